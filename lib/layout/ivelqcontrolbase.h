@@ -1,0 +1,40 @@
+#ifndef VELQTLIB_IVELQCONTROLBASE_H
+#define VELQTLIB_IVELQCONTROLBASE_H
+
+#include "layout/velqcontrolbase.h"
+
+#include <QString>
+
+#include <json/value.h>
+
+class QObject;
+
+namespace VelQtLib {
+
+class VelQControlBaseImpl;
+
+// What every library control implements beside its Qt widget class.
+class IVelQControlBase
+{
+public:
+    virtual ~IVelQControlBase() = default;
+
+    virtual VelQControlBase *controlBase() = 0;
+    virtual bool loadFromJson(const Json::Value &node) = 0;
+    virtual void setMarginLayout(const VelQMarginLayout &layout) = 0;
+    virtual void setReservedLayout(const VelQReservedLayout &layout) = 0;
+    virtual void setFixedLayout(const VelQFixedLayout &layout) = 0;
+    virtual void setAnchorLayout(const VelQAnchorLayout &layout) = 0;
+    virtual void layoutData(VelQLayoutBlock *&out) = 0;
+    virtual VelQLayoutMode layoutMode() const = 0;
+    virtual QString typeName() const = 0;
+    virtual VelQControlBaseImpl *impl() const = 0;
+    virtual void finishLoad() = 0;
+};
+
+// The run-time check for "is this widget a library control".
+IVelQControlBase *asControl(QObject *object);
+
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,3 @@
+target_sources(VelQtLib PRIVATE
+    layout/velqcontrol.h layout/velqcontrolcreator.h
+)

@@ -1,0 +1,155 @@
+#ifndef VELQTLIB_VELQCONTROL_H
+#define VELQTLIB_VELQCONTROL_H
+
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolbase.h"
+#include "skin/velqcontrolbaseimpl.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWidget>
+
+#include <utility>
+
+namespace VelQtLib {
+
+// Which widget events the control hands to its implementation.
+enum VelQForwarding : unsigned {
+    ForwardPaint = 0x1,       // paintEvent -> impl only (Qt does not paint)
+    ForwardMouse = 0x2,       // press/release/move: Qt first, then impl
+    ForwardDoubleClick = 0x4, // double click -> impl only
+    ForwardHover = 0x8,       // enter/leave: QWidget first, then impl
+    ForwardAll = ForwardPaint | ForwardMouse | ForwardDoubleClick | ForwardHover,
+};
+
+// The plumbing every control shares: a Qt widget class joined with
+// IVelQControlBase, the implementation object it owns, the embedded
+// VelQControlBase and the standard event forwarding. A control derives from
+// an instance and adds only its type name and what differs:
+//
+//   class VelQPushButton : public VelQControl<QPushButton, VelQPushButtonImpl>
+//   { Q_OBJECT ... QString typeName() const override; };
+template <class QtBase, class Impl, unsigned Forwarding = ForwardAll>
+class VelQControl : public QtBase, public IVelQControlBase
+{
+public:
+    template <class... Args>
+    explicit VelQControl(Args &&...args)
+        : QtBase(std::forward<Args>(args)...)
+        , m_base(this)
+        , m_impl(new Impl(this))
+    {
+    }
+
+    ~VelQControl() override
+    {
+        // The implementation goes before the Qt base, which may still send
+        // events while its children are torn down.
+        Impl *impl = m_impl;
+        m_impl = nullptr;
+        delete impl;
+    }
+
+    // The concrete implementation object (null only during destruction).
+    Impl *d() const { return m_impl; }
+
+    VelQControlBase *controlBase() override { return &m_base; }
+
+    bool loadFromJson(const Json::Value &node) override
+    {
+        if (!m_impl)
+            return false;
+        m_base.loadAttributes(node);
+        return m_impl->loadStyle(node);
+    }
+
+    void setMarginLayout(const VelQMarginLayout &layout) override { m_base.setMarginLayout(layout); }
+    void setReservedLayout(const VelQReservedLayout &layout) override { m_base.setReservedLayout(layout); }
+    void setFixedLayout(const VelQFixedLayout &layout) override { m_base.setFixedLayout(layout); }
+    void setAnchorLayout(const VelQAnchorLayout &layout) override { m_base.setAnchorLayout(layout); }
+    void layoutData(VelQLayoutBlock *&out) override { m_base.layoutData(out); }
+    VelQLayoutMode layoutMode() const override { return m_base.mode(); }
+    VelQControlBaseImpl *impl() const override { return m_impl; }
+
+    void finishLoad() override
+    {
+        if (m_impl)
+            m_impl->finishLoad();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if constexpr ((Forwarding & ForwardPaint) != 0) {
+            if (m_impl)
+                m_impl->onPaint(event);
+        } else {
+            QtBase::paintEvent(event);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QtBase::mousePressEvent(event);
+        if constexpr ((Forwarding & ForwardMouse) != 0) {
+            if (m_impl)
+                m_impl->onMousePress(event);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QtBase::mouseReleaseEvent(event);
+        if constexpr ((Forwarding & ForwardMouse) != 0) {
+            if (m_impl)
+                m_impl->onMouseRelease(event);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        QtBase::mouseMoveEvent(event);
+        if constexpr ((Forwarding & ForwardMouse) != 0) {
+            if (m_impl)
+                m_impl->onMouseMove(event);
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if constexpr ((Forwarding & ForwardDoubleClick) != 0) {
+            if (m_impl)
+                m_impl->onMouseDoubleClick(event);
+        } else {
+            QtBase::mouseDoubleClickEvent(event);
+        }
+    }
+
+    void enterEvent(QEvent *event) override
+    {
+        QWidget::enterEvent(event);
+        if constexpr ((Forwarding & ForwardHover) != 0) {
+            if (m_impl)
+                m_impl->onEnter(event);
+        }
+    }
+
+    void leaveEvent(QEvent *event) override
+    {
+        QWidget::leaveEvent(event);
+        if constexpr ((Forwarding & ForwardHover) != 0) {
+            if (m_impl)
+                m_impl->onLeave(event);
+        }
+    }
+
+    VelQControlBase m_base;
+
+private:
+    Impl *m_impl;
+};
+
+} // namespace VelQtLib
+
+#endif

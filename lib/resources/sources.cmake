@@ -1,0 +1,3 @@
+target_sources(VelQtLib PRIVATE
+    resources/velqjson.h resources/velqjson.cpp
+)

@@ -1,0 +1,58 @@
+#ifndef VELQTLIB_VELQJSON_H
+#define VELQTLIB_VELQJSON_H
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <string>
+
+// Safe reading of layout and style documents.
+//
+// JsonCpp's converting accessors throw on a member of the wrong kind, and its
+// operator[] asserts (throws) on a value that is not an object. Every key of a
+// document is read through these helpers instead: a member of the wrong kind
+// reads as absent, so one bad key never aborts loading.
+namespace VelQtLib {
+namespace VelQJson {
+
+// The member `key` of `object`, or null when `object` is not an object or
+// lacks the key. A member holding JSON null counts as absent.
+const Json::Value *member(const Json::Value &object, const char *key);
+bool has(const Json::Value &object, const char *key);
+
+// Element `index` of `array`, or null when it is not an array or too short.
+const Json::Value *element(const Json::Value &array, Json::ArrayIndex index);
+
+// Kind-checked conversions of a single value. Numbers and booleans convert
+// into one another (as JsonCpp's accessors do); numbers outside the int range
+// are clamped. Strings, arrays and objects are not numbers.
+bool toInt(const Json::Value &value, int &out);
+bool toUInt(const Json::Value &value, unsigned &out);
+bool toBool(const Json::Value &value, bool &out);
+// Only JSON strings are strings.
+bool toString(const Json::Value &value, std::string &out);
+
+// Read `key` into `out` when present and of a usable kind; otherwise `out`
+// keeps its value and the result is false.
+bool readInt(const Json::Value &object, const char *key, int &out);
+bool readUInt(const Json::Value &object, const char *key, unsigned &out);
+bool readBool(const Json::Value &object, const char *key, bool &out);
+bool readString(const Json::Value &object, const char *key, std::string &out);
+
+int intOr(const Json::Value &object, const char *key, int fallback);
+bool boolOr(const Json::Value &object, const char *key, bool fallback);
+std::string stringOr(const Json::Value &object, const char *key, const std::string &fallback = std::string());
+
+// The member as an array or object, or null when absent or of another kind.
+const Json::Value *arrayMember(const Json::Value &object, const char *key);
+const Json::Value *objectMember(const Json::Value &object, const char *key);
+
+// Parses a document with Json::Reader (comments allowed and kept). The text
+// ends at `size` or at the first zero byte. Never throws; false on any error,
+// including nesting deeper than the reader accepts.
+bool parseDocument(const char *data, std::size_t size, Json::Value &root);
+
+} // namespace VelQJson
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef VELQTLIB_VELQZIPREADER_H
+#define VELQTLIB_VELQZIPREADER_H
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <string>
+
+struct zip;
+
+namespace VelQtLib {
+
+// Thin adapter over libzip: what the package loader needs of a ZIP reader.
+class VelQZipReader
+{
+public:
+    VelQZipReader() = default;
+    ~VelQZipReader();
+    VelQZipReader(const VelQZipReader &) = delete;
+    VelQZipReader &operator=(const VelQZipReader &) = delete;
+
+    bool open(const QByteArray &fileName);
+    void close();
+    bool isOpen() const { return m_archive != nullptr; }
+
+    int64_t entryCount() const;
+    // The entry's cleaned name and uncompressed size.
+    bool entryInfo(int64_t index, std::string &name, uint64_t &size) const;
+    // Extracts the whole entry into `buffer` of exactly `size` bytes. False on
+    // any failure: unreadable, encrypted, bad CRC, or a size that differs.
+    bool extract(int64_t index, char *buffer, uint64_t size) const;
+
+    // Drops drive prefixes, leading separators and everything up to a parent
+    // step, repeatedly, so a stored name can never climb out of the package.
+    static std::string cleanEntryName(std::string name);
+
+private:
+    zip *m_archive = nullptr;
+};
+
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,7 @@
+target_sources(VelQtLib PRIVATE
+    skin/velqstyleslots.h skin/velqstyleslots.cpp
+)
+target_sources(VelQtLib PRIVATE
+    skin/velqcontrolbaseimpl.h skin/velqcontrolbaseimpl.cpp
+    skin/velqskinpainter.cpp
+)

@@ -1,0 +1,105 @@
+#ifndef VELQTLIB_VELQCONTROLBASEIMPL_H
+#define VELQTLIB_VELQCONTROLBASEIMPL_H
+
+#include "resources/velqstyles.h"
+
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <json/value.h>
+
+#include <cstdint>
+
+class QEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QPainter;
+class QWidget;
+
+namespace VelQtLib {
+
+enum VelQControlState : int32_t {
+    StateNormal = 0,
+    StateHover = 1,
+    StatePressed = 2,
+    StateDisabled = 3,
+};
+
+// Where an icon sits in its rectangle: offsets and alignment codes
+// (0 left/top, 1 centre, 2 right/bottom).
+struct VelQIconPlacement
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t hor = 0;
+    int32_t ver = 0;
+};
+
+// An image name followed by its slices, the block form of drawNinePatch.
+struct VelQNinePatch
+{
+    QString img;
+    VelQImageSlices slices;
+};
+
+// The implementation object behind every control: visual state, event
+// handling, style loading and the painting primitives.
+class VelQControlBaseImpl : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VelQControlBaseImpl(QWidget *owner);
+    ~VelQControlBaseImpl() override;
+
+    virtual void onPaint(QPaintEvent *event);
+    virtual void draw(QPainter *painter, const QRect &rect);
+    virtual void finishLoad();
+    virtual void onMousePress(QMouseEvent *event);
+    virtual void onMouseRelease(QMouseEvent *event);
+    virtual void onEnter(QEvent *event);
+    virtual void onLeave(QEvent *event);
+    virtual void onMouseMove(QMouseEvent *event);
+    virtual void onMouseDoubleClick(QMouseEvent *event);
+
+    // The first step of every loadStyle: false when there is no node.
+    bool beginLoad(const Json::Value *node) const;
+
+    VelQControlState state() const { return m_state; }
+    void setState(VelQControlState state) { m_state = state; }
+    QWidget *owner() const { return m_owner; }
+
+    // Painting primitives. They read nothing of the implementation, so they
+    // are static and serve delegates and other painters as well.
+    static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect);
+    static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h);
+    static void drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h);
+    static void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &slices,
+                              int x, int y, int w, int h);
+    static void drawNinePatch(QPainter *painter, const VelQNinePatch &patch, int x, int y, int w, int h);
+    static void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement,
+                         int x, int y, int w, int h);
+    static void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement,
+                         const QRect &rect);
+    static void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
+                               int x, int y, int w, int h, bool horizontal);
+    static void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
+                               const QRect &rect);
+    static QSize textExtent(const VelQTextStyle &style, const QString &text);
+
+    // Qt alignment flags of the text style's codes.
+    static Qt::Alignment horizontalAlignment(int code);
+    static Qt::Alignment verticalAlignment(int code);
+
+protected:
+    void repaintOwner();
+
+private:
+    VelQControlState m_state = StateNormal;
+    QWidget *m_owner;
+};
+
+} // namespace VelQtLib
+
+#endif
