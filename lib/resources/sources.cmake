@@ -1,3 +1,6 @@
 target_sources(VelQtLib PRIVATE
     resources/velqjson.h resources/velqjson.cpp
+    resources/velqstyles.h resources/velqstyles.cpp
+    resources/velqzipreader.h resources/velqzipreader.cpp
+    resources/velqresourcemanager.h resources/velqresourcemanager.cpp
 )

@@ -1,0 +1,136 @@
+#include "resources/velqstyles.h"
+
+#include "resources/velqjson.h"
+
+#include <QTextCodec>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace VelQtLib {
+
+namespace {
+
+// 微软雅黑 (Microsoft YaHei) in GBK: the family of document text styles.
+const char kDefaultFamilyGbk[] = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";
+const char kOpaqueWhite[] = "ffffffff";
+
+QColor rgbaFromHex(const std::string &text)
+{
+    QColor color;
+    color.setRgba(parseHexColor(text));
+    return color;
+}
+
+} // namespace
+
+QString fromGbk(const char *bytes)
+{
+    if (!bytes || !*bytes)
+        return QString();
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    return codec ? codec->toUnicode(bytes) : QString::fromLocal8Bit(bytes);
+}
+
+QString fromGbk(const std::string &bytes)
+{
+    return fromGbk(bytes.c_str());
+}
+
+uint32_t parseHexColor(const std::string &text)
+{
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    const unsigned long long value = std::strtoull(begin, &end, 16);
+    if (end == begin)
+        return 0;
+
+    // strtoull negates a "-" prefixed value in 64 bits; a 32-bit strtoul
+    // negates it in 32 bits and saturates when the magnitude does not fit.
+    const char *p = begin;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '-') {
+        const unsigned long long magnitude = 0ull - value;
+        if (magnitude > 0xFFFFFFFFull)
+            return 0xFFFFFFFFu;
+        return static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude));
+    }
+    return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+
+QColor colorFromHex(const std::string &text)
+{
+    return QColor(static_cast<QRgb>(parseHexColor(text)));
+}
+
+QFont fontFromTextStyle(const VelQTextStyle &style)
+{
+    QFont font;
+    // QFont rejects (and complains about) sizes below 1; keep its default.
+    if (style.size > 0)
+        font.setPixelSize(style.size);
+    font.setFamily(style.family);
+    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
+    font.setStyle(style.italic ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
+{
+    using namespace VelQJson;
+    VelQSkinStyle skin;
+    skin.fillOnly = !boolOr(entry, "drawImg", true);
+
+    VelQFillStyle &fill = skin.fill;
+    fill.color = rgbaFromHex(stringOr(entry, "clr", kOpaqueWhite));
+    fill.borderColor = rgbaFromHex(stringOr(entry, "borderclr", kOpaqueWhite));
+    fill.border = boolOr(entry, "border", false);
+    fill.borderSize = intOr(entry, "borderSize", 1);
+    fill.round = intOr(entry, "round", 0);
+    fill.leftBorder = boolOr(entry, "leftBorder", true);
+    fill.topBorder = boolOr(entry, "topBorder", true);
+    fill.rightBorder = boolOr(entry, "rightBorder", true);
+    fill.bottomBorder = boolOr(entry, "bottomBorder", true);
+
+    skin.img = QString::fromStdString(stringOr(entry, "img"));
+
+    VelQImageSlices &slices = skin.slices;
+    if (const Json::Value *margin = arrayMember(entry, "margin")) {
+        // Written top, right, bottom, left; missing elements are 0.
+        int32_t *const order[] = {&slices.top, &slices.right, &slices.bottom, &slices.left};
+        for (Json::ArrayIndex i = 0; i < 4; ++i) {
+            int value = 0;
+            if (const Json::Value *item = element(*margin, i))
+                toInt(*item, value);
+            *order[i] = value;
+        }
+    }
+    slices.repeatLeft = boolOr(entry, "repeatLeft", false);
+    slices.repeatRight = boolOr(entry, "repeatRight", false);
+    slices.repeatTop = boolOr(entry, "repeatTop", false);
+    slices.repeatBottom = boolOr(entry, "repeatBottom", false);
+    slices.repeatCenter = boolOr(entry, "repeatCenter", false);
+    return skin;
+}
+
+VelQTextStyle textStyleFromJson(const Json::Value &entry)
+{
+    using namespace VelQJson;
+    VelQTextStyle text;
+    text.color = colorFromHex(stringOr(entry, "clr", kOpaqueWhite));
+    text.hor = intOr(entry, "hor", 0);
+    text.ver = intOr(entry, "ver", 1);
+    text.x = intOr(entry, "x", 0);
+    text.y = intOr(entry, "y", 0);
+    text.bold = boolOr(entry, "bold", false);
+    text.underline = boolOr(entry, "underline", false);
+    text.italic = boolOr(entry, "italic", false);
+    text.isHor = boolOr(entry, "isHor", true);
+    text.size = intOr(entry, "size", 12);
+    text.family = fromGbk(stringOr(entry, "family", kDefaultFamilyGbk));
+    return text;
+}
+
+} // namespace VelQtLib
