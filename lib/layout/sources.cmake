@@ -1,3 +1,11 @@
 target_sources(VelQtLib PRIVATE
-    layout/velqcontrol.h layout/velqcontrolcreator.h
+    layout/ivelqcontrolbase.h
+    layout/ivelqcontrolbase.cpp
+    layout/velqcontrol.h
+    layout/velqcontrolbase.h
+    layout/velqcontrolbase.cpp
+    layout/velqcontrolregistry.h
+    layout/velqcontrolregistry.cpp
+    layout/velqlayoutloader.h
+    layout/velqlayoutloader.cpp
 )

@@ -1,2 +1,4 @@
 target_sources(VelQtLib PRIVATE
+    window/velqwindow.h
+    window/velqwindow.cpp
 )

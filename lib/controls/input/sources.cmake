@@ -1,2 +1,3 @@
 target_sources(VelQtLib PRIVATE
+    controls/input/velqinputcontrols.cpp
 )

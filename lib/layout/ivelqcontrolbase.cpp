@@ -1,0 +1,12 @@
+#include "layout/ivelqcontrolbase.h"
+
+#include <QObject>
+
+namespace VelQtLib {
+
+IVelQControlBase *asControl(QObject *object)
+{
+    return dynamic_cast<IVelQControlBase *>(object);
+}
+
+} // namespace VelQtLib

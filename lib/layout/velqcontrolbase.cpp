@@ -1,0 +1,271 @@
+#include "layout/velqcontrolbase.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "resources/velqjson.h"
+#include "resources/velqstyles.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// Qt builds a QRect from position and size (x2 = x + w - 1), which must not
+// overflow, and bounds every size by QWIDGETSIZE_MAX anyway. Absurd
+// positions are pulled in far enough that Qt's own arithmetic stays sound.
+constexpr int kPositionLimit = INT_MAX / 4;
+
+int boundedSize(int size)
+{
+    return std::clamp(size, 0, QWIDGETSIZE_MAX);
+}
+
+int boundedPosition(int position)
+{
+    return std::clamp(position, -kPositionLimit, kPositionLimit);
+}
+
+void placeWidget(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
+}
+
+} // namespace
+
+VelQControlBase::VelQControlBase(QWidget *widget)
+    : m_widget(widget)
+{
+    std::memset(&m_block, 0, sizeof(m_block));
+}
+
+VelQControlBase::~VelQControlBase() = default;
+
+void VelQControlBase::loadAttributes(const Json::Value &node)
+{
+    if (!m_widget)
+        return;
+
+    std::string text;
+    if (VelQJson::readString(node, "name", text))
+        m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    if (VelQJson::readString(node, "tooltip", text))
+        m_widget->setToolTip(fromGbk(text));
+
+    // Shown first, so a control is visible unless its node says otherwise.
+    m_widget->setVisible(true);
+    bool flag = false;
+    if (VelQJson::readBool(node, "visibility", flag))
+        m_widget->setVisible(flag);
+    if (VelQJson::readBool(node, "enable", flag))
+        m_widget->setEnabled(flag);
+
+    if (VelQJson::objectMember(node, "layout")) {
+        parseLayout(node);
+        return;
+    }
+    m_mode = VelQLayoutFixed;
+    m_block.fixed.x = VelQJson::intOr(node, "x", 0);
+    m_block.fixed.y = VelQJson::intOr(node, "y", 0);
+    m_block.fixed.w = VelQJson::intOr(node, "w", 0);
+    m_block.fixed.h = VelQJson::intOr(node, "h", 0);
+}
+
+void VelQControlBase::parseLayout(const Json::Value &node)
+{
+    const Json::Value *layoutObject = VelQJson::objectMember(node, "layout");
+    if (!layoutObject)
+        return;
+    const Json::Value &layout = *layoutObject;
+
+    // A "type" that is no number at all must not fall back to Anchor: the
+    // author asked for something, so the control is left where it is.
+    // Negative numbers read as UINT_MAX, which is no mode either.
+    if (const Json::Value *type = VelQJson::member(layout, "type")) {
+        unsigned code = 0;
+        m_mode = VelQJson::toUInt(*type, code) ? static_cast<VelQLayoutMode>(static_cast<int32_t>(code))
+                                                : VelQLayoutNone;
+    } else {
+        m_mode = VelQLayoutAnchor;
+    }
+
+    switch (m_mode) {
+    case VelQLayoutAnchor: {
+        VelQAnchorLayout &a = m_block.anchor;
+        a.w = VelQJson::intOr(node, "w", 0);
+        a.h = VelQJson::intOr(node, "h", 0);
+        a.wType = 0;
+        a.hType = 0;
+        VelQJson::readInt(layout, "x", a.x);
+        VelQJson::readInt(layout, "y", a.y);
+        if (VelQJson::readInt(layout, "r", a.w))
+            a.wType = 1;
+        if (VelQJson::readInt(layout, "b", a.h))
+            a.hType = 1;
+        VelQJson::readInt(layout, "hor", a.hor);
+        VelQJson::readInt(layout, "ver", a.ver);
+        VelQJson::readInt(layout, "wType", a.wType);
+        VelQJson::readInt(layout, "hType", a.hType);
+        break;
+    }
+    case VelQLayoutMargin: {
+        VelQMarginLayout &m = m_block.margin;
+        m.x = VelQJson::intOr(layout, "x", 0);
+        m.y = VelQJson::intOr(layout, "y", 0);
+        m.r = VelQJson::intOr(layout, "r", 0);
+        m.b = VelQJson::intOr(layout, "b", 0);
+        break;
+    }
+    case VelQLayoutFixed:
+        applyFixed();
+        break;
+    default:
+        break;
+    }
+}
+
+bool VelQControlBase::geometryFor(int parentWidth, int parentHeight, int &left, int &top, int &width,
+                                  int &height) const
+{
+    const qint64 pw = parentWidth;
+    const qint64 ph = parentHeight;
+    switch (m_mode) {
+    case VelQLayoutAnchor: {
+        const VelQAnchorLayout &a = m_block.anchor;
+        qint64 l = a.hor == 0 ? a.x : 0;
+        qint64 t = a.ver == 0 ? a.y : 0;
+        qint64 w = 0;
+        if (a.wType == 0)
+            w = a.w;
+        else if (a.wType == 1)
+            w = pw - a.w - l;
+        qint64 h = 0;
+        if (a.hType == 0)
+            h = a.h;
+        else if (a.hType == 1)
+            h = ph - a.h - t;
+        // The halving truncates toward zero, as 64-bit division does.
+        if (a.hor == 1)
+            l = a.x + (pw - w) / 2;
+        else if (a.hor == 2)
+            l = pw - a.x - w;
+        if (a.ver == 1)
+            t = a.y + (ph - h) / 2;
+        else if (a.ver == 2)
+            t = ph - a.y - h;
+        left = clampToInt(l);
+        top = clampToInt(t);
+        width = clampToInt(w);
+        height = clampToInt(h);
+        return true;
+    }
+    case VelQLayoutMargin: {
+        const VelQMarginLayout &m = m_block.margin;
+        left = m.x;
+        top = m.y;
+        width = clampToInt(pw - m.r - m.x);
+        height = clampToInt(ph - m.b - m.y);
+        return true;
+    }
+    case VelQLayoutFixed: {
+        const VelQFixedLayout &f = m_block.fixed;
+        left = f.x;
+        top = f.y;
+        width = f.w;
+        height = f.h;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void VelQControlBase::relayout()
+{
+    if (!m_widget)
+        return;
+    QWidget *parent = m_widget->parentWidget();
+    if (!parent)
+        return;
+
+    if (m_mode == VelQLayoutFixed) {
+        applyFixed();
+    } else {
+        int left = 0, top = 0, width = 0, height = 0;
+        if (geometryFor(parent->width(), parent->height(), left, top, width, height))
+            placeWidget(m_widget, left, top, width, height);
+    }
+
+    // A child's relayout may resize and rebuild a container below it, so
+    // the walk goes over a snapshot and skips children that went away.
+    const QObjectList &children = m_widget->children();
+    QVector<QPointer<QObject>> snapshot;
+    snapshot.reserve(children.size());
+    for (QObject *child : children)
+        snapshot.append(child);
+    for (const QPointer<QObject> &child : qAsConst(snapshot)) {
+        IVelQControlBase *control = asControl(child.data());
+        if (!control)
+            continue;
+        if (VelQControlBase *base = control->controlBase())
+            base->relayout();
+    }
+}
+
+void VelQControlBase::applyFixed()
+{
+    if (!m_widget)
+        return;
+    const VelQFixedLayout &f = m_block.fixed;
+    placeWidget(m_widget, f.x, f.y, f.w, f.h);
+    // A negative or oversized fixed size would only draw Qt warnings and be
+    // clamped by Qt; clamp it here to the range Qt accepts.
+    m_widget->setFixedHeight(boundedSize(f.h));
+    m_widget->setFixedWidth(boundedSize(f.w));
+}
+
+void VelQControlBase::setMarginLayout(const VelQMarginLayout &layout)
+{
+    m_mode = VelQLayoutMargin;
+    m_block.margin = layout;
+}
+
+void VelQControlBase::setReservedLayout(const VelQReservedLayout &layout)
+{
+    m_mode = VelQLayoutReserved;
+    m_block.reserved = layout;
+}
+
+void VelQControlBase::setFixedLayout(const VelQFixedLayout &layout)
+{
+    m_mode = VelQLayoutFixed;
+    m_block.fixed = layout;
+    applyFixed();
+}
+
+void VelQControlBase::setAnchorLayout(const VelQAnchorLayout &layout)
+{
+    m_mode = VelQLayoutAnchor;
+    m_block.anchor = layout;
+}
+
+void VelQControlBase::layoutData(VelQLayoutBlock *&out)
+{
+    if (m_mode < VelQLayoutAnchor || m_mode > VelQLayoutFixed)
+        return;
+    out = &m_block;
+}
+
+} // namespace VelQtLib

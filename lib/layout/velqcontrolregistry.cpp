@@ -1,0 +1,91 @@
+#include "layout/velqcontrolregistry.h"
+
+#include "layout/ivelqcontrolbase.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+std::map<std::string, VelQControlCreator> &registry()
+{
+    static std::map<std::string, VelQControlCreator> creators;
+    return creators;
+}
+
+bool &previewFlag()
+{
+    static bool preview = false;
+    return preview;
+}
+
+} // namespace
+
+void registerControlType(const char *typeName, VelQControlCreator creator)
+{
+    if (!typeName || !creator)
+        return;
+    registry()[typeName] = creator;
+}
+
+bool isControlTypeRegistered(const char *typeName)
+{
+    return typeName && registry().count(typeName) != 0;
+}
+
+QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent)
+{
+    if (!typeName)
+        return nullptr;
+    const auto &creators = registry();
+    const auto found = creators.find(typeName);
+    if (found == creators.end())
+        return nullptr;
+    QWidget *widget = found->second();
+    if (!widget)
+        return nullptr;
+    widget->setParent(parent);
+    // A control whose own configuration fails still belongs to the tree.
+    if (IVelQControlBase *control = asControl(widget))
+        control->loadFromJson(node);
+    return widget;
+}
+
+bool isPreviewPath(const QString &path)
+{
+    return path.contains(QLatin1String("VelworksQtEmulator"), Qt::CaseSensitive)
+        || path.contains(QLatin1String("PanelForge"), Qt::CaseSensitive);
+}
+
+QString executablePath()
+{
+    const QString fromProc = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!fromProc.isEmpty())
+        return fromProc;
+    return QCoreApplication::applicationFilePath();
+}
+
+void registerBuiltinControls()
+{
+    registerBasicControls();
+    registerViewControls();
+    registerInputControls();
+    registerContainerControls();
+
+    // Set at most once and never cleared.
+    if (isPreviewPath(executablePath()))
+        previewFlag() = true;
+}
+
+bool isPreviewMode()
+{
+    return previewFlag();
+}
+
+} // namespace VelQtLib

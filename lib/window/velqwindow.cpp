@@ -1,0 +1,479 @@
+#include "window/velqwindow.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolbase.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QVector>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace VelQtLib {
+
+namespace {
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+int boundedSize(qint64 size)
+{
+    return static_cast<int>(std::clamp<qint64>(size, 0, QWIDGETSIZE_MAX));
+}
+
+// Edge resizing pins the size (minimum = maximum) at every step.
+void setFixedWindowWidth(QWidget *window, qint64 width)
+{
+    window->setFixedWidth(boundedSize(width));
+}
+
+void setFixedWindowHeight(QWidget *window, qint64 height)
+{
+    window->setFixedHeight(boundedSize(height));
+}
+
+} // namespace
+
+VelQWindowImpl::VelQWindowImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+VelQWindowImpl::~VelQWindowImpl() = default;
+
+int VelQWindowImpl::zoneAt(const QPoint &p) const
+{
+    QWidget *window = owner();
+    if (!window)
+        return ResizeNone;
+    const int w = window->width();
+    const int h = window->height();
+    const int b = m_borderWidth;
+    const bool nearLeft = p.x() < b;
+    const bool nearRight = p.x() > w - b;
+    const bool nearTop = p.y() < b;
+    const bool nearBottom = p.y() > h - b;
+    if (nearBottom && nearRight)
+        return ResizeBottomRight;
+    if (nearTop && nearLeft)
+        return ResizeTopLeft;
+    if (nearBottom && nearLeft)
+        return ResizeBottomLeft;
+    if (nearTop && nearRight)
+        return ResizeTopRight;
+    if (nearLeft)
+        return ResizeLeft;
+    if (nearRight)
+        return ResizeRight;
+    if (nearTop)
+        return ResizeTop;
+    if (nearBottom)
+        return ResizeBottom;
+    return ResizeNone;
+}
+
+void VelQWindowImpl::press(QMouseEvent *event)
+{
+    QWidget *window = owner();
+    if (!window)
+        return;
+    const QPoint p = window->mapFromGlobal(event->globalPos());
+    if (m_resizable && !window->isMaximized()) {
+        const int zone = zoneAt(p);
+        if (zone != ResizeNone)
+            m_resizeZone = zone;
+    }
+    if (m_draggable && event->button() == Qt::LeftButton && p.y() < m_captionHeight) {
+        m_dragging = true;
+        event->accept();
+    }
+    m_lastGlobalPos = event->globalPos();
+}
+
+void VelQWindowImpl::updateHoverCursor(const QPoint &p)
+{
+    QWidget *window = owner();
+    const int w = window->width();
+    const int h = window->height();
+    const int b = m_borderWidth;
+    const bool nearLeft = p.x() < b;
+    const bool nearRight = p.x() > w - b;
+    const bool nearTop = p.y() < b;
+    const bool nearBottom = p.y() > h - b;
+
+    Qt::CursorShape shape;
+    if ((nearTop && nearLeft) || (nearBottom && nearRight)) {
+        shape = Qt::SizeFDiagCursor;
+    } else if ((nearBottom && nearLeft) || (nearTop && nearRight)) {
+        shape = Qt::SizeBDiagCursor;
+    } else if (nearLeft || nearRight) {
+        shape = Qt::SizeHorCursor;
+    } else if (nearTop || nearBottom) {
+        shape = Qt::SizeVerCursor;
+    } else {
+        if (m_cursorOverridden && !m_dragging) {
+            window->setCursor(Qt::ArrowCursor);
+            m_cursorOverridden = false;
+        }
+        return;
+    }
+    window->setCursor(shape);
+    m_cursorOverridden = true;
+}
+
+bool VelQWindowImpl::resizeBy(const QPoint &g)
+{
+    QWidget *window = owner();
+    // 64-bit steps: a huge delta or minimum must not wrap around.
+    const qint64 dx = qint64(g.x()) - m_lastGlobalPos.x();
+    const qint64 dy = qint64(g.y()) - m_lastGlobalPos.y();
+    const qint64 width = window->width();
+    const qint64 height = window->height();
+    const QPoint pos = window->pos();
+    // While a step is held at the minimum lastGlobalPos stays put, so the
+    // edge follows the mouse again only once it comes back past the limit.
+    switch (m_resizeZone) {
+    case ResizeLeft: {
+        const qint64 newWidth = width - dx;
+        if (newWidth < m_minWidth) {
+            setFixedWindowWidth(window, m_minWidth);
+        } else {
+            setFixedWindowWidth(window, newWidth);
+            m_lastGlobalPos = g;
+            window->move(clampToInt(pos.x() + dx), pos.y());
+        }
+        return true;
+    }
+    case ResizeRight: {
+        const qint64 newWidth = width + dx;
+        if (newWidth < m_minWidth) {
+            setFixedWindowWidth(window, m_minWidth);
+        } else {
+            m_lastGlobalPos = g;
+            setFixedWindowWidth(window, newWidth);
+        }
+        return true;
+    }
+    case ResizeTop: {
+        const qint64 newHeight = height - dy;
+        if (newHeight < m_minHeight) {
+            setFixedWindowHeight(window, m_minHeight);
+        } else {
+            setFixedWindowHeight(window, newHeight);
+            m_lastGlobalPos = g;
+            window->move(pos.x(), clampToInt(pos.y() + dy));
+        }
+        return true;
+    }
+    case ResizeBottom: {
+        const qint64 newHeight = height + dy;
+        if (newHeight < m_minHeight) {
+            setFixedWindowHeight(window, m_minHeight);
+        } else {
+            setFixedWindowHeight(window, newHeight);
+            m_lastGlobalPos = g;
+        }
+        return true;
+    }
+    case ResizeBottomRight:
+    case ResizeTopRight: {
+        const qint64 newWidth = width + dx;
+        if (newWidth >= m_minWidth) {
+            m_lastGlobalPos.setX(g.x());
+            setFixedWindowWidth(window, newWidth);
+        } else {
+            setFixedWindowWidth(window, m_minWidth);
+        }
+        if (m_resizeZone == ResizeBottomRight) {
+            const qint64 newHeight = height + dy;
+            if (newHeight >= m_minHeight) {
+                m_lastGlobalPos.setY(g.y());
+                setFixedWindowHeight(window, newHeight);
+            } else {
+                setFixedWindowHeight(window, m_minHeight);
+            }
+        } else {
+            const qint64 newHeight = height - dy;
+            if (newHeight < m_minHeight) {
+                setFixedWindowHeight(window, m_minHeight);
+            } else {
+                m_lastGlobalPos.setY(g.y());
+                setFixedWindowHeight(window, newHeight);
+                window->move(pos.x(), clampToInt(pos.y() + dy));
+            }
+        }
+        return false;
+    }
+    case ResizeTopLeft: {
+        qint64 x = pos.x();
+        qint64 y = pos.y();
+        const qint64 newWidth = width - dx;
+        if (newWidth < m_minWidth) {
+            setFixedWindowWidth(window, m_minWidth);
+        } else {
+            m_lastGlobalPos.setX(g.x());
+            setFixedWindowWidth(window, newWidth);
+            x += dx;
+        }
+        const qint64 newHeight = height - dy;
+        if (newHeight < m_minHeight) {
+            setFixedWindowHeight(window, m_minHeight);
+        } else {
+            m_lastGlobalPos.setY(g.y());
+            setFixedWindowHeight(window, newHeight);
+            y += dy;
+        }
+        window->move(clampToInt(x), clampToInt(y));
+        return false;
+    }
+    case ResizeBottomLeft: {
+        const qint64 newWidth = width - dx;
+        if (newWidth < m_minWidth) {
+            setFixedWindowWidth(window, m_minWidth);
+        } else {
+            setFixedWindowWidth(window, newWidth);
+            m_lastGlobalPos.setX(g.x());
+            window->move(clampToInt(pos.x() + dx), pos.y());
+        }
+        const qint64 newHeight = height + dy;
+        if (newHeight < m_minHeight) {
+            setFixedWindowHeight(window, m_minHeight);
+        } else {
+            m_lastGlobalPos.setY(g.y());
+            setFixedWindowHeight(window, newHeight);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool VelQWindowImpl::move(QMouseEvent *event)
+{
+    QWidget *window = owner();
+    if (!window)
+        return true;
+    const QPoint g = event->globalPos();
+    const QPoint p = window->mapFromGlobal(g);
+    const bool canResize = m_resizable && !window->isMaximized();
+
+    if (canResize && m_resizeZone == ResizeNone)
+        updateHoverCursor(p);
+    if (canResize && resizeBy(g))
+        return false;
+
+    if (m_resizeZone == ResizeNone && m_draggable && m_dragging && event->buttons() != Qt::NoButton) {
+        const QPoint pos = window->pos();
+        window->move(clampToInt(qint64(pos.x()) + g.x() - m_lastGlobalPos.x()),
+                     clampToInt(qint64(pos.y()) + g.y() - m_lastGlobalPos.y()));
+        m_lastGlobalPos = g;
+        event->accept();
+    }
+    return true;
+}
+
+void VelQWindowImpl::release(QMouseEvent *event)
+{
+    Q_UNUSED(event);
+    QWidget *window = owner();
+    if (m_resizable && m_resizeZone != ResizeNone) {
+        m_resizeZone = ResizeNone;
+        if (window)
+            window->setCursor(Qt::ArrowCursor);
+    }
+    m_dragging = false;
+}
+
+void VelQWindowImpl::doubleClick(QMouseEvent *event)
+{
+    QWidget *window = owner();
+    if (!window || !m_doubleClickMaximize)
+        return;
+    if (window->mapFromGlobal(event->globalPos()).y() >= m_captionHeight)
+        return;
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
+}
+
+VelQWindow::VelQWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_impl(new VelQWindowImpl(this))
+{
+    m_impl->setEventLoop(new QEventLoop(this));
+    setWindowFlags(Qt::FramelessWindowHint);
+}
+
+VelQWindow::~VelQWindow()
+{
+    VelQWindowImpl *impl = m_impl;
+    m_impl = nullptr;
+    delete impl;
+}
+
+void VelQWindow::setDraggable(bool draggable)
+{
+    m_impl->setDraggable(draggable);
+}
+
+void VelQWindow::setResizable(bool resizable)
+{
+    m_impl->setResizable(resizable);
+    setAttribute(Qt::WA_MouseTracking, resizable);
+}
+
+void VelQWindow::setMinWidth(int width)
+{
+    m_impl->setMinWidth(width);
+}
+
+void VelQWindow::setMinHeight(int height)
+{
+    m_impl->setMinHeight(height);
+}
+
+void VelQWindow::setOnlyDragCaption(bool only)
+{
+    m_impl->setOnlyDragCaption(only);
+}
+
+bool VelQWindow::isDraggable() const
+{
+    return m_impl->isDraggable();
+}
+
+bool VelQWindow::isResizable() const
+{
+    return m_impl->isResizable();
+}
+
+int VelQWindow::minWidth() const
+{
+    return m_impl->minWidth();
+}
+
+int VelQWindow::minHeight() const
+{
+    return m_impl->minHeight();
+}
+
+bool VelQWindow::onlyDragCaption() const
+{
+    return m_impl->onlyDragCaption();
+}
+
+int VelQWindow::resizeZone() const
+{
+    return m_impl->resizeZone();
+}
+
+bool VelQWindow::isDragging() const
+{
+    return m_impl->isDragging();
+}
+
+QEventLoop *VelQWindow::eventLoop() const
+{
+    return m_impl ? m_impl->eventLoop() : nullptr;
+}
+
+void VelQWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (m_impl)
+        m_impl->press(event);
+}
+
+void VelQWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_impl)
+        m_impl->release(event);
+}
+
+void VelQWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_impl)
+        m_impl->doubleClick(event);
+}
+
+void VelQWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_impl && !m_impl->move(event))
+        return;
+    QWidget::mouseMoveEvent(event);
+}
+
+void VelQWindow::paintEvent(QPaintEvent *event)
+{
+    // Everything visible is drawn by the child controls.
+    if (m_impl)
+        m_impl->onPaint(event);
+}
+
+void VelQWindow::resizeEvent(QResizeEvent *event)
+{
+    const QObjectList &children = this->children();
+    QVector<QPointer<QObject>> snapshot;
+    snapshot.reserve(children.size());
+    for (QObject *child : children)
+        snapshot.append(child);
+    for (const QPointer<QObject> &child : qAsConst(snapshot)) {
+        IVelQControlBase *control = asControl(child.data());
+        if (!control)
+            continue;
+        if (VelQControlBase *base = control->controlBase())
+            base->relayout();
+    }
+    QWidget::resizeEvent(event);
+}
+
+void VelQWindow::closeEvent(QCloseEvent *event)
+{
+    if (QEventLoop *loop = eventLoop())
+        loop->exit(0);
+    QWidget::closeEvent(event);
+}
+
+void VelQWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        // Edge resizing pins the size (minimum = maximum), which would keep
+        // the window from being maximised; the pin is lifted while the
+        // window is maximised or full screen and put back afterwards.
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            liftSizeConstraints();
+        else if (!(windowState() & Qt::WindowMinimized))
+            restoreSizeConstraints();
+    }
+    QWidget::changeEvent(event);
+}
+
+void VelQWindow::liftSizeConstraints()
+{
+    if (m_constraintsLifted)
+        return;
+    m_savedMinimumSize = minimumSize();
+    m_savedMaximumSize = maximumSize();
+    m_constraintsLifted = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void VelQWindow::restoreSizeConstraints()
+{
+    if (!m_constraintsLifted)
+        return;
+    m_constraintsLifted = false;
+    setMinimumSize(m_savedMinimumSize);
+    setMaximumSize(m_savedMaximumSize);
+}
+
+} // namespace VelQtLib
