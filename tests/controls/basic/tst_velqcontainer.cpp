@@ -1,0 +1,293 @@
+#include "controls/basic/velqcontainer.h"
+#include "layout/velqcontrolcreator.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+using namespace VelQtLib;
+
+namespace {
+
+Json::Value parse(const char *text)
+{
+    Json::Value value;
+    VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
+QImage renderWidget(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    // Without the window background, so unpainted pixels stay magenta.
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// An anchored (left/top) child node of the given size.
+QString anchoredChild(int w, int h)
+{
+    return QStringLiteral(R"({"type":"qtcontainer","w":%1,"h":%2,"layout":{"type":0}})").arg(w).arg(h);
+}
+
+} // namespace
+
+class tst_VelQContainer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void arrangements_data();
+    void arrangements();
+    void marginChildAdvancesWithoutMoving();
+    void plainChildTakesNoSpace();
+    void unknownArrangementOnlyRelayouts();
+    void fixedChildIsMovedInPlace();
+    void rearrangesAfterResize();
+    void paintsSkins();
+    void styleEntriesLastFoundWins();
+    void nestedDocumentInWindowRelayouts();
+};
+
+void tst_VelQContainer::initTestCase()
+{
+    registerControlType("qtcontainer", &createControlOf<VelQContainer>);
+    const Json::Value styles = parse(R"([
+        {"type":1, "name":"blue", "drawImg":false, "clr":"ff0000ff"},
+        {"type":1, "name":"green", "drawImg":false, "clr":"ff00ff00"}
+    ])");
+    VelQResourceManager::instance()->loadStyles(styles);
+}
+
+void tst_VelQContainer::arrangements_data()
+{
+    QTest::addColumn<int>("childLayout");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QSize>("containerSize");
+    QTest::addColumn<QList<QSize>>("childSizes");
+    QTest::addColumn<QList<QPoint>>("expected");
+
+    QTest::newRow("row with gaps") << 0 << 5 << QSize(300, 100)
+                                   << QList<QSize>{{40, 10}, {60, 10}, {20, 10}}
+                                   << QList<QPoint>{{5, 0}, {50, 0}, {115, 0}};
+    QTest::newRow("column without gaps") << 1 << 0 << QSize(100, 300)
+                                         << QList<QSize>{{10, 30}, {10, 50}}
+                                         << QList<QPoint>{{0, 0}, {0, 30}};
+    QTest::newRow("wrapping rows") << 2 << 10 << QSize(120, 200)
+                                   << QList<QSize>{{40, 20}, {40, 20}, {40, 20}}
+                                   << QList<QPoint>{{10, 10}, {60, 10}, {10, 40}};
+    QTest::newRow("wrapping columns") << 3 << 10 << QSize(200, 70)
+                                      << QList<QSize>{{30, 20}, {30, 20}, {30, 20}}
+                                      << QList<QPoint>{{10, 10}, {10, 40}, {50, 10}};
+    // The wrapped row moves down by the height of the child that did not fit.
+    QTest::newRow("wrap by the child that did not fit") << 2 << 0 << QSize(100, 200)
+                                                         << QList<QSize>{{60, 50}, {60, 20}, {30, 10}}
+                                                         << QList<QPoint>{{0, 0}, {0, 20}, {60, 20}};
+}
+
+void tst_VelQContainer::arrangements()
+{
+    QFETCH(int, childLayout);
+    QFETCH(int, space);
+    QFETCH(QSize, containerSize);
+    QFETCH(QList<QSize>, childSizes);
+    QFETCH(QList<QPoint>, expected);
+
+    QStringList children;
+    for (const QSize &size : childSizes)
+        children << anchoredChild(size.width(), size.height());
+    const QString doc = QStringLiteral(R"({"type":"qtcontainer","x":0,"y":0,"w":%1,"h":%2,
+        "attr":{"childLayout":%3,"space":%4},"child":[%5]})")
+                            .arg(containerSize.width())
+                            .arg(containerSize.height())
+                            .arg(childLayout)
+                            .arg(space)
+                            .arg(children.join(','));
+    QWidget root;
+    root.resize(400, 400);
+    root.show();
+    const QByteArray utf8 = doc.toUtf8();
+    QWidget *built = buildNode(parse(utf8.constData()), &root);
+    QVERIFY(built);
+    asControl(built)->controlBase()->relayout();
+
+    const QList<VelQContainer *> kids = built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(kids.size(), expected.size());
+    for (int i = 0; i < kids.size(); ++i)
+        QCOMPARE(kids[i]->pos(), expected[i]);
+}
+
+void tst_VelQContainer::marginChildAdvancesWithoutMoving()
+{
+    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
+        "attr":{"childLayout":0,"space":0},"child":[
+            {"type":"qtcontainer","w":40,"h":10,"layout":{"type":0}},
+            {"type":"qtcontainer","layout":{"type":1,"x":7,"y":3,"r":250,"b":30}},
+            {"type":"qtcontainer","w":20,"h":10,"layout":{"type":0}}]})");
+    QWidget root;
+    root.resize(400, 400);
+    root.show();
+    QWidget *built = buildNode(node, &root);
+    QVERIFY(built);
+    asControl(built)->controlBase()->relayout();
+    const QList<VelQContainer *> kids = built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(kids.size(), 3);
+    QCOMPARE(kids[1]->geometry(), QRect(7, 3, 300 - 250 - 7, 50 - 30 - 3));
+    // 40 for the first child, then the margin child's own width of 43.
+    QCOMPARE(kids[2]->x(), 40 + 43);
+}
+
+void tst_VelQContainer::plainChildTakesNoSpace()
+{
+    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
+        "attr":{"childLayout":0,"space":2},"child":[]})");
+    QWidget root;
+    root.resize(400, 400);
+    root.show();
+    QWidget *built = buildNode(node, &root);
+    QVERIFY(built);
+    auto *plain = new QWidget(built);
+    plain->setGeometry(100, 5, 50, 10);
+    auto *control = new VelQContainer(built);
+    control->loadFromJson(parse(R"({"w":30,"h":10,"layout":{"type":0}})"));
+    asControl(built)->controlBase()->relayout();
+    QCOMPARE(plain->geometry(), QRect(100, 5, 50, 10));
+    QCOMPARE(control->x(), 2);
+}
+
+void tst_VelQContainer::unknownArrangementOnlyRelayouts()
+{
+    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
+        "attr":{"childLayout":7,"space":5},"child":[
+            {"type":"qtcontainer","w":40,"h":10,"layout":{"type":0,"x":33}},
+            {"type":"qtcontainer","w":40,"h":10,"layout":{"type":0,"x":33}}]})");
+    QWidget root;
+    root.resize(400, 400);
+    root.show();
+    QWidget *built = buildNode(node, &root);
+    QVERIFY(built);
+    auto *impl = static_cast<VelQContainer *>(built)->d();
+    QCOMPARE(impl->childLayout, int(ChildLayoutNone));
+    asControl(built)->controlBase()->relayout();
+    for (VelQContainer *kid : built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly))
+        QCOMPARE(kid->x(), 33);
+}
+
+void tst_VelQContainer::fixedChildIsMovedInPlace()
+{
+    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
+        "attr":{"childLayout":0,"space":4},"child":[
+            {"type":"qtcontainer","x":90,"y":9,"w":40,"h":10},
+            {"type":"qtcontainer","x":90,"y":9,"w":25,"h":10}]})");
+    QWidget root;
+    root.resize(400, 400);
+    root.show();
+    QWidget *built = buildNode(node, &root);
+    QVERIFY(built);
+    asControl(built)->controlBase()->relayout();
+    const QList<VelQContainer *> kids = built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(kids[0]->geometry(), QRect(4, 9, 40, 10));
+    QCOMPARE(kids[1]->geometry(), QRect(48, 9, 25, 10));
+}
+
+void tst_VelQContainer::rearrangesAfterResize()
+{
+    // A container stretched with its parent wraps its children anew.
+    const Json::Value node = parse(R"({"type":"qtcontainer","layout":{"type":1},
+        "attr":{"childLayout":2,"space":0},"child":[
+            {"type":"qtcontainer","w":50,"h":10,"layout":{"type":0}},
+            {"type":"qtcontainer","w":50,"h":10,"layout":{"type":0}}]})");
+    QWidget root;
+    root.resize(200, 100);
+    root.show();
+    QWidget *built = buildNode(node, &root);
+    QVERIFY(built);
+    asControl(built)->controlBase()->relayout();
+    const QList<VelQContainer *> kids = built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(kids[1]->pos(), QPoint(50, 0));
+
+    root.resize(80, 100);
+    asControl(built)->controlBase()->relayout();
+    QCOMPARE(built->width(), 80);
+    QCOMPARE(kids[1]->pos(), QPoint(0, 10));
+}
+
+void tst_VelQContainer::paintsSkins()
+{
+    VelQContainer plain;
+    plain.resize(20, 20);
+    QCOMPARE(renderWidget(&plain).pixelColor(10, 10), QColor(128, 128, 128));
+
+    VelQContainer styled;
+    styled.loadFromJson(parse(R"({"w":20,"h":20,"style":[["blue",0,0]]})"));
+    styled.resize(20, 20);
+    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(0, 0, 255));
+
+    // Disabled: the built-in white skin, whatever the document says.
+    styled.setEnabled(false);
+    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(255, 255, 255));
+    styled.setEnabled(true);
+    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(0, 0, 255));
+
+    // "empty" switches the surface off: nothing painted over the magenta.
+    VelQContainer empty;
+    empty.loadFromJson(parse(R"({"style":[["blue",0,0],["empty",0,3]]})"));
+    empty.resize(20, 20);
+    QCOMPARE(renderWidget(&empty).pixelColor(10, 10), QColor(Qt::magenta));
+}
+
+void tst_VelQContainer::styleEntriesLastFoundWins()
+{
+    VelQContainer container;
+    container.loadFromJson(parse(R"({"style":[["green",0,0],["blue",0,7],["unknown",0,1]]})"));
+    QCOMPARE(container.d()->normalSkin.fill.color, QColor(0, 0, 255));
+
+    VelQSkinStyle red;
+    red.fill.color = Qt::red;
+    container.setSkin(red);
+    container.resize(10, 10);
+    QCOMPARE(renderWidget(&container).pixelColor(5, 5), QColor(Qt::red));
+}
+
+void tst_VelQContainer::nestedDocumentInWindowRelayouts()
+{
+    const Json::Value document = parse(R"({"elements":[
+        {"type":"qtcontainer","name":"page","layout":{"type":1,"x":10,"y":10,"r":10,"b":10},
+         "style":[["blue",0,0]],
+         "child":[{"type":"qtcontainer","name":"bar","h":30,"layout":{"type":0,"r":0},
+                   "style":[["green",0,0]],
+                   "child":[{"type":"qtcontainer","name":"dot","w":10,"h":10,
+                             "layout":{"type":0,"hor":2,"ver":1,"x":5}}]}]}]})");
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(buildElements(document, &window));
+    auto *page = window.findChild<QWidget *>("page");
+    auto *bar = window.findChild<QWidget *>("bar");
+    auto *dot = window.findChild<QWidget *>("dot");
+    QVERIFY(page && bar && dot);
+    QCOMPARE(page->geometry(), QRect(10, 10, 280, 180));
+    QCOMPARE(bar->geometry(), QRect(0, 0, 280, 30));
+    QCOMPARE(dot->geometry(), QRect(280 - 5 - 10, 10, 10, 10));
+
+    const QImage image = renderWidget(&window);
+    QCOMPARE(image.pixelColor(150, 100), QColor(0, 0, 255));
+    QCOMPARE(image.pixelColor(150, 20), QColor(0, 255, 0));
+
+    // Resizing the page's parent and relaying out moves the whole subtree.
+    window.resize(500, 200);
+    asControl(page)->controlBase()->relayout();
+    QCOMPARE(bar->width(), 480);
+    QCOMPARE(dot->x(), 480 - 5 - 10);
+}
+
+QTEST_MAIN(tst_VelQContainer)
+#include "tst_velqcontainer.moc"

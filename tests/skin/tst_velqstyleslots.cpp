@@ -1,0 +1,159 @@
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "skin/velqstyleslots.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using namespace VelQtLib;
+
+namespace {
+
+Json::Value parse(const char *text)
+{
+    Json::Value value;
+    VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
+// Skins carry their name's letter in the fill colour's red channel, texts in
+// their pixel size, so a record shows which style reached it.
+const char *const kStyles = R"([
+    {"type":1,"name":"A","drawImg":false,"clr":"ff410000"},
+    {"type":1,"name":"B","drawImg":false,"clr":"ff420000"},
+    {"type":1,"name":"C","drawImg":false,"clr":"ff430000"},
+    {"type":2,"name":"A","size":65},
+    {"type":2,"name":"B","size":66}
+])";
+
+char skinTag(const VelQSkinStyle &skin)
+{
+    if (!skin.enabled)
+        return '-';
+    const int red = skin.fill.color.red();
+    return (red >= 'A' && red <= 'Z') ? char(red) : '?';
+}
+
+char textTag(const VelQTextStyle &text)
+{
+    return (text.size >= 'A' && text.size <= 'Z') ? char(text.size) : '?';
+}
+
+} // namespace
+
+class tst_VelQStyleSlots : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fourStateTable_data();
+    void fourStateTable();
+    void explicitFanOutGroup();
+    void wildcardTakesEveryCode();
+    void malformedStyleArrays_data();
+    void malformedStyleArrays();
+
+private:
+    VelQResourceManager m_registry;
+};
+
+void tst_VelQStyleSlots::initTestCase()
+{
+    m_registry.loadStyles(parse(kStyles));
+}
+
+void tst_VelQStyleSlots::fourStateTable_data()
+{
+    QTest::addColumn<QString>("styleArray");
+    QTest::addColumn<QString>("skins"); // normal, hover, pressed, disabled
+    QTest::addColumn<QString>("texts");
+
+    QTest::newRow("no entries keep defaults") << "[]" << "????" << "????";
+    QTest::newRow("fan-out then refine") << R"([["A",0,0],["B",0,1]])" << "ABAA" << "????";
+    QTest::newRow("refine then fan-out overwrites") << R"([["B",0,1],["A",0,0]])" << "AAAA" << "????";
+    QTest::newRow("single states") << R"([["A",0,2],["B",0,3]])" << "??AB" << "????";
+    QTest::newRow("text codes") << R"([["A",0,4],["B",0,7]])" << "????" << "AAAB";
+    QTest::newRow("unknown name keeps earlier record") << R"([["A",0,0],["nope",0,0],["nope",0,5]])" << "AAAA" << "????";
+    QTest::newRow("unknown codes ignored") << R"([["A",0,8],["B",0,-1],["C",0,100]])" << "????" << "????";
+    QTest::newRow("empty switches one surface off") << R"([["A",0,0],["empty",0,1]])" << "A-AA" << "????";
+    QTest::newRow("emptyRect fans out") << R"([["A",0,0],["emptyRect",0,0]])" << "----" << "????";
+    QTest::newRow("name only uses code 0") << R"([["C"]])" << "CCCC" << "????";
+    QTest::newRow("skin name looked up as text") << R"([["C",0,4]])" << "????" << "????";
+}
+
+void tst_VelQStyleSlots::fourStateTable()
+{
+    QFETCH(QString, styleArray);
+    QFETCH(QString, skins);
+    QFETCH(QString, texts);
+
+    VelQSkinStyle skinRecords[4];
+    VelQTextStyle textRecords[4];
+    const QByteArray doc = QByteArray("{\"style\":") + styleArray.toUtf8() + "}";
+    VelQStyleSlots().useRegistry(&m_registry).skinStates(0, skinRecords).textStates(4, textRecords).apply(parse(doc.constData()));
+
+    QString gotSkins, gotTexts;
+    for (int i = 0; i < 4; ++i) {
+        gotSkins += QLatin1Char(skinTag(skinRecords[i]));
+        gotTexts += QLatin1Char(textTag(textRecords[i]));
+    }
+    QCOMPARE(gotSkins, skins);
+    QCOMPARE(gotTexts, texts);
+}
+
+void tst_VelQStyleSlots::explicitFanOutGroup()
+{
+    VelQTextStyle normal, checked, checkedHover;
+    VelQStyleSlots()
+        .useRegistry(&m_registry)
+        .text(8, {&normal, &checked, &checkedHover})
+        .text(9, {&checkedHover})
+        .apply(parse(R"({"style":[["A",0,8],["B",0,9]]})"));
+    QCOMPARE(textTag(normal), 'A');
+    QCOMPARE(textTag(checked), 'A');
+    QCOMPARE(textTag(checkedHover), 'B');
+}
+
+void tst_VelQStyleSlots::wildcardTakesEveryCode()
+{
+    VelQSkinStyle only;
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&only}).apply(parse(R"({"style":[["A",0,3],["B",0,99],["nope",0,0]]})"));
+    QCOMPARE(skinTag(only), 'B');
+
+    // A declared code takes precedence over the wildcard.
+    VelQSkinStyle declared, rest;
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&rest}).skin(1, {&declared}).apply(parse(R"({"style":[["A",0,1],["C",0,2]]})"));
+    QCOMPARE(skinTag(declared), 'A');
+    QCOMPARE(skinTag(rest), 'C');
+}
+
+void tst_VelQStyleSlots::malformedStyleArrays_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<char>("expected");
+
+    QTest::newRow("style is an object") << R"({"style":{"A":0}})" << '?';
+    QTest::newRow("style is a string") << R"({"style":"A"})" << '?';
+    QTest::newRow("entry is a string") << R"({"style":["A"]})" << '?';
+    QTest::newRow("entry is an object") << R"({"style":[{"0":"A"}]})" << '?';
+    QTest::newRow("name is a number") << R"({"style":[[5,0,0]]})" << '?';
+    QTest::newRow("code is a string reads as 0") << R"({"style":[["A",0,"2"]]})" << 'A';
+    QTest::newRow("code is a real") << R"({"style":[["B",0,0.0]]})" << 'B';
+    QTest::newRow("node is an array") << R"([["A",0,0]])" << '?';
+    QTest::newRow("bad entries skipped, good ones kept") << R"({"style":[null,7,["A"],[[]]]})" << 'A';
+}
+
+void tst_VelQStyleSlots::malformedStyleArrays()
+{
+    QFETCH(QString, node);
+    QFETCH(char, expected);
+    VelQSkinStyle skin;
+    const QByteArray utf8 = node.toUtf8();
+    VelQStyleSlots().useRegistry(&m_registry).skin(0, {&skin}).apply(parse(utf8.constData()));
+    QCOMPARE(skinTag(skin), expected);
+}
+
+QTEST_MAIN(tst_VelQStyleSlots)
+#include "tst_velqstyleslots.moc"
