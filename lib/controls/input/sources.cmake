@@ -1,3 +1,6 @@
 target_sources(VelQtLib PRIVATE
     controls/input/velqinputcontrols.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/input/velqscrollbar.h controls/input/velqscrollbar.cpp
+)

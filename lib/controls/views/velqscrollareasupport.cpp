@@ -1,0 +1,173 @@
+#include "controls/views/velqscrollareasupport.h"
+
+#include "controls/input/velqscrollbar.h"
+#include "layout/ivelqcontrolbase.h"
+#include "resources/velqjson.h"
+#include "skin/velqcontrolbaseimpl.h"
+#include "skin/velqstyleslots.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+bool isScrollBarChild(const Json::Value &element)
+{
+    std::string type;
+    return VelQJson::readString(element, "type", type) && type.find("scrollbar") != std::string::npos;
+}
+
+QString utf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+void applyIcons(const Json::Value &attr, VelQScrollBar *bar)
+{
+    std::string name;
+    if (VelQJson::readString(attr, "upicon", name))
+        bar->setArrowIcon(true, utf8(name));
+    if (VelQJson::readString(attr, "downicon", name))
+        bar->setArrowIcon(false, utf8(name));
+    if (VelQJson::readString(attr, "thumbicon", name))
+        bar->setThumbIcon(utf8(name));
+}
+
+} // namespace
+
+void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
+{
+    VelQScrollBarImpl *d = bar ? bar->d() : nullptr;
+    if (!d)
+        return;
+    // The slot records are the bar's own, so every entry lands exactly where
+    // the bar's setters would put it.
+    VelQStyleSlots()
+        .skin(0, {&d->background})
+        .skinStates(2, d->addLineSkins)
+        .skinStates(6, d->subLineSkins)
+        .skinStates(10, d->thumbSkins)
+        .apply(element);
+    bar->update();
+}
+
+void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+                            const std::function<void(bool, int)> &setButtonSize,
+                            const std::function<void(bool, int)> &setBarWidth)
+{
+    const Json::Value *children = VelQJson::arrayMember(node, "child");
+    if (!children)
+        return;
+    const Json::Value noAttr(Json::objectValue);
+    for (Json::ArrayIndex i = 0; i < children->size(); ++i) {
+        const Json::Value &element = (*children)[i];
+        if (!isScrollBarChild(element))
+            continue;
+        const Json::Value *attrMember = VelQJson::objectMember(element, "attr");
+        const Json::Value &attr = attrMember ? *attrMember : noAttr;
+
+        const bool isHorizontal = VelQJson::boolOr(attr, "hor", false);
+        VelQScrollBar *target = isHorizontal ? horizontal : vertical;
+        if (target)
+            applyIcons(attr, target);
+
+        int size = 0;
+        if (VelQJson::readInt(attr, "size", size) && setButtonSize)
+            setButtonSize(isHorizontal, size);
+
+        const int thickness = VelQJson::intOr(element, isHorizontal ? "h" : "w", 0);
+        if (setBarWidth)
+            setBarWidth(isHorizontal, thickness);
+
+        if (target)
+            applyScrollBarStyles(element, target);
+    }
+}
+
+QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength)
+{
+    return QStringLiteral("QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; } "
+                          "QScrollBar::add-line:vertical{ width:%3px;width:%3px; subcontrol-origin: margin;} "
+                          "QScrollBar::sub-line:vertical{ width:%3px;width:%3px;subcontrol-origin: margin; }")
+        .arg(verticalWidth)
+        .arg(horizontalHeight)
+        .arg(arrowLength);
+}
+
+QString shortThicknessSheet(int verticalWidth, int horizontalHeight)
+{
+    return QStringLiteral("QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }")
+        .arg(verticalWidth)
+        .arg(horizontalHeight);
+}
+
+void setThicknessSheet(VelQScrollBar *horizontal, VelQScrollBar *vertical, const QString &sheet)
+{
+    if (vertical)
+        vertical->setStyleSheet(sheet);
+    if (horizontal)
+        horizontal->setStyleSheet(sheet);
+}
+
+void setArrowSheets(VelQScrollBar *bar, bool horizontal, int size)
+{
+    if (!bar)
+        return;
+    if (horizontal) {
+        bar->setStyleSheet(QStringLiteral("QScrollBar::add-line{ width:%1px;width:%1px; }").arg(size));
+        bar->setStyleSheet(QStringLiteral("QScrollBar::sub-line{ width:%1px;width:%1px; }").arg(size));
+    } else {
+        bar->setStyleSheet(QStringLiteral("QScrollBar::add-line:vertical{ height:%1px;width:%1px; }").arg(size));
+        bar->setStyleSheet(QStringLiteral("QScrollBar::sub-line:vertical{ height:%1px;width:%1px; }").arg(size));
+    }
+}
+
+bool paintViewportBackground(QWidget *viewport, QObject *watched, QEvent *event, const VelQSkinStyle &skin)
+{
+    if (!viewport || watched != viewport || !event || event->type() != QEvent::Paint)
+        return false;
+    QPainter painter(viewport);
+    VelQControlBaseImpl::drawSkin(&painter, skin, 0, 0, viewport->width(), viewport->height());
+    return true;
+}
+
+QVector<VelQTemplateControl> gatherTemplateControls(QWidget *root)
+{
+    QVector<VelQTemplateControl> gathered;
+    IVelQControlBase *rootControl = asControl(root);
+    if (!rootControl)
+        return gathered;
+    // An explicit stack keeps deep templates off the call stack; children
+    // are pushed in reverse so they pop in child order.
+    QVector<QWidget *> pending{root};
+    while (!pending.isEmpty()) {
+        QWidget *widget = pending.takeLast();
+        IVelQControlBase *control = asControl(widget);
+        if (!control)
+            continue;
+        gathered.append(VelQTemplateControl{widget, control});
+        const QObjectList children = widget->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            if ((*it)->isWidgetType())
+                pending.append(static_cast<QWidget *>(*it));
+        }
+    }
+    return gathered;
+}
+
+QRect templateControlRect(const QWidget *widget, const QWidget *root, const QPoint &cellOrigin)
+{
+    if (!widget)
+        return QRect();
+    QPoint offset;
+    for (const QWidget *w = widget; w && w != root; w = w->parentWidget())
+        offset += w->pos();
+    return QRect(cellOrigin + offset, widget->size());
+}
+
+} // namespace VelQtLib

@@ -1,0 +1,130 @@
+#ifndef VELQTLIB_VELQSCROLLAREASUPPORT_H
+#define VELQTLIB_VELQSCROLLAREASUPPORT_H
+
+// What the six scroll-area controls (data grid, template list view, list,
+// tree view, text edit, scroll view) share:
+//
+// * the "scrollbar" child nodes of their layout node, which configure the
+//   control's own horizontal and vertical VelQScrollBar;
+// * the thickness and arrow style sheets those nodes end up setting;
+// * painting the view's background skin on its viewport from the view's
+//   event filter;
+// * gathering the library controls of a hidden template widget tree, which
+//   item views draw into their cells.
+
+#include "resources/velqstyles.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+#include <json/value.h>
+
+#include <functional>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace VelQtLib {
+
+class IVelQControlBase;
+class VelQScrollBar;
+
+// ---------------------------------------------------------------------------
+// "scrollbar" child nodes
+// ---------------------------------------------------------------------------
+
+// Runs every element of node["child"] whose "type" contains "scrollbar", in
+// array order. For each element:
+//   1. horizontal when its "attr" has "hor" true, else vertical; the target
+//      is `horizontal` or `vertical` accordingly (a null target skips steps
+//      2 and 5 but the size callbacks still run);
+//   2. "attr" "upicon" / "downicon" / "thumbicon" -> setArrowIcon / setThumbIcon;
+//   3. "attr" "size" (int) -> setButtonSize(isHorizontal, size);
+//   4. "h" (horizontal) or "w" (vertical), absent = 0 -> setBarWidth(isHorizontal, thickness);
+//   5. the element's "style" array onto the target bar with the slot codes
+//      0 background, 2 add-line (all states), 3-5 add-line hover/pressed/
+//      disabled, 6 sub-line (all), 7-9 sub-line single states, 10 thumb
+//      (all), 11-13 thumb single states; other codes are ignored.
+// Either callback may be empty. Later children override earlier ones.
+void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+                            const std::function<void(bool horizontal, int size)> &setButtonSize,
+                            const std::function<void(bool horizontal, int width)> &setBarWidth);
+
+// The usual call from a control that has the two scroll-area operations
+// setScrollButtonSize(bool, int) and setScrollBarWidth(bool, int):
+//     applyScrollBarChildren(node, this, m_hbar, m_vbar);
+template <class ScrollArea>
+void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrollBar *horizontal,
+                            VelQScrollBar *vertical)
+{
+    applyScrollBarChildren(
+        node, horizontal, vertical,
+        [area](bool isHorizontal, int size) { area->setScrollButtonSize(isHorizontal, size); },
+        [area](bool isHorizontal, int width) { area->setScrollBarWidth(isHorizontal, width); });
+}
+
+// Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
+void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
+
+// ---------------------------------------------------------------------------
+// Style sheets
+// ---------------------------------------------------------------------------
+
+// "QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }
+//  QScrollBar::add-line:vertical{ ... %3px ... } QScrollBar::sub-line:vertical{ ... %3px ... }"
+QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength);
+// "QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }"
+QString shortThicknessSheet(int verticalWidth, int horizontalHeight);
+// Sets `sheet` on both bars (null bars are skipped), vertical first.
+void setThicknessSheet(VelQScrollBar *horizontal, VelQScrollBar *vertical, const QString &sheet);
+// Sets the add-line and then the sub-line arrow sheet of `size` on `bar`;
+// the second replaces the first, so the bar keeps the sub-line sheet.
+void setArrowSheets(VelQScrollBar *bar, bool horizontal, int size);
+
+// ---------------------------------------------------------------------------
+// Viewport background
+// ---------------------------------------------------------------------------
+
+// For a view's eventFilter: when `watched` is `viewport` and `event` is its
+// paint event, paints `skin` over the whole viewport and returns true (the
+// filter should then return false so the view's cells are painted on top).
+// Returns false, painting nothing, for every other event.
+//
+//     bool MyView::eventFilter(QObject *watched, QEvent *event)
+//     {
+//         if (paintViewportBackground(viewport(), watched, event, d()->background))
+//             return false;
+//         return QAbstractScrollArea::eventFilter(watched, event);
+//     }
+bool paintViewportBackground(QWidget *viewport, QObject *watched, QEvent *event, const VelQSkinStyle &skin);
+
+// ---------------------------------------------------------------------------
+// Template widget trees
+// ---------------------------------------------------------------------------
+
+// One library control of a template tree, in gathering order.
+struct VelQTemplateControl
+{
+    QPointer<QWidget> widget;
+    IVelQControlBase *control = nullptr;
+};
+
+// Depth-first from `root`: a widget that is a library control is taken, then
+// its widget children in child order; a widget that is not a library control
+// is skipped with everything below it. The root comes first; when the root
+// is not a control (or null) the result is empty.
+QVector<VelQTemplateControl> gatherTemplateControls(QWidget *root);
+
+// A template control's rectangle inside a cell: its geometry with the
+// positions of its ancestors below `root` added (the root's own position is
+// not counted), moved by `cellOrigin`. The root itself gives
+// QRect(cellOrigin, root size).
+QRect templateControlRect(const QWidget *widget, const QWidget *root, const QPoint &cellOrigin);
+
+} // namespace VelQtLib
+
+#endif
