@@ -4,3 +4,6 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/input/velqscrollbar.h controls/input/velqscrollbar.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/input/cscrollbarstyle.h controls/input/cscrollbarstyle.cpp
+)

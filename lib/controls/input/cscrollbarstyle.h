@@ -1,0 +1,34 @@
+#ifndef VELQTLIB_CSCROLLBARSTYLE_H
+#define VELQTLIB_CSCROLLBARSTYLE_H
+
+#include <QProxyStyle>
+
+namespace VelQtLib {
+
+// The application-wide proxy style. Every widget takes its sub-element and
+// sub-control rectangles from Qt's common style rather than the platform
+// style, so skinned controls get the same geometry everywhere; the slider
+// gets its thumb size and centring here as well.
+class CScrollBarStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    CScrollBarStyle();
+    ~CScrollBarStyle() override;
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl subControl,
+                         const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+private:
+    // Slider-specific geometry. The skinned slider answers these once it
+    // exists; until then no widget is a slider and nothing is changed.
+    static bool sliderLength(const QWidget *widget, int &length);
+    static void placeSliderHandle(const QWidget *widget, QRect &handle);
+};
+
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef VELQTLIB_VELQTLIB_H
+#define VELQTLIB_VELQTLIB_H
+
+namespace VelQtLib {
+
+// Brings the library up once per process, after the QApplication exists and
+// before the first window: installs the application-wide proxy style, fills
+// the control registry (deciding preview mode) and draws the built-in
+// glyphs. Later calls do nothing.
+void initializeLibrary();
+
+} // namespace VelQtLib
+
+#endif
