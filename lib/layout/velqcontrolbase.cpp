@@ -156,6 +156,10 @@ bool VelQControlBase::geometryFor(int parentWidth, int parentHeight, int &left, 
             h = a.h;
         else if (a.hType == 1)
             h = ph - a.h - t;
+        // The edges are placed for the size the widget really gets, so a
+        // right- or bottom-anchored control keeps its far edge in place.
+        w = clampToInt(w);
+        h = clampToInt(h);
         // The halving truncates toward zero, as 64-bit division does.
         if (a.hor == 1)
             l = a.x + (pw - w) / 2;
@@ -167,8 +171,8 @@ bool VelQControlBase::geometryFor(int parentWidth, int parentHeight, int &left, 
             t = ph - a.y - h;
         left = clampToInt(l);
         top = clampToInt(t);
-        width = clampToInt(w);
-        height = clampToInt(h);
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
         return true;
     }
     case VelQLayoutMargin: {
