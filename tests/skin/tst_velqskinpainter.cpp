@@ -1,0 +1,770 @@
+#include "skin/velqcontrolbaseimpl.h"
+
+#include "resources/velqstyles.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextOption>
+
+#include <climits>
+
+using namespace VelQtLib;
+
+namespace {
+
+const QRgb kMarker = qRgb(0, 255, 0);
+const QRgb kFill = qRgb(0, 0, 255);
+const QRgb kBorder = qRgb(255, 0, 0);
+const QRgb kTextColour = qRgb(0, 0, 0);
+
+QImage markerImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(kMarker);
+    return image;
+}
+
+// The rectangle holding every pixel that differs from the marker.
+QRect paintedBounds(const QImage &image, QRgb background = kMarker)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool containsColour(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+VelQFillStyle solidFill()
+{
+    VelQFillStyle fill;
+    fill.color = QColor(kFill);
+    fill.borderColor = QColor(kBorder);
+    fill.border = false;
+    return fill;
+}
+
+VelQTextStyle blackText()
+{
+    VelQTextStyle style;
+    style.color = QColor(kTextColour);
+    style.size = 14;
+    return style;
+}
+
+// Colours of the nine pieces of the generated 30 x 30 skin, row by row.
+const QRgb kPiece[3][3] = {
+    {qRgb(10, 0, 0), qRgb(20, 0, 0), qRgb(30, 0, 0)},
+    {qRgb(40, 0, 0), qRgb(50, 0, 0), qRgb(60, 0, 0)},
+    {qRgb(70, 0, 0), qRgb(80, 0, 0), qRgb(90, 0, 0)},
+};
+// First column and first row of the centre piece, to see tile boundaries.
+const QRgb kStripe = qRgb(200, 200, 0);
+const QRgb kIcon = qRgb(255, 0, 255);
+
+} // namespace
+
+class tst_VelQSkinPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void squareFillBorder_data();
+    void squareFillBorder();
+    void fillLeavesBorderPen();
+    void roundedFill();
+    void gradientFill_data();
+    void gradientFill();
+
+    void skinChoosesSurface_data();
+    void skinChoosesSurface();
+
+    void ninePatchStretchesEdges();
+    void ninePatchTilesCentre();
+    void ninePatchAllSlicesZeroStretchesImage();
+    void ninePatchNarrowTargetSkipsInvalidPieces();
+    void ninePatchDegenerateCentre_data();
+    void ninePatchDegenerateCentre();
+
+    void iconPlacement_data();
+    void iconPlacement();
+
+    void textElision_data();
+    void textElision();
+    void textAlignment_data();
+    void textAlignment();
+    void horizontalTextOffsets();
+    void verticalTextReadsTopToBottom();
+    void verticalTextDegenerateSize_data();
+    void verticalTextDegenerateSize();
+    void textExtentMatchesPaintedText();
+
+    void nullPainterPaintsNothing();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_VelQSkinPainter::initTestCase()
+{
+    // findImage falls back to files in the working directory.
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+
+    QImage skin(30, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            skin.setPixel(x, y, kPiece[y / 10][x / 10]);
+    QVERIFY(skin.save(QStringLiteral("skin9.png")));
+
+    for (int i = 10; i < 20; ++i) {
+        skin.setPixel(10, i, kStripe);
+        skin.setPixel(i, 10, kStripe);
+    }
+    QVERIFY(skin.save(QStringLiteral("skin9striped.png")));
+
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(kIcon);
+    QVERIFY(icon.save(QStringLiteral("icon16.png")));
+}
+
+void tst_VelQSkinPainter::squareFillBorder_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<int>("borderSize");
+    QTest::addColumn<int>("sides"); // bits: 1 left, 2 top, 4 right, 8 bottom
+    QTest::addColumn<QRgb>("top");
+    QTest::addColumn<QRgb>("bottom");
+    QTest::addColumn<QRgb>("left");
+    QTest::addColumn<QRgb>("right");
+
+    QTest::newRow("full border") << true << 1 << 15 << kBorder << kBorder << kBorder << kBorder;
+    QTest::newRow("border size 0") << true << 0 << 15 << kFill << kFill << kFill << kFill;
+    QTest::newRow("border off") << false << 1 << 15 << kFill << kFill << kFill << kFill;
+    QTest::newRow("bottom only") << true << 1 << 8 << kFill << kBorder << kFill << kFill;
+    QTest::newRow("right only") << true << 1 << 4 << kFill << kFill << kFill << kBorder;
+    QTest::newRow("top and left") << true << 1 << 3 << kBorder << kFill << kBorder << kFill;
+}
+
+void tst_VelQSkinPainter::squareFillBorder()
+{
+    QFETCH(bool, border);
+    QFETCH(int, borderSize);
+    QFETCH(int, sides);
+    QFETCH(QRgb, top);
+    QFETCH(QRgb, bottom);
+    QFETCH(QRgb, left);
+    QFETCH(QRgb, right);
+
+    VelQFillStyle fill = solidFill();
+    fill.border = border;
+    fill.borderSize = borderSize;
+    fill.leftBorder = sides & 1;
+    fill.topBorder = sides & 2;
+    fill.rightBorder = sides & 4;
+    fill.bottomBorder = sides & 8;
+
+    QImage image = markerImage(110, 40);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+    }
+    QCOMPARE(image.pixel(50, 0), top);
+    QCOMPARE(image.pixel(50, 29), bottom);
+    QCOMPARE(image.pixel(0, 15), left);
+    QCOMPARE(image.pixel(99, 15), right);
+    QCOMPARE(image.pixel(50, 15), kFill);
+    QCOMPARE(image.pixel(1, 1), kFill);
+    QCOMPARE(image.pixel(98, 28), kFill);
+    // The outline stays inside the rectangle.
+    QCOMPARE(paintedBounds(image), QRect(0, 0, 100, 30));
+}
+
+void tst_VelQSkinPainter::fillLeavesBorderPen()
+{
+    // The pen is set even when no border is drawn; callers paint on with it.
+    VelQFillStyle fill = solidFill();
+    fill.borderSize = 3;
+    QImage image = markerImage(20, 20);
+    QPainter painter(&image);
+    VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 20, 20);
+    QCOMPARE(painter.pen().color(), QColor(kBorder));
+    QCOMPARE(painter.pen().width(), 3);
+    QCOMPARE(painter.pen().style(), Qt::SolidLine);
+    QCOMPARE(painter.pen().capStyle(), Qt::SquareCap);
+    QCOMPARE(painter.pen().joinStyle(), Qt::BevelJoin);
+    QCOMPARE(painter.brush().color(), QColor(kFill));
+}
+
+void tst_VelQSkinPainter::roundedFill()
+{
+    VelQFillStyle fill = solidFill();
+    fill.round = 6;
+
+    QImage plain = markerImage(100, 30);
+    {
+        QPainter painter(&plain);
+        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+        QVERIFY(painter.testRenderHint(QPainter::Antialiasing));
+    }
+    QCOMPARE(plain.pixel(0, 0), kMarker);
+    QCOMPARE(plain.pixel(99, 29), kMarker);
+    QCOMPARE(plain.pixel(50, 15), kFill);
+    QCOMPARE(plain.pixel(50, 0), kFill);
+    QCOMPARE(plain.pixel(0, 15), kFill);
+
+    fill.border = true;
+    fill.borderSize = 1;
+    QImage outlined = markerImage(100, 30);
+    {
+        QPainter painter(&outlined);
+        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+    }
+    // The outline runs inset by the border size, antialiased across rows 0
+    // and 1; the fill behind it and the corners stay as they were.
+    QVERIFY(qRed(outlined.pixel(50, 1)) > 0);
+    QVERIFY(qRed(outlined.pixel(1, 15)) > 0);
+    QCOMPARE(outlined.pixel(50, 15), kFill);
+    QCOMPARE(outlined.pixel(0, 0), kMarker);
+}
+
+void tst_VelQSkinPainter::gradientFill_data()
+{
+    QTest::addColumn<int>("round");
+    QTest::newRow("square") << 0;
+    QTest::newRow("rounded") << 6;
+}
+
+void tst_VelQSkinPainter::gradientFill()
+{
+    QFETCH(int, round);
+    VelQFillStyle fill = solidFill();
+    fill.round = round;
+    fill.gradient = true;
+    fill.color = QColor(255, 0, 0);
+    fill.gradientColor = QColor(0, 0, 255);
+
+    QImage image = markerImage(100, 30);
+    QPainter painter(&image);
+    const QBrush before(Qt::yellow);
+    painter.setBrush(before);
+    VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+    QCOMPARE(painter.brush(), before);
+    painter.end();
+
+    const QRgb left = image.pixel(1, 15);
+    const QRgb right = image.pixel(98, 15);
+    QVERIFY(qRed(left) > 240 && qBlue(left) < 15);
+    QVERIFY(qBlue(right) > 240 && qRed(right) < 15);
+    const QRgb middle = image.pixel(50, 15);
+    QVERIFY(qAbs(qRed(middle) - qBlue(middle)) < 16);
+    // Horizontal only: the same colour down a column.
+    QCOMPARE(image.pixel(30, 8), image.pixel(30, 22));
+}
+
+void tst_VelQSkinPainter::skinChoosesSurface_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("fillOnly");
+    QTest::addColumn<QString>("img");
+    QTest::addColumn<QRgb>("centre");
+
+    QTest::newRow("fill") << true << true << QStringLiteral("skin9.png") << kFill;
+    QTest::newRow("image") << true << false << QStringLiteral("skin9.png") << kPiece[1][1];
+    QTest::newRow("disabled fill") << false << true << QString() << kMarker;
+    QTest::newRow("disabled image") << false << false << QStringLiteral("skin9.png") << kMarker;
+    QTest::newRow("no image name") << true << false << QString() << kMarker;
+    QTest::newRow("unknown image") << true << false << QStringLiteral("missing.png") << kMarker;
+}
+
+void tst_VelQSkinPainter::skinChoosesSurface()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, fillOnly);
+    QFETCH(QString, img);
+    QFETCH(QRgb, centre);
+
+    VelQSkinStyle skin;
+    skin.enabled = enabled;
+    skin.fillOnly = fillOnly;
+    skin.fill = solidFill();
+    skin.img = img;
+
+    QImage image = markerImage(60, 40);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawSkin(&painter, skin, QRect(10, 10, 30, 20));
+    }
+    QCOMPARE(image.pixel(25, 20), centre);
+    QCOMPARE(image.pixel(5, 5), kMarker);
+    if (centre == kMarker)
+        QVERIFY(paintedBounds(image).isNull());
+    else
+        QCOMPARE(paintedBounds(image), QRect(10, 10, 30, 20));
+}
+
+void tst_VelQSkinPainter::ninePatchStretchesEdges()
+{
+    VelQImageSlices slices;
+    slices.left = slices.right = slices.top = slices.bottom = 10;
+    QImage image = markerImage(100, 50);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
+    }
+    // Corners keep their 10 x 10 size.
+    QCOMPARE(image.pixel(0, 0), kPiece[0][0]);
+    QCOMPARE(image.pixel(9, 9), kPiece[0][0]);
+    QCOMPARE(image.pixel(90, 0), kPiece[0][2]);
+    QCOMPARE(image.pixel(99, 9), kPiece[0][2]);
+    QCOMPARE(image.pixel(0, 40), kPiece[2][0]);
+    QCOMPARE(image.pixel(99, 49), kPiece[2][2]);
+    // Edges stretch along the side.
+    QCOMPARE(image.pixel(10, 0), kPiece[0][1]);
+    QCOMPARE(image.pixel(89, 9), kPiece[0][1]);
+    QCOMPARE(image.pixel(50, 45), kPiece[2][1]);
+    QCOMPARE(image.pixel(5, 10), kPiece[1][0]);
+    QCOMPARE(image.pixel(5, 39), kPiece[1][0]);
+    QCOMPARE(image.pixel(95, 25), kPiece[1][2]);
+    // The centre covers (10, 10, 80, 30).
+    QCOMPARE(image.pixel(10, 10), kPiece[1][1]);
+    QCOMPARE(image.pixel(89, 39), kPiece[1][1]);
+    QCOMPARE(image.pixel(90, 39), kPiece[1][2]);
+    QCOMPARE(image.pixel(89, 40), kPiece[2][1]);
+    QCOMPARE(paintedBounds(image), QRect(0, 0, 100, 50));
+}
+
+void tst_VelQSkinPainter::ninePatchTilesCentre()
+{
+    VelQImageSlices slices;
+    slices.left = slices.right = slices.top = slices.bottom = 10;
+    slices.repeatCenter = true;
+
+    // 100 x 50: the centre 80 x 30 takes exactly 8 x 3 tiles.
+    QImage image = markerImage(100, 50);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 100, 50);
+    }
+    QVector<int> stripeColumns;
+    for (int x = 0; x < 100; ++x)
+        if (image.pixel(x, 25) == kStripe)
+            stripeColumns << x;
+    QCOMPARE(stripeColumns, (QVector<int>{10, 20, 30, 40, 50, 60, 70, 80}));
+    QVector<int> stripeRows;
+    for (int y = 0; y < 50; ++y)
+        if (image.pixel(15, y) == kStripe)
+            stripeRows << y;
+    QCOMPARE(stripeRows, (QVector<int>{10, 20, 30}));
+    QCOMPARE(image.pixel(15, 15), kPiece[1][1]);
+    QCOMPARE(image.pixel(0, 0), kPiece[0][0]);
+
+    // 95 x 45: the last column and row are cut by the clip, so the edges
+    // drawn before the centre stay visible.
+    QImage cut = markerImage(100, 50);
+    {
+        QPainter painter(&cut);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 95, 45);
+    }
+    QCOMPARE(cut.pixel(80, 25), kStripe);
+    QCOMPARE(cut.pixel(84, 25), kPiece[1][1]);
+    QCOMPARE(cut.pixel(85, 25), kPiece[1][2]);
+    QCOMPARE(cut.pixel(15, 30), kStripe);
+    QCOMPARE(cut.pixel(15, 34), kPiece[1][1]);
+    QCOMPARE(cut.pixel(5, 35), kPiece[2][0]);
+    QCOMPARE(cut.pixel(15, 35), kPiece[2][1]);
+    QCOMPARE(paintedBounds(cut), QRect(0, 0, 95, 45));
+}
+
+void tst_VelQSkinPainter::ninePatchAllSlicesZeroStretchesImage()
+{
+    QImage image = markerImage(80, 80);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), VelQImageSlices(), 10, 10, 60,
+                                           60);
+    }
+    QCOMPARE(image.pixel(10, 10), kPiece[0][0]);
+    QCOMPARE(image.pixel(29, 29), kPiece[0][0]);
+    QCOMPARE(image.pixel(30, 30), kPiece[1][1]);
+    QCOMPARE(image.pixel(69, 69), kPiece[2][2]);
+    QCOMPARE(image.pixel(69, 10), kPiece[0][2]);
+    QCOMPARE(paintedBounds(image), QRect(10, 10, 60, 60));
+}
+
+void tst_VelQSkinPainter::ninePatchNarrowTargetSkipsInvalidPieces()
+{
+    VelQImageSlices slices;
+    slices.left = slices.right = slices.top = slices.bottom = 10;
+    QImage image = markerImage(40, 50);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 15, 50);
+    }
+    QVERIFY(!containsColour(image, kPiece[0][1]));
+    QVERIFY(!containsColour(image, kPiece[2][1]));
+    QVERIFY(!containsColour(image, kPiece[1][1]));
+    // Sides and corners are still drawn, the right ones over the left ones.
+    QCOMPARE(image.pixel(2, 25), kPiece[1][0]);
+    QCOMPARE(image.pixel(12, 25), kPiece[1][2]);
+    QCOMPARE(image.pixel(2, 2), kPiece[0][0]);
+    QCOMPARE(image.pixel(12, 2), kPiece[0][2]);
+    QCOMPARE(paintedBounds(image), QRect(0, 0, 15, 50));
+}
+
+void tst_VelQSkinPainter::ninePatchDegenerateCentre_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+
+    QTest::newRow("no centre columns") << 15 << 15 << 10 << 10;
+    QTest::newRow("no centre rows") << 10 << 10 << 15 << 15;
+    QTest::newRow("slices wider than image") << 20 << 20 << 10 << 10;
+    QTest::newRow("negative slices") << -5 << -5 << -5 << -5;
+}
+
+void tst_VelQSkinPainter::ninePatchDegenerateCentre()
+{
+    // A tiled centre whose source piece is empty must neither divide by
+    // zero nor loop; the centre is simply left out.
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    VelQImageSlices slices;
+    slices.left = left;
+    slices.right = right;
+    slices.top = top;
+    slices.bottom = bottom;
+    slices.repeatCenter = true;
+
+    QImage image = markerImage(100, 50);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
+    }
+    if (left > 0 && top > 0)
+        QCOMPARE(image.pixel(50, 25), kMarker);
+    else
+        QCOMPARE(paintedBounds(image), QRect(0, 0, 100, 50));
+}
+
+void tst_VelQSkinPainter::iconPlacement_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("hor");
+    QTest::addColumn<int>("ver");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QPoint>("topLeft");
+
+    QTest::newRow("left top") << QRect(10, 10, 25, 25) << 0 << 0 << 0 << 0 << QPoint(10, 10);
+    QTest::newRow("centre truncates") << QRect(0, 0, 25, 25) << 1 << 1 << 0 << 0 << QPoint(4, 4);
+    QTest::newRow("right bottom") << QRect(10, 10, 25, 25) << 2 << 2 << 0 << 0 << QPoint(19, 19);
+    QTest::newRow("offsets") << QRect(10, 10, 25, 25) << 0 << 1 << 3 << -2 << QPoint(13, 12);
+    QTest::newRow("right of a narrow rect") << QRect(0, 0, 10, 10) << 2 << 0 << 0 << 0 << QPoint(-6, 0);
+    QTest::newRow("right, negative offset") << QRect(0, 0, 25, 25) << 2 << 0 << -12 << 0 << QPoint(-3, 0);
+    QTest::newRow("centre of a narrow rect") << QRect(10, 10, 11, 11) << 1 << 1 << 0 << 0 << QPoint(8, 8);
+    QTest::newRow("unknown code is position 0") << QRect(20, 20, 25, 25) << 7 << -1 << 2 << 1 << QPoint(2, 1);
+}
+
+void tst_VelQSkinPainter::iconPlacement()
+{
+    QFETCH(QRect, rect);
+    QFETCH(int, hor);
+    QFETCH(int, ver);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(QPoint, topLeft);
+
+    VelQIconPlacement placement;
+    placement.x = dx;
+    placement.y = dy;
+    placement.hor = hor;
+    placement.ver = ver;
+
+    // Shifted so that negative positions are visible.
+    const QPoint origin(20, 20);
+    QImage image = markerImage(80, 80);
+    {
+        QPainter painter(&image);
+        painter.translate(origin);
+        VelQControlBaseImpl::drawIcon(&painter, QStringLiteral("icon16.png"), placement, rect);
+    }
+    // Never scaled, whatever the rectangle.
+    QCOMPARE(paintedBounds(image), QRect(topLeft + origin, QSize(16, 16)));
+}
+
+void tst_VelQSkinPainter::textElision_data()
+{
+    QTest::addColumn<int>("elideMode");
+    QTest::addColumn<bool>("elided");
+
+    QTest::newRow("left is still right") << int(Qt::ElideLeft) << true;
+    QTest::newRow("right") << int(Qt::ElideRight) << true;
+    QTest::newRow("middle is still right") << int(Qt::ElideMiddle) << true;
+    QTest::newRow("none") << int(Qt::ElideNone) << false;
+}
+
+void tst_VelQSkinPainter::textElision()
+{
+    QFETCH(int, elideMode);
+    QFETCH(bool, elided);
+
+    const QString text = QStringLiteral("A rather long file name that cannot fit.txt");
+    VelQTextStyle style = blackText();
+    style.elideMode = elideMode;
+    const QFont font = fontFromTextStyle(style);
+    const QRect rect(0, 0, 120, 40);
+    const QString shortened = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width() - 2);
+    QVERIFY(shortened != text);
+
+    QImage actual = markerImage(rect.width(), rect.height());
+    {
+        QPainter painter(&actual);
+        VelQControlBaseImpl::drawStyledText(&painter, text, style, rect);
+        // The caller's painter keeps the text pen and font.
+        QCOMPARE(painter.pen().color(), QColor(kTextColour));
+        QCOMPARE(painter.font().pixelSize(), style.size);
+    }
+
+    QImage expected = markerImage(rect.width(), rect.height());
+    {
+        QPainter painter(&expected);
+        painter.setPen(QColor(kTextColour));
+        painter.setFont(font);
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        painter.drawText(QRectF(rect), elided ? shortened : text, option);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void tst_VelQSkinPainter::textAlignment_data()
+{
+    QTest::addColumn<int>("hor");
+    QTest::addColumn<int>("ver");
+
+    for (int hor = 0; hor < 3; ++hor)
+        for (int ver = 0; ver < 3; ++ver)
+            QTest::addRow("hor %d ver %d", hor, ver) << hor << ver;
+}
+
+void tst_VelQSkinPainter::textAlignment()
+{
+    QFETCH(int, hor);
+    QFETCH(int, ver);
+
+    VelQTextStyle style = blackText();
+    style.hor = hor;
+    style.ver = ver;
+    const QRect rect(0, 0, 200, 60);
+    QImage image = markerImage(rect.width(), rect.height());
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawStyledText(&painter, QStringLiteral("Mid"), style, rect);
+    }
+    const QRect bounds = paintedBounds(image);
+    QVERIFY(!bounds.isNull());
+    QVERIFY(bounds.width() < 60 && bounds.height() < 30);
+
+    const int slack = 4;
+    switch (hor) {
+    case 0:
+        QVERIFY(bounds.left() <= slack);
+        break;
+    case 1:
+        QVERIFY(qAbs(bounds.center().x() - rect.center().x()) <= slack);
+        break;
+    default:
+        QVERIFY(bounds.right() >= rect.right() - slack);
+    }
+    switch (ver) {
+    case 0:
+        QVERIFY(bounds.top() <= slack + 4);
+        break;
+    case 1:
+        QVERIFY(qAbs(bounds.center().y() - rect.center().y()) <= slack);
+        break;
+    default:
+        QVERIFY(bounds.bottom() >= rect.bottom() - slack - 4);
+    }
+}
+
+void tst_VelQSkinPainter::horizontalTextOffsets()
+{
+    VelQTextStyle style = blackText();
+    style.ver = 0;
+    const QString text = QStringLiteral("Offset");
+
+    QImage plain = markerImage(150, 60);
+    {
+        QPainter painter(&plain);
+        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
+    }
+    style.x = 13;
+    style.y = 7;
+    QImage shifted = markerImage(150, 60);
+    {
+        QPainter painter(&shifted);
+        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
+    }
+    QCOMPARE(paintedBounds(shifted), paintedBounds(plain).translated(13, 7));
+}
+
+void tst_VelQSkinPainter::verticalTextReadsTopToBottom()
+{
+    VelQTextStyle style = blackText();
+    style.isHor = false;
+    style.hor = 0;
+    style.ver = 1;
+    // Offsets are not applied to vertical text.
+    style.x = 11;
+    style.y = 17;
+    const QString text = QStringLiteral("Tall text");
+    const QRect target(10, 5, 30, 120);
+
+    QImage vertical = markerImage(60, 140);
+    {
+        QPainter painter(&vertical);
+        VelQControlBaseImpl::drawStyledText(&painter, text, style, target);
+        QCOMPARE(painter.transform(), QTransform());
+    }
+
+    // The same text laid out horizontally in the transposed rectangle.
+    QImage horizontal(target.height(), target.width(), QImage::Format_ARGB32);
+    horizontal.fill(Qt::transparent);
+    {
+        QPainter painter(&horizontal);
+        painter.setPen(QColor(kTextColour));
+        painter.setFont(fontFromTextStyle(style));
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        painter.drawText(QRectF(0, 0, target.height(), target.width()), text, option);
+    }
+    const QRect flat = paintedBounds(horizontal, qRgba(0, 0, 0, 0));
+    QVERIFY(flat.width() > flat.height());
+
+    // Turned clockwise: the text's top faces right, its start is at the top.
+    const QRect expected(target.left() + target.width() - 1 - flat.bottom(), target.top() + flat.left(),
+                         flat.height(), flat.width());
+    const QRect bounds = paintedBounds(vertical);
+    QVERIFY2(qAbs(bounds.left() - expected.left()) <= 1 && qAbs(bounds.top() - expected.top()) <= 1
+                 && qAbs(bounds.width() - expected.width()) <= 1
+                 && qAbs(bounds.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                            .arg(bounds.left())
+                            .arg(bounds.top())
+                            .arg(bounds.width())
+                            .arg(bounds.height())));
+    QVERIFY(target.contains(bounds));
+    QVERIFY(bounds.height() > bounds.width());
+
+    // The first glyph: the pixels of the horizontal text's first columns
+    // reappear in the first rows of the vertical one.
+    int mismatches = 0;
+    for (int u = flat.left(); u < flat.left() + 6; ++u) {
+        for (int v = 0; v < horizontal.height(); ++v) {
+            const bool inked = qAlpha(horizontal.pixel(u, v)) > 128;
+            const QRgb turned = vertical.pixel(target.left() + target.width() - 1 - v, target.top() + u);
+            if (inked != (turned != kMarker && qGreen(turned) < 128))
+                ++mismatches;
+        }
+    }
+    QVERIFY(mismatches <= 2);
+}
+
+void tst_VelQSkinPainter::verticalTextDegenerateSize_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("zero width") << QRect(5, 5, 0, 40);
+    QTest::newRow("zero height") << QRect(5, 5, 40, 0);
+    QTest::newRow("negative") << QRect(5, 5, -20, -30);
+    QTest::newRow("overflowing") << QRect(0, 0, INT_MAX, INT_MAX);
+}
+
+void tst_VelQSkinPainter::verticalTextDegenerateSize()
+{
+    QFETCH(QRect, rect);
+    VelQTextStyle style = blackText();
+    style.isHor = false;
+    QImage image = markerImage(50, 50);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawStyledText(&painter, QStringLiteral("text"), style, rect.x(), rect.y(),
+                                            rect.width(), rect.height(), false);
+    }
+    QVERIFY(paintedBounds(image).isNull());
+}
+
+void tst_VelQSkinPainter::textExtentMatchesPaintedText()
+{
+    VelQTextStyle style = blackText();
+    style.ver = 0;
+    style.elideMode = Qt::ElideNone;
+    const QString text = QStringLiteral("Extent");
+    const QSize extent = VelQControlBaseImpl::textExtent(style, text);
+
+    QImage image = markerImage(200, 60);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 200, 60));
+    }
+    const QRect bounds = paintedBounds(image);
+    QVERIFY(QRect(QPoint(-2, -2), extent + QSize(4, 4)).contains(bounds));
+    QVERIFY(bounds.width() >= extent.width() - 4);
+
+    QCOMPARE(VelQControlBaseImpl::textExtent(style, QString()).width(), 0);
+    VelQTextStyle large = style;
+    large.size = 28;
+    const QSize largeExtent = VelQControlBaseImpl::textExtent(large, text);
+    QVERIFY(largeExtent.width() > extent.width());
+    QVERIFY(largeExtent.height() > extent.height());
+}
+
+void tst_VelQSkinPainter::nullPainterPaintsNothing()
+{
+    VelQSkinStyle skin;
+    VelQImageSlices slices;
+    slices.repeatCenter = true;
+    VelQTextStyle vertical = blackText();
+    vertical.isHor = false;
+    const QRect rect(0, 0, 40, 40);
+    VelQControlBaseImpl::drawSkin(nullptr, skin, rect);
+    VelQControlBaseImpl::drawFill(nullptr, skin.fill, 0, 0, 40, 40);
+    VelQControlBaseImpl::drawNinePatch(nullptr, QStringLiteral("skin9.png"), slices, 0, 0, 40, 40);
+    VelQControlBaseImpl::drawNinePatch(nullptr, VelQNinePatch{QStringLiteral("skin9.png"), slices}, 0, 0, 40, 40);
+    VelQControlBaseImpl::drawIcon(nullptr, QStringLiteral("icon16.png"), VelQIconPlacement(), rect);
+    VelQControlBaseImpl::drawStyledText(nullptr, QStringLiteral("text"), blackText(), rect);
+    VelQControlBaseImpl::drawStyledText(nullptr, QStringLiteral("text"), vertical, rect);
+
+    // And a real painter with an unknown image name touches nothing.
+    QImage image = markerImage(40, 40);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("nosuch.png"), slices, 0, 0, 40, 40);
+        VelQControlBaseImpl::drawIcon(&painter, QStringLiteral("nosuch.png"), VelQIconPlacement(), rect);
+        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 0, 40);
+    }
+    QVERIFY(paintedBounds(image).isNull());
+}
+
+QTEST_MAIN(tst_VelQSkinPainter)
+#include "tst_velqskinpainter.moc"
