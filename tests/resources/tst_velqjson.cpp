@@ -1,0 +1,311 @@
+#include "resources/velqjson.h"
+
+#include <QtTest>
+
+#include <climits>
+
+using namespace VelQtLib;
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+Json::Value parse(const QByteArray &text)
+{
+    Json::Value root;
+    if (!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root))
+        qFatal("fixture does not parse: %s", text.constData());
+    return root;
+}
+
+// {"v": <value>}, so a single value can be given as JSON text.
+Json::Value holder(const QByteArray &value)
+{
+    return parse("{\"v\": " + value + "}");
+}
+
+} // namespace
+
+class tst_VelQJson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toInt_data();
+    void toInt();
+    void toUInt_data();
+    void toUInt();
+    void toBool_data();
+    void toBool();
+    void toString_data();
+    void toString();
+    void nullMemberIsAbsent();
+    void nonObjectHasNoMembers_data();
+    void nonObjectHasNoMembers();
+    void orHelpersFallBack();
+    void element();
+    void kindMembers();
+    void parseDocument_data();
+    void parseDocument();
+    void parseStopsAtZeroByte();
+    void parseFailureKeepsRoot();
+    void deepNestingIsRejected();
+};
+
+void tst_VelQJson::toInt_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("int") << QByteArray("42") << true << 42;
+    QTest::newRow("negative") << QByteArray("-7") << true << -7;
+    QTest::newRow("above int range") << QByteArray("10000000000") << true << INT_MAX;
+    QTest::newRow("below int range") << QByteArray("-10000000000") << true << INT_MIN;
+    QTest::newRow("uint max") << QByteArray("18446744073709551615") << true << INT_MAX;
+    QTest::newRow("real truncates") << QByteArray("2.9") << true << 2;
+    QTest::newRow("negative real truncates") << QByteArray("-2.9") << true << -2;
+    QTest::newRow("huge real") << QByteArray("1e300") << true << INT_MAX;
+    QTest::newRow("huge negative real") << QByteArray("-1e300") << true << INT_MIN;
+    QTest::newRow("true") << QByteArray("true") << true << 1;
+    QTest::newRow("false") << QByteArray("false") << true << 0;
+    QTest::newRow("numeric string") << QByteArray("\"5\"") << false << -1;
+    QTest::newRow("array") << QByteArray("[5]") << false << -1;
+    QTest::newRow("object") << QByteArray("{\"a\": 5}") << false << -1;
+}
+
+void tst_VelQJson::toInt()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, ok);
+    QFETCH(int, expected);
+
+    const Json::Value doc = holder(value);
+    int out = -1;
+    QCOMPARE(VelQJson::readInt(doc, "v", out), ok);
+    QCOMPARE(out, expected);
+    QCOMPARE(VelQJson::intOr(doc, "v", -1), expected);
+}
+
+void tst_VelQJson::toUInt_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<unsigned>("expected");
+
+    QTest::newRow("int") << QByteArray("42") << true << 42u;
+    QTest::newRow("negative int") << QByteArray("-1") << true << UINT_MAX;
+    QTest::newRow("above range") << QByteArray("10000000000") << true << UINT_MAX;
+    QTest::newRow("negative real") << QByteArray("-0.5") << true << UINT_MAX;
+    QTest::newRow("real") << QByteArray("3.7") << true << 3u;
+    QTest::newRow("true") << QByteArray("true") << true << 1u;
+    QTest::newRow("string") << QByteArray("\"1\"") << false << 9u;
+    QTest::newRow("array") << QByteArray("[]") << false << 9u;
+}
+
+void tst_VelQJson::toUInt()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, ok);
+    QFETCH(unsigned, expected);
+
+    unsigned out = 9;
+    QCOMPARE(VelQJson::readUInt(holder(value), "v", out), ok);
+    QCOMPARE(out, expected);
+}
+
+void tst_VelQJson::toBool_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("true") << QByteArray("true") << true << true;
+    QTest::newRow("false") << QByteArray("false") << true << false;
+    QTest::newRow("zero") << QByteArray("0") << true << false;
+    QTest::newRow("two") << QByteArray("2") << true << true;
+    QTest::newRow("negative") << QByteArray("-1") << true << true;
+    QTest::newRow("zero real") << QByteArray("0.0") << true << false;
+    QTest::newRow("fraction") << QByteArray("0.5") << true << true;
+    QTest::newRow("string true") << QByteArray("\"true\"") << false << true;
+    QTest::newRow("array") << QByteArray("[false]") << false << true;
+    QTest::newRow("object") << QByteArray("{}") << false << true;
+}
+
+void tst_VelQJson::toBool()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, ok);
+    QFETCH(bool, expected);
+
+    const Json::Value doc = holder(value);
+    bool out = true;
+    QCOMPARE(VelQJson::readBool(doc, "v", out), ok);
+    QCOMPARE(out, expected);
+    QCOMPARE(VelQJson::boolOr(doc, "v", true), expected);
+}
+
+void tst_VelQJson::toString_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<std::string>("expected");
+
+    QTest::newRow("string") << QByteArray("\"abc\"") << true << std::string("abc");
+    QTest::newRow("empty string") << QByteArray("\"\"") << true << std::string();
+    QTest::newRow("number") << QByteArray("12") << false << std::string("keep");
+    QTest::newRow("bool") << QByteArray("true") << false << std::string("keep");
+    QTest::newRow("array") << QByteArray("[\"a\"]") << false << std::string("keep");
+    QTest::newRow("object") << QByteArray("{\"a\": \"b\"}") << false << std::string("keep");
+}
+
+void tst_VelQJson::toString()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, ok);
+    QFETCH(std::string, expected);
+
+    const Json::Value doc = holder(value);
+    std::string out = "keep";
+    QCOMPARE(VelQJson::readString(doc, "v", out), ok);
+    QCOMPARE(out, expected);
+    QCOMPARE(VelQJson::stringOr(doc, "v", "keep"), expected);
+}
+
+void tst_VelQJson::nullMemberIsAbsent()
+{
+    const Json::Value doc = holder("null");
+    QVERIFY(!VelQJson::has(doc, "v"));
+    QVERIFY(!VelQJson::member(doc, "v"));
+    QCOMPARE(VelQJson::intOr(doc, "v", 3), 3);
+    QVERIFY(!VelQJson::member(doc, nullptr));
+}
+
+void tst_VelQJson::nonObjectHasNoMembers_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("array") << QByteArray("[1, 2]");
+    QTest::newRow("number") << QByteArray("7");
+    QTest::newRow("string") << QByteArray("\"v\"");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void tst_VelQJson::nonObjectHasNoMembers()
+{
+    QFETCH(QByteArray, document);
+    const Json::Value root = parse(document);
+    int i = 5;
+    bool b = true;
+    std::string s = "x";
+    QVERIFY(!VelQJson::member(root, "v"));
+    QVERIFY(!VelQJson::readInt(root, "v", i));
+    QVERIFY(!VelQJson::readBool(root, "v", b));
+    QVERIFY(!VelQJson::readString(root, "v", s));
+    QVERIFY(!VelQJson::arrayMember(root, "v"));
+    QVERIFY(!VelQJson::objectMember(root, "v"));
+    QCOMPARE(i, 5);
+    QCOMPARE(b, true);
+    QCOMPARE(s, std::string("x"));
+}
+
+void tst_VelQJson::orHelpersFallBack()
+{
+    const Json::Value doc = parse("{\"present\": 1}");
+    QCOMPARE(VelQJson::intOr(doc, "absent", 11), 11);
+    QCOMPARE(VelQJson::boolOr(doc, "absent", true), true);
+    QCOMPARE(VelQJson::stringOr(doc, "absent"), std::string());
+    QCOMPARE(VelQJson::stringOr(doc, "absent", "dflt"), std::string("dflt"));
+}
+
+void tst_VelQJson::element()
+{
+    const Json::Value doc = parse("{\"a\": [1, null, \"s\"], \"o\": {\"0\": 1}}");
+    const Json::Value *array = VelQJson::arrayMember(doc, "a");
+    QVERIFY(array);
+    QVERIFY(VelQJson::element(*array, 0));
+    QVERIFY2(!VelQJson::element(*array, 1), "a null element counts as absent");
+    QVERIFY(VelQJson::element(*array, 2));
+    QVERIFY(!VelQJson::element(*array, 3));
+    QVERIFY(!VelQJson::element(*array, UINT_MAX));
+    QVERIFY(!VelQJson::element(*VelQJson::objectMember(doc, "o"), 0));
+}
+
+void tst_VelQJson::kindMembers()
+{
+    const Json::Value doc = parse("{\"a\": [], \"o\": {}, \"n\": 1, \"s\": \"x\"}");
+    QVERIFY(VelQJson::arrayMember(doc, "a"));
+    QVERIFY(!VelQJson::arrayMember(doc, "o"));
+    QVERIFY(!VelQJson::arrayMember(doc, "n"));
+    QVERIFY(!VelQJson::arrayMember(doc, "s"));
+    QVERIFY(VelQJson::objectMember(doc, "o"));
+    QVERIFY(!VelQJson::objectMember(doc, "a"));
+    QVERIFY(!VelQJson::objectMember(doc, "s"));
+}
+
+void tst_VelQJson::parseDocument_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("object") << QByteArray("{\"a\": 1}") << true;
+    QTest::newRow("comments") << QByteArray("// head\n{\"a\": /* inline */ 1}\n") << true;
+    QTest::newRow("array root") << QByteArray("[1]") << true;
+    QTest::newRow("number root") << QByteArray("3") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("blank") << QByteArray("  \n") << false;
+    QTest::newRow("zero byte first") << QByteArray("\0{}", 3) << false;
+    QTest::newRow("not json") << QByteArray("hello") << false;
+    QTest::newRow("unterminated") << QByteArray("{\"a\": [1, 2") << false;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n") << false;
+}
+
+void tst_VelQJson::parseDocument()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    Json::Value root;
+    QCOMPARE(VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root), ok);
+}
+
+void tst_VelQJson::parseStopsAtZeroByte()
+{
+    const QByteArray complete("{\"a\": 1}\0trailing garbage", 25);
+    Json::Value root;
+    QVERIFY(VelQJson::parseDocument(complete.constData(), static_cast<std::size_t>(complete.size()), root));
+    QCOMPARE(VelQJson::intOr(root, "a", 0), 1);
+
+    const QByteArray cut("{\"a\": \0 1}", 10);
+    QVERIFY(!VelQJson::parseDocument(cut.constData(), static_cast<std::size_t>(cut.size()), root));
+
+    // The size bounds the text too: no read past it.
+    QVERIFY(!VelQJson::parseDocument("{\"a\": 1}", 4, root));
+    QVERIFY(!VelQJson::parseDocument(nullptr, 10, root));
+}
+
+void tst_VelQJson::parseFailureKeepsRoot()
+{
+    Json::Value root = parse("{\"kept\": true}");
+    const QByteArray bad("{\"a\": ");
+    QVERIFY(!VelQJson::parseDocument(bad.constData(), static_cast<std::size_t>(bad.size()), root));
+    QCOMPARE(VelQJson::boolOr(root, "kept", false), true);
+}
+
+void tst_VelQJson::deepNestingIsRejected()
+{
+    // Far beyond the reader's depth limit: must fail cleanly, not overflow
+    // the stack or throw.
+    for (const char open : {'[', '{'}) {
+        QByteArray text;
+        for (int i = 0; i < 100000; ++i)
+            text += open == '[' ? QByteArray("[") : QByteArray("{\"a\":");
+        Json::Value root;
+        QVERIFY(!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root));
+    }
+    // Moderate nesting still parses.
+    const QByteArray moderate = QByteArray(100, '[') + QByteArray(100, ']');
+    Json::Value root;
+    QVERIFY(VelQJson::parseDocument(moderate.constData(), static_cast<std::size_t>(moderate.size()), root));
+}
+
+QTEST_APPLESS_MAIN(tst_VelQJson)
+#include "tst_velqjson.moc"

@@ -1,0 +1,463 @@
+#include "resources/velqresourcemanager.h"
+#include "resources/velqzipreader.h"
+
+#include "zipbuilder.h"
+
+#include <QtTest>
+
+#include <thread>
+#include <vector>
+
+using namespace VelQtLib;
+using VelQtTest::ZipBuilder;
+
+namespace {
+
+const QByteArray kStyleDoc = R"({"style": [{"type": 1, "name": "btn"}]})";
+
+// The entry's bytes, or a null array when the package does not hold it.
+QByteArray entryBytes(const VelQResourceManager &manager, const QString &name)
+{
+    const char *data = nullptr;
+    uint32_t size = 0;
+    if (!manager.packageData(name, data, size))
+        return QByteArray();
+    return QByteArray(data, static_cast<int>(size));
+}
+
+bool hasSkin(const VelQResourceManager &manager, const QString &name)
+{
+    VelQSkinStyle out;
+    return manager.findSkinStyle(name, out);
+}
+
+} // namespace
+
+class tst_VelQPackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void instanceIsShared();
+
+    void unreadableFile_data();
+    void unreadableFile();
+    void truncatedArchive_data();
+    void truncatedArchive();
+    void damagedEntryIsLeftOut();
+    void encryptedEntryIsLeftOut();
+    void entriesKeepTheirBytes();
+    void emptyAndDirectoryEntriesAreAbsent();
+    void firstOfEqualKeysWins_data();
+    void firstOfEqualKeysWins();
+    void cleanEntryName_data();
+    void cleanEntryName();
+    void storedNamesAreCleaned();
+    void keysLowerCaseAsciiOnly();
+    void lookupIgnoresCaseAndSeparator_data();
+    void lookupIgnoresCaseAndSeparator();
+    void storedBackslashIsUnreachable();
+    void styleDocument_data();
+    void styleDocument();
+    void styleDocumentWithoutStyleEntry();
+    void secondPackageAddsOnlyNewKeys();
+    void documentBytesFallsBackToDisk();
+
+private:
+    QString writePackage(const ZipBuilder &zip);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void tst_VelQPackage::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+QString tst_VelQPackage::writePackage(const ZipBuilder &zip)
+{
+    const QString path = m_dir->filePath(QStringLiteral("package.data"));
+    if (!zip.write(path))
+        qFatal("cannot write the test package");
+    return path;
+}
+
+void tst_VelQPackage::instanceIsShared()
+{
+    // Concurrent first calls must all see the one object.
+    std::vector<VelQResourceManager *> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = VelQResourceManager::instance(); });
+    for (std::thread &t : threads)
+        t.join();
+    QVERIFY(seen.front());
+    for (VelQResourceManager *m : seen)
+        QCOMPARE(m, seen.front());
+    QCOMPARE(VelQResourceManager::instance(), seen.front());
+}
+
+void tst_VelQPackage::unreadableFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("create");
+
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("text") << QByteArray("this is not an archive") << true;
+    QTest::newRow("zip magic only") << QByteArray("PK\x03\x04garbage") << true;
+}
+
+void tst_VelQPackage::unreadableFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, create);
+
+    const QString path = m_dir->filePath(QStringLiteral("package.data"));
+    if (create) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    VelQResourceManager manager;
+    QVERIFY(!manager.loadPackage(path));
+    QCOMPARE(manager.packageEntryCount(), 0);
+}
+
+void tst_VelQPackage::truncatedArchive_data()
+{
+    QTest::addColumn<qint64>("cut");
+    QTest::newRow("last byte") << qint64(1);
+    QTest::newRow("central directory") << qint64(60);
+    QTest::newRow("half") << qint64(-1);
+}
+
+void tst_VelQPackage::truncatedArchive()
+{
+    QFETCH(qint64, cut);
+    ZipBuilder zip;
+    zip.addFile("style.json", kStyleDoc).addFile("a.txt", QByteArray(4000, 'a'));
+    const QString path = writePackage(zip);
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY(VelQtTest::truncateFile(path, cut < 0 ? size / 2 : size - cut));
+
+    VelQResourceManager manager;
+    QVERIFY(!manager.loadPackage(path));
+    QCOMPARE(manager.packageEntryCount(), 0);
+    QVERIFY(!hasSkin(manager, QStringLiteral("btn")));
+}
+
+void tst_VelQPackage::damagedEntryIsLeftOut()
+{
+    const QByteArray damaged("contents-that-will-be-damaged-0123456789");
+    ZipBuilder zip;
+    zip.addFile("style.json", kStyleDoc)
+        .addFile("bad.txt", damaged, false)
+        .addFile("good.txt", "fine");
+    const QString path = writePackage(zip);
+    QVERIFY(VelQtTest::corruptEntryData(path, damaged));
+
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(path));
+    QVERIFY(entryBytes(manager, QStringLiteral("bad.txt")).isNull());
+    QCOMPARE(entryBytes(manager, QStringLiteral("good.txt")), QByteArray("fine"));
+    QVERIFY(hasSkin(manager, QStringLiteral("btn")));
+    QCOMPARE(manager.packageEntryCount(), 2);
+}
+
+void tst_VelQPackage::encryptedEntryIsLeftOut()
+{
+    ZipBuilder zip;
+    zip.addEncrypted("secret.txt", "hidden content")
+        .addFile("style.json", kStyleDoc)
+        .addFile("open.txt", "visible");
+    const QString path = writePackage(zip);
+
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(path));
+    QVERIFY(entryBytes(manager, QStringLiteral("secret.txt")).isNull());
+    QCOMPARE(entryBytes(manager, QStringLiteral("open.txt")), QByteArray("visible"));
+    QCOMPARE(manager.packageEntryCount(), 2);
+}
+
+void tst_VelQPackage::entriesKeepTheirBytes()
+{
+    QByteArray binary;
+    for (int i = 0; i < 200000; ++i)
+        binary += static_cast<char>((i * 7919) >> 3);
+    ZipBuilder zip;
+    zip.addFile("deflated.bin", binary, true).addFile("stored.bin", binary, false).addFile("one", "x");
+    VelQResourceManager manager;
+    QVERIFY(!manager.loadPackage(writePackage(zip))); // no style.json
+
+    QCOMPARE(entryBytes(manager, QStringLiteral("deflated.bin")), binary);
+    QCOMPARE(entryBytes(manager, QStringLiteral("stored.bin")), binary);
+    const VelQPackageEntry *one = manager.findPackageEntry("one");
+    QVERIFY(one);
+    QCOMPARE(one->size, 1);
+    QCOMPARE(one->data[0], 'x');
+}
+
+void tst_VelQPackage::emptyAndDirectoryEntriesAreAbsent()
+{
+    ZipBuilder zip;
+    zip.addFile("empty.txt", QByteArray())
+        .addDirectory("dir/")
+        .addFile("dir/file.txt", "in dir");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    QCOMPARE(manager.packageEntryCount(), 1);
+    QVERIFY(entryBytes(manager, QStringLiteral("empty.txt")).isNull());
+    QVERIFY(entryBytes(manager, QStringLiteral("dir/")).isNull());
+    QVERIFY(entryBytes(manager, QStringLiteral("dir")).isNull());
+    QCOMPARE(entryBytes(manager, QStringLiteral("dir/file.txt")), QByteArray("in dir"));
+}
+
+void tst_VelQPackage::firstOfEqualKeysWins_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+
+    QTest::newRow("lower then upper") << QByteArray("a.json") << QByteArray("A.JSON");
+    QTest::newRow("upper then lower") << QByteArray("A.JSON") << QByteArray("a.json");
+    QTest::newRow("cleaned to the same key") << QByteArray("x/../a.json") << QByteArray("/A.json");
+}
+
+void tst_VelQPackage::firstOfEqualKeysWins()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    ZipBuilder zip;
+    zip.addFile(first, "first").addFile(second, "second");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    QCOMPARE(manager.packageEntryCount(), 1);
+    QCOMPARE(entryBytes(manager, QStringLiteral("a.json")), QByteArray("first"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("A.JSON")), QByteArray("first"));
+}
+
+void tst_VelQPackage::cleanEntryName_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("cleaned");
+
+    QTest::newRow("plain") << QByteArray("dir/sub/file.txt") << QByteArray("dir/sub/file.txt");
+    QTest::newRow("drive prefix") << QByteArray("C:file.txt") << QByteArray("file.txt");
+    QTest::newRow("any drive character") << QByteArray("::file.txt") << QByteArray("file.txt");
+    QTest::newRow("colon further in") << QByteArray("ab:c.txt") << QByteArray("ab:c.txt");
+    QTest::newRow("leading slash") << QByteArray("/style.json") << QByteArray("style.json");
+    QTest::newRow("leading backslashes") << QByteArray("\\\\server\\x") << QByteArray("server\\x");
+    QTest::newRow("separator then drive") << QByteArray("/C:/x") << QByteArray("x");
+    QTest::newRow("backslash both sides") << QByteArray("a\\..\\b") << QByteArray("b");
+    QTest::newRow("backslash then slash") << QByteArray("a\\../b") << QByteArray("b");
+    QTest::newRow("slash both sides") << QByteArray("a/../b") << QByteArray("b");
+    QTest::newRow("slash then backslash") << QByteArray("a/..\\b") << QByteArray("b");
+    QTest::newRow("cut at the first occurrence") << QByteArray("a/../b/../c") << QByteArray("c");
+    // "\../" is tried before "/..\", so the cut leaves "..\y" and no step
+    // with a separator on both sides remains.
+    QTest::newRow("forms in order") << QByteArray("x\\../..\\y") << QByteArray("..\\y");
+    QTest::newRow("drive, separator and step") << QByteArray("C:\\dir\\..\\file.txt") << QByteArray("file.txt");
+    QTest::newRow("drive after step") << QByteArray("a/../D:/img.png") << QByteArray("img.png");
+    QTest::newRow("leading step without separator") << QByteArray("../x") << QByteArray("../x");
+    QTest::newRow("dots in a name") << QByteArray("a/..b/c..") << QByteArray("a/..b/c..");
+    QTest::newRow("only separators") << QByteArray("///") << QByteArray();
+}
+
+void tst_VelQPackage::cleanEntryName()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, cleaned);
+    QCOMPARE(QByteArray::fromStdString(VelQZipReader::cleanEntryName(stored.toStdString())), cleaned);
+}
+
+void tst_VelQPackage::storedNamesAreCleaned()
+{
+    ZipBuilder zip;
+    zip.addFile("C:\\pkg\\..\\last.txt", "drive")
+        .addFile("/lead.txt", "lead")
+        .addFile("up/../layouts/main.json", "step");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    QCOMPARE(manager.packageEntryCount(), 3);
+    QCOMPARE(entryBytes(manager, QStringLiteral("last.txt")), QByteArray("drive"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("lead.txt")), QByteArray("lead"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("layouts/main.json")), QByteArray("step"));
+    QVERIFY(entryBytes(manager, QStringLiteral("/lead.txt")).isNull());
+}
+
+void tst_VelQPackage::keysLowerCaseAsciiOnly()
+{
+    // GBK bytes (and any byte above 0x7F) pass through unchanged.
+    const QByteArray name("\xC4\xE3\xBA\xC3/ABC.TXT");
+    ZipBuilder zip;
+    zip.addFile(name, "gbk");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    QVERIFY(manager.findPackageEntry("\xC4\xE3\xBA\xC3/abc.txt"));
+    QVERIFY(!manager.findPackageEntry(name.constData()));
+    QVERIFY(!manager.findPackageEntry(nullptr));
+}
+
+void tst_VelQPackage::lookupIgnoresCaseAndSeparator_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("as stored") << QStringLiteral("skin/Buttons/OK.png") << true;
+    QTest::newRow("lower case") << QStringLiteral("skin/buttons/ok.png") << true;
+    QTest::newRow("upper case, backslashes") << QStringLiteral("SKIN\\BUTTONS\\OK.PNG") << true;
+    QTest::newRow("mixed separators") << QStringLiteral("Skin\\buttons/ok.png") << true;
+    QTest::newRow("leading slash is not stripped") << QStringLiteral("/skin/buttons/ok.png") << false;
+    QTest::newRow("prefix only") << QStringLiteral("skin/buttons") << false;
+    QTest::newRow("longer") << QStringLiteral("skin/buttons/ok.png.bak") << false;
+    QTest::newRow("embedded zero") << QStringLiteral("skin/buttons/ok.png") + QChar(0) + QStringLiteral("x") << false;
+}
+
+void tst_VelQPackage::lookupIgnoresCaseAndSeparator()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    ZipBuilder zip;
+    zip.addFile("skin/Buttons/OK.png", "png bytes");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    const char *data = reinterpret_cast<const char *>(this);
+    uint32_t size = 77;
+    QCOMPARE(manager.packageData(query, data, size), found);
+    if (found) {
+        QCOMPARE(QByteArray(data, static_cast<int>(size)), QByteArray("png bytes"));
+    } else {
+        QCOMPARE(data, reinterpret_cast<const char *>(this));
+        QCOMPARE(size, 77u);
+    }
+}
+
+void tst_VelQPackage::storedBackslashIsUnreachable()
+{
+    ZipBuilder zip;
+    zip.addFile("dir\\b.txt", "backslash");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+
+    QVERIFY(manager.findPackageEntry("dir\\b.txt"));
+    QVERIFY(entryBytes(manager, QStringLiteral("dir\\b.txt")).isNull());
+    QVERIFY(entryBytes(manager, QStringLiteral("dir/b.txt")).isNull());
+}
+
+void tst_VelQPackage::styleDocument_data()
+{
+    QTest::addColumn<QByteArray>("entryName");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("hasStyle");
+
+    QTest::newRow("valid") << QByteArray("style.json") << kStyleDoc << true << true;
+    QTest::newRow("Style.JSON") << QByteArray("Style.JSON") << kStyleDoc << true << true;
+    QTest::newRow("in a folder") << QByteArray("skin/style.json") << kStyleDoc << false << false;
+    QTest::newRow("with comments") << QByteArray("style.json")
+                                   << QByteArray("/* skins */ {\"style\": [ // one\n{\"type\": 1, \"name\": \"btn\"}]}")
+                                   << true << true;
+    QTest::newRow("zero byte after the document") << QByteArray("style.json")
+                                                  << kStyleDoc + QByteArray("\0{broken", 8) << true << true;
+    QTest::newRow("zero byte inside the document") << QByteArray("style.json")
+                                                   << QByteArray("{\"style\": [\0]}", 14) << false << false;
+    QTest::newRow("not json") << QByteArray("style.json") << QByteArray("style = btn") << false << false;
+    QTest::newRow("root array") << QByteArray("style.json") << QByteArray("[{\"style\": []}]") << false << false;
+    QTest::newRow("root number") << QByteArray("style.json") << QByteArray("42") << false << false;
+    QTest::newRow("no style member") << QByteArray("style.json") << QByteArray("{\"styles\": []}") << false << false;
+    QTest::newRow("style null") << QByteArray("style.json") << QByteArray("{\"style\": null}") << false << false;
+    QTest::newRow("style not an array") << QByteArray("style.json")
+                                        << QByteArray("{\"style\": {\"type\": 1, \"name\": \"btn\"}}") << true << false;
+    QTest::newRow("style a string") << QByteArray("style.json") << QByteArray("{\"style\": \"btn\"}") << true << false;
+    QTest::newRow("empty entry") << QByteArray("style.json") << QByteArray() << false << false;
+}
+
+void tst_VelQPackage::styleDocument()
+{
+    QFETCH(QByteArray, entryName);
+    QFETCH(QByteArray, document);
+    QFETCH(bool, loaded);
+    QFETCH(bool, hasStyle);
+
+    ZipBuilder zip;
+    zip.addFile(entryName, document).addFile("other.txt", "other");
+    VelQResourceManager manager;
+    QCOMPARE(manager.loadPackage(writePackage(zip)), loaded);
+    QCOMPARE(hasSkin(manager, QStringLiteral("btn")), hasStyle);
+    // The entries stay loaded whatever became of the style document.
+    QCOMPARE(entryBytes(manager, QStringLiteral("other.txt")), QByteArray("other"));
+}
+
+void tst_VelQPackage::styleDocumentWithoutStyleEntry()
+{
+    ZipBuilder zip;
+    zip.addFile("Mainframe.json", "{}");
+    VelQResourceManager manager;
+    QVERIFY(!manager.loadPackage(writePackage(zip)));
+    QCOMPARE(manager.packageEntryCount(), 1);
+    QVERIFY(manager.findPackageEntry("mainframe.json"));
+}
+
+void tst_VelQPackage::secondPackageAddsOnlyNewKeys()
+{
+    ZipBuilder first;
+    first.addFile("a.txt", "one").addFile("style.json", kStyleDoc);
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(writePackage(first)));
+
+    ZipBuilder second;
+    second.addFile("A.txt", "two").addFile("b.txt", "new");
+    const QString secondPath = m_dir->filePath(QStringLiteral("second.data"));
+    QVERIFY(second.write(secondPath));
+    // style.json is still the first package's, so the load reports success.
+    QVERIFY(manager.loadPackage(secondPath));
+
+    QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray("one"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("b.txt")), QByteArray("new"));
+    QCOMPARE(manager.packageEntryCount(), 3);
+}
+
+void tst_VelQPackage::documentBytesFallsBackToDisk()
+{
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+
+    auto writeFile = [](const QString &name, const QByteArray &bytes) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeFile(QStringLiteral("both.json"), "disk"));
+    QVERIFY(writeFile(QStringLiteral("disk.json"), "from disk"));
+    QVERIFY(writeFile(QStringLiteral("empty.json"), QByteArray()));
+
+    ZipBuilder zip;
+    zip.addFile("both.json", "package");
+    VelQResourceManager manager;
+    manager.loadPackage(writePackage(zip));
+    QVERIFY(manager.baseDirectory().isEmpty());
+
+    QByteArray out("untouched");
+    QVERIFY(manager.documentBytes(QStringLiteral("BOTH.json"), out));
+    QCOMPARE(out, QByteArray("package"));
+    QVERIFY(manager.documentBytes(QStringLiteral("disk.json"), out));
+    QCOMPARE(out, QByteArray("from disk"));
+
+    out = "untouched";
+    QVERIFY(!manager.documentBytes(QStringLiteral("empty.json"), out));
+    QVERIFY(!manager.documentBytes(QStringLiteral("missing.json"), out));
+    QVERIFY(!manager.documentBytes(QString(), out));
+    QVERIFY(!manager.documentBytes(QStringLiteral("."), out));
+    QCOMPARE(out, QByteArray("untouched"));
+}
+
+QTEST_GUILESS_MAIN(tst_VelQPackage)
+#include "tst_velqpackage.moc"
