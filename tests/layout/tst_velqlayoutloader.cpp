@@ -1,0 +1,398 @@
+#include "testcontrol.h"
+#include "zipbuilder.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "window/velqwindow.h"
+
+#include <QtTest>
+
+using namespace VelQtLib;
+using VelQtTest::TestControl;
+using VelQtTest::TestControlImpl;
+
+namespace {
+
+TestControlImpl *testImpl(QWidget *widget)
+{
+    IVelQControlBase *control = asControl(widget);
+    return control ? static_cast<TestControlImpl *>(control->impl()) : nullptr;
+}
+
+QList<QWidget *> directChildren(QWidget *parent)
+{
+    return parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList childNames(QWidget *parent)
+{
+    QStringList names;
+    for (QWidget *child : directChildren(parent))
+        names << child->objectName();
+    return names;
+}
+
+// Nodes nested `depth` levels deep, each the only child of the one above.
+QByteArray nestedDocument(int depth)
+{
+    QByteArray text = R"({"elements": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"type": "qttest", "child": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    text += "]}";
+    return text;
+}
+
+} // namespace
+
+class tst_VelQLayoutLoader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowKeysApplyToWindows();
+    void windowKeysIgnoredElsewhere();
+    void windowAlwaysFrameless();
+    void unusableDocumentBuildsNothing_data();
+    void unusableDocumentBuildsNothing();
+    void emptyElementsBuildNothing();
+    void skippedNodesTakeTheirChildren();
+    void resultIsTheLastItem_data();
+    void resultIsTheLastItem();
+    void childrenOnlyFromAnArray();
+    void loadOrderAroundChildren();
+    void geometryAppliedAfterBuild();
+    void twoDocumentsIntoOneParent();
+    void wrongKindsReadAsAbsent();
+    void deepNesting();
+    void packageBeforeDisk();
+    void documentEndsAtZeroByte();
+
+private:
+    void writeFile(const QString &name, const QByteArray &bytes);
+    QTemporaryDir *m_dir = nullptr;
+    QString m_previousDir;
+};
+
+void tst_VelQLayoutLoader::initTestCase()
+{
+    registerControlType("qttest", &TestControl::create);
+    registerControlType("test", &TestControl::create);
+    m_previousDir = QDir::currentPath();
+}
+
+void tst_VelQLayoutLoader::init()
+{
+    // Documents on disk are found relative to the working directory.
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void tst_VelQLayoutLoader::cleanup()
+{
+    QDir::setCurrent(m_previousDir);
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void tst_VelQLayoutLoader::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(m_dir->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+void tst_VelQLayoutLoader::windowKeysApplyToWindows()
+{
+    writeFile("win.json", R"({"w": 640, "h": 480, "trans": true, "drag": false, "resize": true,
+                              "minH": 300, "minW": 500, "onlyDragCaption": true,
+                              "elements": [{"type": "qttest", "name": "a"}]})");
+    VelQWindow window;
+    QVERIFY(loadLayoutFile(&window, "win.json"));
+    QCOMPARE(window.minimumSize(), QSize(640, 480));
+    QCOMPARE(window.maximumSize(), QSize(640, 480));
+    QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!window.isDraggable());
+    QVERIFY(window.isResizable());
+    QVERIFY(window.hasMouseTracking());
+    QCOMPARE(window.minHeight(), 300);
+    QCOMPARE(window.minWidth(), 500);
+    QVERIFY(window.onlyDragCaption());
+    QCOMPARE(childNames(&window), QStringList{"a"});
+
+    // Numbers and booleans stand in for one another; other kinds are absent.
+    writeFile("win2.json", R"({"w": true, "drag": 1, "resize": "yes", "minW": [1], "minH": false})");
+    QVERIFY(!loadLayoutFile(&window, "win2.json"));
+    QCOMPARE(window.minimumWidth(), 1);
+    QVERIFY(window.isDraggable());
+    QVERIFY(window.isResizable());
+    QCOMPARE(window.minWidth(), 500);
+    QCOMPARE(window.minHeight(), 0);
+}
+
+void tst_VelQLayoutLoader::windowKeysIgnoredElsewhere()
+{
+    writeFile("page.json", R"({"w": 640, "h": 480, "trans": true, "drag": false, "resize": true,
+                               "elements": [{"type": "qttest", "name": "a"}]})");
+    TestControl container;
+    QVERIFY(loadLayoutFile(&container, "page.json"));
+    QCOMPARE(container.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(!container.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!(container.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(!container.hasMouseTracking());
+    QCOMPARE(childNames(&container), QStringList{"a"});
+
+    // A window that is only the child of something else is still no VelQWindow.
+    QWidget plain;
+    QVERIFY(loadLayoutFile(&plain, "page.json"));
+    QVERIFY(!(plain.windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(plain.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void tst_VelQLayoutLoader::windowAlwaysFrameless()
+{
+    writeFile("bare.json", R"({"elements": []})");
+    VelQWindow window;
+    window.setWindowFlags(Qt::Window);
+    QVERIFY(!loadLayoutFile(&window, "bare.json"));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+
+    writeFile("opaque.json", R"({"trans": false})");
+    window.setWindowFlags(Qt::Window);
+    loadLayoutFile(&window, "opaque.json");
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+void tst_VelQLayoutLoader::unusableDocumentBuildsNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // null: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("not json") << QByteArray(R"({"w": 300, "elements": [{"type": "qttest"})");
+    QTest::newRow("zero byte first") << QByteArray("\0{\"w\": 300}", 11);
+    QTest::newRow("nested too deep") << nestedDocument(3000);
+}
+
+void tst_VelQLayoutLoader::unusableDocumentBuildsNothing()
+{
+    QFETCH(QByteArray, bytes);
+    if (!bytes.isNull())
+        writeFile("doc.json", bytes);
+    VelQWindow window;
+    window.setWindowFlags(Qt::Window);
+    QVERIFY(!loadLayoutFile(&window, "doc.json"));
+    QVERIFY(directChildren(&window).isEmpty());
+    // Not even the window keys are applied.
+    QVERIFY(!(window.windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(window.maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+void tst_VelQLayoutLoader::emptyElementsBuildNothing()
+{
+    writeFile("empty.json", R"({"w": 320, "elements": []})");
+    VelQWindow window;
+    QVERIFY(!loadLayoutFile(&window, "empty.json"));
+    QVERIFY(directChildren(&window).isEmpty());
+    QCOMPARE(window.maximumWidth(), 320); // the keys still count
+
+    QWidget parent;
+    QVERIFY(!buildElements(Json::Value(Json::objectValue), &parent));
+    QVERIFY(!buildElements(Json::Value(), nullptr));
+}
+
+void tst_VelQLayoutLoader::skippedNodesTakeTheirChildren()
+{
+    writeFile("skip.json", R"({"elements": [
+        {"type": 5, "child": [{"type": "qttest", "name": "lost1"}]},
+        {"name": "untyped", "child": [{"type": "qttest", "name": "lost2"}]},
+        {"type": "qtunknown", "child": [{"type": "qttest", "name": "lost3"}]},
+        {"type": "qtscrollbar", "child": [{"type": "qttest", "name": "lost4"}]},
+        {"type": "Qttest", "name": "lost5"},
+        7, "qttest", null, [],
+        {"type": "qttest", "name": "kept", "child": [
+            {"type": "qtscrollbar", "name": "bar"},
+            {"type": "test", "name": "alias"}]}
+    ]})");
+    QWidget parent;
+    QWidget *last = loadLayoutFile(&parent, "skip.json");
+    QVERIFY(last);
+    QCOMPARE(last->objectName(), QStringLiteral("kept"));
+    QCOMPARE(childNames(&parent), QStringList{"kept"});
+    QCOMPARE(childNames(last), QStringList{"alias"});
+    QCOMPARE(parent.findChildren<QWidget *>().size(), 2);
+}
+
+void tst_VelQLayoutLoader::resultIsTheLastItem_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("result"); // empty: null
+    QTest::addColumn<int>("built");
+    QTest::newRow("last builds") << QByteArray(R"({"elements": [{"type": "qttest", "name": "a"}, {"type": "qttest", "name": "b"}]})")
+                                 << "b" << 2;
+    QTest::newRow("last skipped") << QByteArray(R"({"elements": [{"type": "qttest", "name": "a"}, {"type": "nothing"}]})")
+                                  << QString() << 1;
+    QTest::newRow("last scroll bar") << QByteArray(R"({"elements": [{"type": "qttest", "name": "a"}, {"type": "qtscrollbar"}]})")
+                                     << QString() << 1;
+}
+
+void tst_VelQLayoutLoader::resultIsTheLastItem()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, result);
+    QFETCH(int, built);
+    writeFile("doc.json", document);
+    QWidget parent;
+    QWidget *last = loadLayoutFile(&parent, "doc.json");
+    QCOMPARE(last ? last->objectName() : QString(), result);
+    QCOMPARE(directChildren(&parent).size(), built);
+}
+
+void tst_VelQLayoutLoader::childrenOnlyFromAnArray()
+{
+    writeFile("child.json", R"({"elements": [
+        {"type": "qttest", "name": "object", "child": {"type": "qttest", "name": "no"}},
+        {"type": "qttest", "name": "string", "child": "qttest"},
+        {"type": "qttest", "name": "array", "child": [{"type": "qttest", "name": "yes"}, 3, null, {"type": "qttest", "name": "too"}]}
+    ]})");
+    QWidget parent;
+    QVERIFY(loadLayoutFile(&parent, "child.json"));
+    QCOMPARE(childNames(&parent), (QStringList{"object", "string", "array"}));
+    QWidget *object = parent.findChild<QWidget *>("object");
+    QWidget *array = parent.findChild<QWidget *>("array");
+    QVERIFY(directChildren(object).isEmpty());
+    QVERIFY(directChildren(parent.findChild<QWidget *>("string")).isEmpty());
+    QCOMPARE(childNames(array), (QStringList{"yes", "too"}));
+}
+
+void tst_VelQLayoutLoader::loadOrderAroundChildren()
+{
+    writeFile("order.json", R"({"elements": [{"type": "qttest", "name": "top", "child": [
+        {"type": "qttest", "name": "c1"}, {"type": "qttest", "name": "c2", "child": [{"type": "qttest"}]}]}]})");
+    QWidget parent;
+    QWidget *top = loadLayoutFile(&parent, "order.json");
+    TestControlImpl *impl = testImpl(top);
+    QVERIFY(impl);
+    QCOMPARE(impl->parentAtLoad, &parent);
+    QCOMPARE(impl->loadCount, 1);
+    QCOMPARE(impl->childrenAtLoad, 0);   // loaded before any child exists
+    QCOMPARE(impl->finishCount, 1);
+    QCOMPARE(impl->childrenAtFinish, 2); // finished after all children
+    TestControlImpl *c2 = testImpl(top->findChild<QWidget *>("c2"));
+    QCOMPARE(c2->childrenAtFinish, 1);
+    QCOMPARE(c2->finishCount, 1);
+}
+
+void tst_VelQLayoutLoader::geometryAppliedAfterBuild()
+{
+    writeFile("geo.json", R"({"elements": [
+        {"type": "qttest", "name": "page", "layout": {"type": 1, "x": 4, "y": 4, "r": 4, "b": 4},
+         "child": [{"type": "qttest", "name": "bar", "h": 20, "layout": {"x": 2, "r": 2, "ver": 2}}]}
+    ]})");
+    QWidget parent;
+    parent.resize(300, 200);
+    loadLayoutFile(&parent, "geo.json");
+    QWidget *page = parent.findChild<QWidget *>("page");
+    QWidget *bar = parent.findChild<QWidget *>("bar");
+    QCOMPARE(page->geometry(), QRect(4, 4, 292, 192));
+    QCOMPARE(bar->geometry(), QRect(2, 172, 288, 20));
+}
+
+void tst_VelQLayoutLoader::twoDocumentsIntoOneParent()
+{
+    writeFile("one.json", R"({"elements": [{"type": "qttest", "name": "a"}, {"type": "qttest", "name": "b"}]})");
+    writeFile("two.json", R"({"elements": [{"type": "qttest", "name": "c"}]})");
+    QWidget parent;
+    QVERIFY(loadLayoutFile(&parent, "one.json"));
+    QVERIFY(loadLayoutFile(&parent, "two.json"));
+    QCOMPARE(childNames(&parent), (QStringList{"a", "b", "c"}));
+}
+
+void tst_VelQLayoutLoader::wrongKindsReadAsAbsent()
+{
+    writeFile("kinds.json", R"({"elements": [
+        {"type": "qttest", "name": 12, "attr": 5, "layout": "fill", "style": "x", "visibility": "no",
+         "x": 3, "y": 4, "w": 5, "h": 6, "child": {"type": "qttest"}},
+        {"type": "qttest", "name": "good", "attr": [], "style": {}, "tooltip": 3}
+    ]})");
+    QWidget parent;
+    QWidget *last = loadLayoutFile(&parent, "kinds.json");
+    QVERIFY(last);
+    QCOMPARE(last->objectName(), QStringLiteral("good"));
+    QCOMPARE(directChildren(&parent).size(), 2);
+    QWidget *first = directChildren(&parent).first();
+    QVERIFY(first->objectName().isEmpty());
+    QVERIFY(!first->isHidden());
+    QCOMPARE(first->geometry(), QRect(3, 4, 5, 6));
+
+    writeFile("elements.json", R"({"elements": {"a": {"type": "qttest"}}})");
+    QVERIFY(!loadLayoutFile(&parent, "elements.json"));
+    writeFile("array.json", R"([{"type": "qttest"}])");
+    QVERIFY(!loadLayoutFile(&parent, "array.json"));
+    writeFile("scalar.json", "42");
+    QVERIFY(!loadLayoutFile(&parent, "scalar.json"));
+    QCOMPARE(directChildren(&parent).size(), 2);
+}
+
+void tst_VelQLayoutLoader::deepNesting()
+{
+    const int depth = 200;
+    writeFile("deep.json", nestedDocument(depth));
+    QWidget parent;
+    QWidget *top = loadLayoutFile(&parent, "deep.json");
+    QVERIFY(top);
+    int levels = 0;
+    for (QWidget *w = top; w; ++levels) {
+        const QList<QWidget *> kids = directChildren(w);
+        QVERIFY(kids.size() <= 1);
+        w = kids.isEmpty() ? nullptr : kids.first();
+    }
+    QCOMPARE(levels, depth);
+}
+
+void tst_VelQLayoutLoader::packageBeforeDisk()
+{
+    VelQtTest::ZipBuilder zip;
+    zip.addFile("style.json", R"({"style": []})")
+        .addFile("PkgDoc.json", R"({"elements": [{"type": "qttest", "name": "fromPackage"}]})")
+        .addFile("Stored.JSON", R"({"elements": [{"type": "qttest", "name": "stored"}]})", false);
+    const QString package = m_dir->filePath("loader.data");
+    QVERIFY(zip.write(package));
+    QVERIFY(VelQResourceManager::instance()->loadPackage(package));
+
+    writeFile("PkgDoc.json", R"({"elements": [{"type": "qttest", "name": "fromDisk"}]})");
+    writeFile("DiskOnly.json", R"({"elements": [{"type": "qttest", "name": "diskOnly"}]})");
+    writeFile("Blank.json", "");
+
+    QWidget parent;
+    QCOMPARE(loadLayoutFile(&parent, "PkgDoc.json")->objectName(), QStringLiteral("fromPackage"));
+    QCOMPARE(loadLayoutFile(&parent, "pkgdoc.JSON")->objectName(), QStringLiteral("fromPackage"));
+    QCOMPARE(loadLayoutFile(&parent, "stored.json")->objectName(), QStringLiteral("stored"));
+    QCOMPARE(loadLayoutFile(&parent, "DiskOnly.json")->objectName(), QStringLiteral("diskOnly"));
+    QVERIFY(!loadLayoutFile(&parent, "Blank.json"));
+    QVERIFY(!loadLayoutFile(&parent, "Nowhere.json"));
+    QCOMPARE(directChildren(&parent).size(), 4);
+}
+
+void tst_VelQLayoutLoader::documentEndsAtZeroByte()
+{
+    static const char text[] = R"({"elements": [{"type": "qttest", "name": "z"}]})" "\0garbage";
+    writeFile("zero.json", QByteArray(text, sizeof(text) - 1));
+    QWidget parent;
+    QWidget *built = loadLayoutFile(&parent, "zero.json");
+    QVERIFY(built);
+    QCOMPARE(built->objectName(), QStringLiteral("z"));
+}
+
+QTEST_MAIN(tst_VelQLayoutLoader)
+#include "tst_velqlayoutloader.moc"
