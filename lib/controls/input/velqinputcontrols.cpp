@@ -1,10 +1,15 @@
 #include "layout/velqcontrolregistry.h"
 
+#include "controls/input/velqscrollbar.h"
+#include "layout/velqcontrolcreator.h"
+
 namespace VelQtLib {
 
 // Type names of the controls of this folder.
 void registerInputControls()
 {
+    // Registered for completeness; the layout loader never builds it.
+    registerControlType("qtscrollbar", &createControlOf<VelQScrollBar>);
 }
 
 } // namespace VelQtLib
