@@ -77,13 +77,10 @@ QFont fontFromTextStyle(const VelQTextStyle &style)
     return font;
 }
 
-VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
+VelQFillStyle fillStyleFromJson(const Json::Value &entry)
 {
     using namespace VelQJson;
-    VelQSkinStyle skin;
-    skin.fillOnly = !boolOr(entry, "drawImg", true);
-
-    VelQFillStyle &fill = skin.fill;
+    VelQFillStyle fill;
     fill.color = rgbaFromHex(stringOr(entry, "clr", kOpaqueWhite));
     fill.borderColor = rgbaFromHex(stringOr(entry, "borderclr", kOpaqueWhite));
     fill.border = boolOr(entry, "border", false);
@@ -93,7 +90,15 @@ VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
     fill.topBorder = boolOr(entry, "topBorder", true);
     fill.rightBorder = boolOr(entry, "rightBorder", true);
     fill.bottomBorder = boolOr(entry, "bottomBorder", true);
+    return fill;
+}
 
+VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
+{
+    using namespace VelQJson;
+    VelQSkinStyle skin;
+    skin.fillOnly = !boolOr(entry, "drawImg", true);
+    skin.fill = fillStyleFromJson(entry);
     skin.img = QString::fromStdString(stringOr(entry, "img"));
 
     VelQImageSlices &slices = skin.slices;

@@ -85,6 +85,10 @@ QColor colorFromHex(const std::string &text);
 // The font of a text style, built the same way everywhere it is used.
 QFont fontFromTextStyle(const VelQTextStyle &style);
 
+// The fill block of a type-1 entry ("clr", "borderclr", "border",
+// "borderSize", "round" and the four side keys) with the document defaults.
+VelQFillStyle fillStyleFromJson(const Json::Value &entry);
+
 // One style-document entry of type 1 or 2, with the document's defaults for
 // absent (or wrongly typed) keys. The name is not read here.
 VelQSkinStyle skinStyleFromJson(const Json::Value &entry);

@@ -118,8 +118,8 @@ private slots:
 
     void entryTypes_data();
     void entryTypes();
-    void firstNameWins();
-    void tablesAreSeparate();
+    void nameResolution_data();
+    void nameResolution();
     void namesAreExact();
     void brokenEntryStillLoads();
     void stylesNotAnArray();
@@ -418,36 +418,42 @@ void tst_VelQStyles::entryTypes()
     QCOMPARE(manager.findTextStyle(QStringLiteral("s"), textOut), text);
 }
 
-void tst_VelQStyles::firstNameWins()
+void tst_VelQStyles::nameResolution_data()
 {
-    VelQResourceManager manager;
-    manager.loadStyles(parse(R"([
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QString>("skinName");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<QString>("textName");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("first of equal names wins") << QByteArray(R"([
         {"type": 1, "name": "btn", "round": 1},
         {"type": 2, "name": "lbl", "size": 10},
         {"type": 1, "name": "btn", "round": 2},
         {"type": 2, "name": "lbl", "size": 20}
-    ])"));
-    VelQSkinStyle skin;
-    VelQTextStyle text;
-    QVERIFY(manager.findSkinStyle(QStringLiteral("btn"), skin));
-    QVERIFY(manager.findTextStyle(QStringLiteral("lbl"), text));
-    QCOMPARE(skin.fill.round, 1);
-    QCOMPARE(text.size, 10);
-}
-
-void tst_VelQStyles::tablesAreSeparate()
-{
-    VelQResourceManager manager;
-    manager.loadStyles(parse(R"([
+    ])") << "btn" << 1 << "lbl" << 10;
+    QTest::newRow("skin and text tables are separate") << QByteArray(R"([
         {"type": 1, "name": "same", "round": 7},
         {"type": 2, "name": "same", "size": 17}
-    ])"));
+    ])") << "same" << 7 << "same" << 17;
+}
+
+void tst_VelQStyles::nameResolution()
+{
+    QFETCH(QByteArray, styles);
+    QFETCH(QString, skinName);
+    QFETCH(int, round);
+    QFETCH(QString, textName);
+    QFETCH(int, size);
+
+    VelQResourceManager manager;
+    manager.loadStyles(parse(styles));
     VelQSkinStyle skin;
     VelQTextStyle text;
-    QVERIFY(manager.findSkinStyle(QStringLiteral("same"), skin));
-    QVERIFY(manager.findTextStyle(QStringLiteral("same"), text));
-    QCOMPARE(skin.fill.round, 7);
-    QCOMPARE(text.size, 17);
+    QVERIFY(manager.findSkinStyle(skinName, skin));
+    QVERIFY(manager.findTextStyle(textName, text));
+    QCOMPARE(skin.fill.round, round);
+    QCOMPARE(text.size, size);
 }
 
 void tst_VelQStyles::namesAreExact()
