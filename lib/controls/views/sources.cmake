@@ -4,3 +4,9 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/views/velqscrollareasupport.h controls/views/velqscrollareasupport.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/views/velqlistview.h controls/views/velqlistview.cpp
+    controls/views/velqlist.h controls/views/velqlist.cpp
+    controls/views/velqtreeview.h controls/views/velqtreeview.cpp
+    controls/views/velqcombobox.h controls/views/velqcombobox.cpp
+)

@@ -1,0 +1,264 @@
+#include "controls/input/velqscrollbar.h"
+#include "controls/views/velqlist.h"
+#include "controls/views/velqscrollareasupport.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+
+#include "viewtestsupport.h"
+
+#include <QtTest>
+
+using namespace VelQtLib;
+using namespace VelQtTest;
+
+namespace {
+
+const QColor red(255, 0, 0);
+const QColor green(0, 255, 0);
+const QColor blue(0, 0, 255);
+const QColor white(255, 255, 255);
+
+VelQList *buildList(const QString &node, QWidget *parent = nullptr)
+{
+    return qobject_cast<VelQList *>(buildNode(parseJson(node), parent));
+}
+
+} // namespace
+
+class tst_VelQList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createdByTypeNames_data();
+    void createdByTypeNames();
+    void slotCodes_data();
+    void slotCodes();
+    void rowRecordByState_data();
+    void rowRecordByState();
+    void hoverWinsOverSelectionOnScreen();
+    void rowsWithoutStyleAreWhite();
+    void backgroundBehindRows();
+    void itemHeight_data();
+    void itemHeight();
+    void multiselect_data();
+    void multiselect();
+    void scrollBarChildSetsFullSheet();
+    void noSampleRowsOutsidePreview();
+};
+
+void tst_VelQList::initTestCase()
+{
+    registerViewControls();
+    loadColourStyles();
+}
+
+void tst_VelQList::createdByTypeNames_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("qtlist") << "qtlist";
+    QTest::newRow("list") << "list";
+}
+
+void tst_VelQList::createdByTypeNames()
+{
+    QFETCH(QString, type);
+    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
+    VelQList *list = qobject_cast<VelQList *>(widget.get());
+    QVERIFY(list);
+    QCOMPARE(list->typeName(), QStringLiteral("qtlist"));
+    QCOMPARE(list->frameStyle(), 0);
+    QCOMPARE(list->verticalScrollBar(), static_cast<QScrollBar *>(list->verticalBar()));
+    QCOMPARE(list->horizontalScrollBar(), static_cast<QScrollBar *>(list->horizontalBar()));
+    QVERIFY(list->hasMouseTracking());
+}
+
+void tst_VelQList::slotCodes_data()
+{
+    QTest::addColumn<QString>("styles");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QList<QColor>>("skins");
+    QTest::addColumn<QList<int>>("fontSizes");
+
+    const QList<QColor> builtinSkins{white, white, white, white};
+    const QList<int> builtinFonts{12, 12, 12, 12};
+    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << red << builtinSkins << builtinFonts;
+    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << white
+                                                 << QList<QColor>{green, green, green, green} << builtinFonts;
+    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << white
+                                                << QList<QColor>{white, red, green, blue} << builtinFonts;
+    QTest::newRow("a later code 2 overwrites hover") << R"([["red",0,3],["blue",0,2]])" << white
+                                                     << QList<QColor>{blue, blue, blue, blue} << builtinFonts;
+    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << white << builtinSkins
+                                                 << QList<int>{13, 13, 13, 13};
+    QTest::newRow("codes 7 to 9 one font each") << R"([["textRed",0,7],["textGreen",0,8],["textBlue",0,9]])"
+                                                << white << builtinSkins << QList<int>{12, 11, 13, 15};
+    QTest::newRow("a text name on a skin code changes nothing") << R"([["textRed",0,2]])" << white << builtinSkins
+                                                                << builtinFonts;
+    QTest::newRow("codes 1, 10 and negative are ignored") << R"([["red",0,1],["red",0,10],["red",0,-2]])" << white
+                                                          << builtinSkins << builtinFonts;
+    QTest::newRow("unknown names keep the records") << R"([["nosuch",0,0],["nosuch",0,2]])" << white << builtinSkins
+                                                    << builtinFonts;
+}
+
+void tst_VelQList::slotCodes()
+{
+    QFETCH(QString, styles);
+    QFETCH(QColor, background);
+    QFETCH(QList<QColor>, skins);
+    QFETCH(QList<int>, fontSizes);
+
+    std::unique_ptr<VelQList> list(buildList(QStringLiteral(R"({"type":"qtlist","style":%1})").arg(styles)));
+    QVERIFY(list);
+    QCOMPARE(list->d()->background.fill.color, background);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(list->d()->itemSkins[i].fill.color, skins.at(i));
+        QCOMPARE(list->d()->itemFonts[i].size, fontSizes.at(i));
+    }
+}
+
+void tst_VelQList::rowRecordByState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("normal") << int(QStyle::State_None) << red;
+    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
+    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
+    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << green;
+}
+
+void tst_VelQList::rowRecordByState()
+{
+    QFETCH(int, state);
+    QFETCH(QColor, expected);
+    std::unique_ptr<VelQList> list(
+        buildList(R"({"type":"qtlist","style":[["red",0,2],["green",0,3],["blue",0,4],["red",0,5]]})"));
+    QVERIFY(list);
+    list->addItem(QString());
+    const QImage row = paintRow(list->itemDelegate(), list->model()->index(0, 0), QStyle::State(state));
+    QCOMPARE(row.pixelColor(40, 10), expected);
+}
+
+void tst_VelQList::hoverWinsOverSelectionOnScreen()
+{
+    std::unique_ptr<VelQList> list(
+        buildList(R"({"type":"qtlist","style":[["red",0,2],["green",0,3],["blue",0,4]]})"));
+    QVERIFY(list);
+    for (int i = 0; i < 3; ++i)
+        list->addItem(QString());
+    list->resize(120, 100);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setCurrentRow(1);
+
+    const QRect row1 = list->visualItemRect(list->item(1));
+    const QRect row2 = list->visualItemRect(list->item(2));
+    QCOMPARE(renderWidget(list.get()).pixelColor(row1.center()), blue);
+
+    QTest::mouseMove(list->viewport(), row1.center());
+    QImage image = renderWidget(list.get());
+    QCOMPARE(image.pixelColor(row1.center()), green);
+    QCOMPARE(image.pixelColor(row2.center()), red);
+
+    QTest::mouseMove(list->viewport(), row2.center());
+    image = renderWidget(list.get());
+    QCOMPARE(image.pixelColor(row1.center()), blue);
+    QCOMPARE(image.pixelColor(row2.center()), green);
+}
+
+void tst_VelQList::rowsWithoutStyleAreWhite()
+{
+    std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist"})"));
+    QVERIFY(list);
+    list->addItem(QString());
+    list->setCurrentRow(0);
+    const QImage row = paintRow(list->itemDelegate(), list->model()->index(0, 0), QStyle::State_Selected);
+    QCOMPARE(row.pixelColor(40, 10), white);
+}
+
+void tst_VelQList::backgroundBehindRows()
+{
+    std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist","style":[["blue",0,0],["red",0,2]]})"));
+    QVERIFY(list);
+    list->addItem(QString());
+    list->resize(100, 100);
+    const QImage image = renderWidget(list.get());
+    const QRect row = list->visualItemRect(list->item(0));
+    QCOMPARE(image.pixelColor(row.center()), red);
+    QCOMPARE(image.pixelColor(50, 90), blue);
+}
+
+void tst_VelQList::itemHeight_data()
+{
+    QTest::addColumn<QString>("attr");
+    QTest::addColumn<int>("height");
+    QTest::newRow("absent") << "{}" << 20;
+    QTest::newRow("zero counts as 20") << R"({"itemHeight":0})" << 20;
+    QTest::newRow("32") << R"({"itemHeight":32})" << 32;
+    QTest::newRow("wrong kind reads as absent") << R"({"itemHeight":"32"})" << 20;
+}
+
+void tst_VelQList::itemHeight()
+{
+    QFETCH(QString, attr);
+    QFETCH(int, height);
+    std::unique_ptr<VelQList> list(buildList(QStringLiteral(R"({"type":"qtlist","attr":%1})").arg(attr)));
+    QVERIFY(list);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    list->resize(100, 200);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), height);
+    QCOMPARE(list->visualItemRect(list->item(1)).top() - list->visualItemRect(list->item(0)).top(), height);
+}
+
+void tst_VelQList::multiselect_data()
+{
+    QTest::addColumn<QString>("attr");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("selectedAfterCtrlClicks");
+    QTest::newRow("true") << R"({"multiselect":true})" << int(QAbstractItemView::ExtendedSelection) << 2;
+    QTest::newRow("false") << R"({"multiselect":false})" << int(QAbstractItemView::SingleSelection) << 1;
+}
+
+void tst_VelQList::multiselect()
+{
+    QFETCH(QString, attr);
+    QFETCH(int, mode);
+    QFETCH(int, selectedAfterCtrlClicks);
+    std::unique_ptr<VelQList> list(buildList(QStringLiteral(R"({"type":"qtlist","attr":%1})").arg(attr)));
+    QVERIFY(list);
+    QCOMPARE(int(list->selectionMode()), mode);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list->resize(100, 100);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(2)).center());
+    QCOMPARE(list->selectedItems().size(), selectedAfterCtrlClicks);
+}
+
+void tst_VelQList::scrollBarChildSetsFullSheet()
+{
+    std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist","child":[
+        {"type":"scrollbar","w":15,"attr":{"size":30}}]})"));
+    QVERIFY(list);
+    // The arrow size has no effect: every marker is the thickness.
+    const QString sheet = fullThicknessSheet(15, 15, 15);
+    QCOMPARE(list->verticalBar()->styleSheet(), sheet);
+    QCOMPARE(list->horizontalBar()->styleSheet(), sheet);
+}
+
+void tst_VelQList::noSampleRowsOutsidePreview()
+{
+    QVERIFY(!isPreviewMode());
+    std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist"})"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 0);
+}
+
+QTEST_MAIN(tst_VelQList)
+#include "tst_velqlist.moc"
