@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVector>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -445,26 +447,50 @@ void VelQWindow::closeEvent(QCloseEvent *event)
 void VelQWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
-        // Edge resizing pins the size (minimum = maximum), which would keep
-        // the window from being maximised; the pin is lifted while the
-        // window is maximised or full screen and put back afterwards.
-        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            liftSizeConstraints();
-        else if (!(windowState() & Qt::WindowMinimized))
+        // Edge resizing and the document's "w"/"h" pin the size (minimum =
+        // maximum), which keeps a window manager from maximising the window.
+        // The pin is lifted while the window is maximised or full screen and
+        // put back when it is normal again.
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            // The platform saw the request while the pin was still on; our
+            // own requests are repeated once without it. Changes coming from
+            // the platform already carry its answer.
+            if (liftSizeConstraints() && !event->spontaneous())
+                repeatStateRequest();
+        } else if (!(windowState() & Qt::WindowMinimized)) {
             restoreSizeConstraints();
+        }
     }
     QWidget::changeEvent(event);
 }
 
-void VelQWindow::liftSizeConstraints()
+bool VelQWindow::liftSizeConstraints()
 {
     if (m_constraintsLifted)
-        return;
+        return false;
     m_savedMinimumSize = minimumSize();
     m_savedMaximumSize = maximumSize();
     m_constraintsLifted = true;
+    const bool pinned = m_savedMinimumSize != QSize(0, 0)
+        || m_savedMaximumSize != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return pinned;
+}
+
+void VelQWindow::repeatStateRequest()
+{
+    QWindow *handle = windowHandle();
+    QScreen *screen = handle ? handle->screen() : nullptr;
+    if (!screen)
+        return;
+    const QRect target = (windowState() & Qt::WindowFullScreen) ? screen->geometry() : screen->availableGeometry();
+    // Platforms that apply the state regardless of size hints are done.
+    if (handle->geometry().size() == target.size())
+        return;
+    const Qt::WindowStates wanted = handle->windowStates();
+    handle->setWindowStates(Qt::WindowNoState);
+    handle->setWindowStates(wanted);
 }
 
 void VelQWindow::restoreSizeConstraints()

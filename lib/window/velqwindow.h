@@ -119,8 +119,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void liftSizeConstraints();
+    // True when a pin was lifted.
+    bool liftSizeConstraints();
     void restoreSizeConstraints();
+    void repeatStateRequest();
 
     VelQWindowImpl *m_impl;
     // The minimum and maximum sizes in force before the window was

@@ -1,0 +1,458 @@
+#include "../layout/testcontrol.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "resources/velqjson.h"
+#include "window/velqwindow.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+using namespace VelQtLib;
+using VelQtTest::TestControl;
+
+namespace {
+
+const QPoint kOrigin(100, 100);
+
+// Mouse events with an exact global position: the window maps it itself.
+void sendMouse(QWidget *window, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, window->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void press(QWidget *window, const QPoint &local, Qt::MouseButton button = Qt::LeftButton)
+{
+    sendMouse(window, QEvent::MouseButtonPress, window->mapToGlobal(local), button, button);
+}
+
+void dragTo(QWidget *window, const QPoint &global, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    sendMouse(window, QEvent::MouseMove, global, Qt::NoButton, buttons);
+}
+
+void hover(QWidget *window, const QPoint &local)
+{
+    sendMouse(window, QEvent::MouseMove, window->mapToGlobal(local), Qt::NoButton, Qt::NoButton);
+}
+
+void release(QWidget *window, const QPoint &global, Qt::MouseButton button = Qt::LeftButton)
+{
+    sendMouse(window, QEvent::MouseButtonRelease, global, button, Qt::NoButton);
+}
+
+void doubleClick(QWidget *window, const QPoint &local)
+{
+    sendMouse(window, QEvent::MouseButtonDblClick, window->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton);
+}
+
+Qt::CursorShape cursorShape(const QWidget &window)
+{
+    return window.testAttribute(Qt::WA_SetCursor) ? window.cursor().shape() : Qt::ArrowCursor;
+}
+
+Json::Value parse(const char *text)
+{
+    Json::Value value;
+    VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
+} // namespace
+
+class tst_VelQWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void construction();
+    void settersSwitchMouseTracking();
+    void pressPicksZone_data();
+    void pressPicksZone();
+    void hoverCursor_data();
+    void hoverCursor();
+    void nothingWhenNotResizable();
+    void resizeStep_data();
+    void resizeStep();
+    void leftEdgeHeldAtMinimum();
+    void arrowCursorAfterResize();
+    void captionDrag_data();
+    void captionDrag();
+    void maximisedWindow();
+    void doubleClickToggles();
+    void maximiseLiftsFixedSize();
+    void resizeRelaysOutChildren();
+    void closeEndsEventLoop();
+
+private:
+    // A shown, resizable 800 x 600 window at kOrigin.
+    void showWindow(VelQWindow &window, bool resizable = true);
+};
+
+void tst_VelQWindow::showWindow(VelQWindow &window, bool resizable)
+{
+    window.setResizable(resizable);
+    window.setFixedSize(800, 600);
+    window.move(kOrigin);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.pos(), kOrigin);
+    QCOMPARE(window.mapToGlobal(QPoint(0, 0)), kOrigin);
+}
+
+void tst_VelQWindow::construction()
+{
+    VelQWindow window;
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window.isDraggable());
+    QVERIFY(!window.isResizable());
+    QVERIFY(!window.hasMouseTracking());
+    QCOMPARE(window.minWidth(), 400);
+    QCOMPARE(window.minHeight(), 400);
+    QVERIFY(!window.onlyDragCaption());
+    QCOMPARE(window.resizeZone(), -1);
+    QVERIFY(!window.isDragging());
+    QVERIFY(window.eventLoop());
+    QCOMPARE(window.eventLoop()->parent(), &window);
+    QCOMPARE(window.impl()->owner(), &window);
+    QCOMPARE(window.impl()->captionHeight(), 40);
+    QCOMPARE(window.impl()->borderWidth(), 4);
+    QVERIFY(!asControl(&window)); // a parent for documents, not a control
+}
+
+void tst_VelQWindow::settersSwitchMouseTracking()
+{
+    VelQWindow window;
+    window.setResizable(true);
+    QVERIFY(window.hasMouseTracking());
+    window.setResizable(false);
+    QVERIFY(!window.hasMouseTracking());
+    window.setDraggable(false);
+    window.setMinWidth(123);
+    window.setMinHeight(45);
+    window.setOnlyDragCaption(true);
+    QVERIFY(!window.isDraggable());
+    QCOMPARE(window.minWidth(), 123);
+    QCOMPARE(window.minHeight(), 45);
+    QVERIFY(window.onlyDragCaption());
+}
+
+void tst_VelQWindow::pressPicksZone_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("top-left") << QPoint(2, 2) << 6;
+    QTest::newRow("bottom-right") << QPoint(798, 598) << 4;
+    QTest::newRow("bottom-left") << QPoint(2, 598) << 7;
+    QTest::newRow("top-right") << QPoint(798, 2) << 5;
+    QTest::newRow("left") << QPoint(2, 300) << 0;
+    QTest::newRow("right") << QPoint(798, 300) << 1;
+    QTest::newRow("top") << QPoint(400, 2) << 2;
+    QTest::newRow("bottom") << QPoint(400, 598) << 3;
+    QTest::newRow("inside") << QPoint(400, 300) << -1;
+    QTest::newRow("left band edge") << QPoint(3, 300) << 0;
+    QTest::newRow("past left band") << QPoint(4, 300) << -1;
+    QTest::newRow("right band edge") << QPoint(797, 300) << 1;
+    QTest::newRow("before right band") << QPoint(796, 300) << -1;
+    QTest::newRow("bottom band edge") << QPoint(400, 597) << 3;
+    QTest::newRow("before bottom band") << QPoint(400, 596) << -1;
+}
+
+void tst_VelQWindow::pressPicksZone()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, zone);
+    VelQWindow window;
+    showWindow(window);
+    press(&window, point, Qt::RightButton); // any button starts a resize
+    QCOMPARE(window.resizeZone(), zone);
+    release(&window, window.mapToGlobal(point), Qt::RightButton);
+    QCOMPARE(window.resizeZone(), -1);
+}
+
+void tst_VelQWindow::hoverCursor_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("top-left") << QPoint(2, 2) << int(Qt::SizeFDiagCursor);
+    QTest::newRow("bottom-right") << QPoint(798, 598) << int(Qt::SizeFDiagCursor);
+    QTest::newRow("bottom-left") << QPoint(2, 598) << int(Qt::SizeBDiagCursor);
+    QTest::newRow("top-right") << QPoint(798, 2) << int(Qt::SizeBDiagCursor);
+    QTest::newRow("left") << QPoint(1, 300) << int(Qt::SizeHorCursor);
+    QTest::newRow("right") << QPoint(799, 300) << int(Qt::SizeHorCursor);
+    QTest::newRow("top") << QPoint(400, 0) << int(Qt::SizeVerCursor);
+    QTest::newRow("bottom") << QPoint(400, 597) << int(Qt::SizeVerCursor);
+}
+
+void tst_VelQWindow::hoverCursor()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, shape);
+    VelQWindow window;
+    showWindow(window);
+    hover(&window, point);
+    QCOMPARE(int(cursorShape(window)), shape);
+    QVERIFY(window.impl()->isCursorOverridden());
+    hover(&window, QPoint(400, 300));
+    QCOMPARE(cursorShape(window), Qt::ArrowCursor);
+    QVERIFY(!window.impl()->isCursorOverridden());
+}
+
+void tst_VelQWindow::nothingWhenNotResizable()
+{
+    VelQWindow window;
+    showWindow(window, false);
+    hover(&window, QPoint(2, 2));
+    QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+    press(&window, QPoint(798, 300));
+    QCOMPARE(window.resizeZone(), -1);
+    dragTo(&window, window.mapToGlobal(QPoint(850, 300)));
+    QCOMPARE(window.geometry(), QRect(kOrigin, QSize(800, 600)));
+    release(&window, window.mapToGlobal(QPoint(850, 300)));
+    QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+}
+
+void tst_VelQWindow::resizeStep_data()
+{
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QRect>("expected");
+    const int x = kOrigin.x();
+    const int y = kOrigin.y();
+
+    QTest::newRow("left grows") << QPoint(2, 300) << QPoint(-20, 7) << QRect(x - 20, y, 820, 600);
+    QTest::newRow("right grows") << QPoint(798, 300) << QPoint(20, 7) << QRect(x, y, 820, 600);
+    QTest::newRow("top grows") << QPoint(400, 2) << QPoint(7, -30) << QRect(x, y - 30, 800, 630);
+    QTest::newRow("bottom grows") << QPoint(400, 598) << QPoint(7, 30) << QRect(x, y, 800, 630);
+    QTest::newRow("bottom-right grows") << QPoint(798, 598) << QPoint(10, 20) << QRect(x, y, 810, 620);
+    QTest::newRow("top-right grows") << QPoint(798, 2) << QPoint(10, -20) << QRect(x, y - 20, 810, 620);
+    QTest::newRow("top-left grows") << QPoint(2, 2) << QPoint(-10, -20) << QRect(x - 10, y - 20, 810, 620);
+    QTest::newRow("bottom-left grows") << QPoint(2, 598) << QPoint(-10, 20) << QRect(x - 10, y, 810, 620);
+    QTest::newRow("left shrinks") << QPoint(2, 300) << QPoint(100, 0) << QRect(x + 100, y, 700, 600);
+    QTest::newRow("top-left shrinks") << QPoint(2, 2) << QPoint(100, 50) << QRect(x + 100, y + 50, 700, 550);
+
+    // Held at the 400 x 400 minimum: the window is not moved.
+    QTest::newRow("left at minimum") << QPoint(2, 300) << QPoint(500, 0) << QRect(x, y, 400, 600);
+    QTest::newRow("right at minimum") << QPoint(798, 300) << QPoint(-500, 0) << QRect(x, y, 400, 600);
+    QTest::newRow("top at minimum") << QPoint(400, 2) << QPoint(0, 300) << QRect(x, y, 800, 400);
+    QTest::newRow("bottom at minimum") << QPoint(400, 598) << QPoint(0, -300) << QRect(x, y, 800, 400);
+    QTest::newRow("bottom-right at minimum") << QPoint(798, 598) << QPoint(-500, -300) << QRect(x, y, 400, 400);
+    QTest::newRow("top-right at minimum") << QPoint(798, 2) << QPoint(-500, 300) << QRect(x, y, 400, 400);
+    QTest::newRow("top-left at minimum") << QPoint(2, 2) << QPoint(500, 300) << QRect(x, y, 400, 400);
+    QTest::newRow("bottom-left at minimum") << QPoint(2, 598) << QPoint(500, -300) << QRect(x, y, 400, 400);
+    QTest::newRow("top-left width held, height grows") << QPoint(2, 2) << QPoint(500, -20) << QRect(x, y - 20, 400, 620);
+    QTest::newRow("bottom-left height held, width grows") << QPoint(2, 598) << QPoint(-10, -300) << QRect(x - 10, y, 810, 400);
+}
+
+void tst_VelQWindow::resizeStep()
+{
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, delta);
+    QFETCH(QRect, expected);
+    VelQWindow window;
+    showWindow(window);
+    const QPoint g = window.mapToGlobal(start);
+    press(&window, start);
+    dragTo(&window, g + delta);
+    QCOMPARE(window.geometry(), expected);
+    // The size is pinned, as the frame of a real window would hold it.
+    QCOMPARE(window.minimumSize(), expected.size());
+    QCOMPARE(window.maximumSize(), expected.size());
+    release(&window, g + delta);
+}
+
+void tst_VelQWindow::leftEdgeHeldAtMinimum()
+{
+    VelQWindow window;
+    showWindow(window);
+    const int y = kOrigin.y() + 300;
+    const int right = kOrigin.x() + 800;
+    press(&window, QPoint(2, 300));
+    QCOMPARE(window.resizeZone(), 0);
+
+    dragTo(&window, QPoint(152, y)); // 50 inward: the right edge stays
+    QCOMPARE(window.geometry(), QRect(150, kOrigin.y(), 750, 600));
+    QCOMPARE(window.geometry().right() + 1, right);
+    QCOMPARE(window.impl()->lastGlobalPos(), QPoint(152, y));
+
+    dragTo(&window, QPoint(552, y)); // would give 350: held at 400, not moved
+    QCOMPARE(window.geometry(), QRect(150, kOrigin.y(), 400, 600));
+    QCOMPARE(window.impl()->lastGlobalPos(), QPoint(152, y));
+
+    dragTo(&window, QPoint(600, y)); // further in: nothing changes
+    QCOMPARE(window.geometry(), QRect(150, kOrigin.y(), 400, 600));
+    dragTo(&window, QPoint(200, y)); // back, but not yet past the limit point
+    QCOMPARE(window.geometry(), QRect(150, kOrigin.y(), 400, 600));
+    QCOMPARE(window.impl()->lastGlobalPos(), QPoint(152, y));
+
+    dragTo(&window, QPoint(142, y)); // past it: the edge follows again
+    QCOMPARE(window.geometry(), QRect(140, kOrigin.y(), 410, 600));
+    QCOMPARE(window.impl()->lastGlobalPos(), QPoint(142, y));
+    release(&window, QPoint(142, y));
+}
+
+void tst_VelQWindow::arrowCursorAfterResize()
+{
+    VelQWindow window;
+    showWindow(window);
+    hover(&window, QPoint(798, 300));
+    QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
+    const QPoint g = window.mapToGlobal(QPoint(798, 300));
+    press(&window, QPoint(798, 300));
+    dragTo(&window, g + QPoint(30, 0));
+    QCOMPARE(window.width(), 830);
+    // No hover cursor change while the resize runs.
+    QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
+    release(&window, g + QPoint(30, 0));
+    QCOMPARE(window.resizeZone(), -1);
+    QCOMPARE(cursorShape(window), Qt::ArrowCursor);
+
+    hover(&window, QPoint(827, 300));
+    QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
+    hover(&window, QPoint(400, 300));
+    QCOMPARE(cursorShape(window), Qt::ArrowCursor);
+    QVERIFY(!window.impl()->isCursorOverridden());
+}
+
+void tst_VelQWindow::captionDrag_data()
+{
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("y 39 drags") << QPoint(400, 39) << int(Qt::LeftButton) << true << true;
+    QTest::newRow("y 0 drags") << QPoint(400, 0) << int(Qt::LeftButton) << true << true;
+    QTest::newRow("y 40 does not") << QPoint(400, 40) << int(Qt::LeftButton) << true << false;
+    QTest::newRow("right button does not") << QPoint(400, 10) << int(Qt::RightButton) << true << false;
+    QTest::newRow("not draggable") << QPoint(400, 10) << int(Qt::LeftButton) << false << false;
+}
+
+void tst_VelQWindow::captionDrag()
+{
+    QFETCH(QPoint, start);
+    QFETCH(int, button);
+    QFETCH(bool, draggable);
+    QFETCH(bool, drags);
+    VelQWindow window;
+    window.setDraggable(draggable);
+    showWindow(window, false);
+    const QPoint g = window.mapToGlobal(start);
+    press(&window, start, Qt::MouseButton(button));
+    QCOMPARE(window.isDragging(), drags);
+    dragTo(&window, g + QPoint(30, 20), Qt::MouseButton(button));
+    dragTo(&window, g + QPoint(35, 15), Qt::MouseButton(button));
+    QCOMPARE(window.pos(), drags ? kOrigin + QPoint(35, 15) : kOrigin);
+    release(&window, g + QPoint(35, 15), Qt::MouseButton(button));
+    QVERIFY(!window.isDragging());
+
+    // Moves without a button after the release do not drag.
+    dragTo(&window, g + QPoint(80, 80), Qt::NoButton);
+    QCOMPARE(window.pos(), drags ? kOrigin + QPoint(35, 15) : kOrigin);
+}
+
+void tst_VelQWindow::maximisedWindow()
+{
+    VelQWindow window;
+    showWindow(window);
+    window.showMaximized();
+    QTRY_VERIFY(window.isMaximized());
+    hover(&window, QPoint(2, 2));
+    QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+    press(&window, QPoint(2, 300), Qt::RightButton);
+    QCOMPARE(window.resizeZone(), -1);
+    release(&window, window.mapToGlobal(QPoint(2, 300)), Qt::RightButton);
+    // Still dragged by the caption band.
+    press(&window, QPoint(300, 10));
+    QVERIFY(window.isDragging());
+    release(&window, window.mapToGlobal(QPoint(300, 10)));
+}
+
+void tst_VelQWindow::doubleClickToggles()
+{
+    VelQWindow window;
+    showWindow(window);
+    doubleClick(&window, QPoint(400, 100));
+    QVERIFY(!window.isMaximized());
+    doubleClick(&window, QPoint(400, 10));
+    QTRY_VERIFY(window.isMaximized());
+    doubleClick(&window, QPoint(400, 100));
+    QVERIFY(window.isMaximized());
+    doubleClick(&window, QPoint(400, 10));
+    QTRY_VERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.size(), QSize(800, 600));
+}
+
+void tst_VelQWindow::maximiseLiftsFixedSize()
+{
+    // Edge resizing pins the size; maximising must still give the screen,
+    // and the pinned size must come back afterwards. (The offscreen screen is
+    // 800 x 600, so the window is made smaller than that.)
+    VelQWindow window;
+    showWindow(window);
+    const QPoint g = window.mapToGlobal(QPoint(798, 598));
+    press(&window, QPoint(798, 598));
+    dragTo(&window, g - QPoint(300, 100));
+    release(&window, g - QPoint(300, 100));
+    QCOMPARE(window.size(), QSize(500, 500));
+    QCOMPARE(window.maximumSize(), QSize(500, 500));
+
+    const QSize screen = window.screen()->availableGeometry().size();
+    doubleClick(&window, QPoint(100, 10));
+    QTRY_VERIFY(window.isMaximized());
+    QTRY_COMPARE(window.size(), screen);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.minimumSize(), QSize(0, 0));
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    doubleClick(&window, QPoint(100, 10));
+    QTRY_VERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.size(), QSize(500, 500));
+    QCOMPARE(window.minimumSize(), QSize(500, 500));
+    QCOMPARE(window.maximumSize(), QSize(500, 500));
+    // The offscreen platform answers state changes late; let it catch up
+    // before the next one, as a user's clicks would.
+    QCoreApplication::processEvents();
+
+    // Full screen lifts the pin the same way.
+    window.showFullScreen();
+    QTRY_COMPARE(window.size(), screen);
+    window.showNormal();
+    QTRY_COMPARE(window.size(), QSize(500, 500));
+    QCOMPARE(window.maximumSize(), QSize(500, 500));
+}
+
+void tst_VelQWindow::resizeRelaysOutChildren()
+{
+    VelQWindow window;
+    auto *page = new TestControl(&window);
+    page->loadFromJson(parse(R"({"layout": {"type": 1, "x": 4, "y": 4, "r": 4, "b": 4}})"));
+    auto *bar = new TestControl(page);
+    bar->loadFromJson(parse(R"({"h": 10, "layout": {"r": 0, "ver": 2}})"));
+    auto *plain = new QWidget(&window);
+    plain->setGeometry(1, 2, 3, 4);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(page->geometry(), QRect(4, 4, 292, 192));
+    QCOMPARE(bar->geometry(), QRect(0, 182, 292, 10));
+
+    window.resize(400, 100);
+    QTRY_COMPARE(page->geometry(), QRect(4, 4, 392, 92));
+    QCOMPARE(bar->geometry(), QRect(0, 82, 392, 10));
+    QCOMPARE(plain->geometry(), QRect(1, 2, 3, 4));
+}
+
+void tst_VelQWindow::closeEndsEventLoop()
+{
+    VelQWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(5000, window.eventLoop(), [&window] { window.eventLoop()->exit(1); });
+    QCOMPARE(window.eventLoop()->exec(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(tst_VelQWindow)
+#include "tst_velqwindow.moc"
