@@ -16,11 +16,14 @@ namespace VelQtLib {
 
 // Which widget events the control hands to its implementation.
 enum VelQForwarding : unsigned {
+    ForwardNone = 0x0,        // Qt handles everything (the widget paints itself)
     ForwardPaint = 0x1,       // paintEvent -> impl only (Qt does not paint)
     ForwardMouse = 0x2,       // press/release/move: Qt first, then impl
     ForwardDoubleClick = 0x4, // double click -> impl only
     ForwardHover = 0x8,       // enter/leave: QWidget first, then impl
     ForwardAll = ForwardPaint | ForwardMouse | ForwardDoubleClick | ForwardHover,
+    // Buttons keep Qt's double click, which Qt turns into a second press.
+    ForwardButton = ForwardPaint | ForwardMouse | ForwardHover,
 };
 
 // The plumbing every control shares: a Qt widget class joined with

@@ -1,0 +1,61 @@
+#ifndef VELQTLIB_VELQATTRS_P_H
+#define VELQTLIB_VELQATTRS_P_H
+
+// "attr" readers shared by the basic controls: the QString forms of the safe
+// JSON accessors and the keys every button-like control reads the same way.
+
+#include "resources/velqjson.h"
+#include "resources/velqstyles.h"
+#include "skin/velqcontrolbaseimpl.h"
+
+#include <QAbstractButton>
+#include <QString>
+
+#include <string>
+
+namespace VelQtLib {
+namespace VelQAttr {
+
+// An image name or other UTF-8 text; `out` is kept when the key is absent.
+inline bool readUtf8(const Json::Value &attr, const char *key, QString &out)
+{
+    std::string text;
+    if (!VelQJson::readString(attr, key, text))
+        return false;
+    out = QString::fromUtf8(text.data(), int(text.size()));
+    return true;
+}
+
+// A display text, stored as GBK bytes.
+inline bool readGbk(const Json::Value &attr, const char *key, QString &out)
+{
+    std::string text;
+    if (!VelQJson::readString(attr, key, text))
+        return false;
+    out = fromGbk(text);
+    return true;
+}
+
+// "iconX", "iconY", "iconHor", "iconVer", each only when present.
+inline void readIconPlacement(const Json::Value &attr, VelQIconPlacement &placement)
+{
+    VelQJson::readInt(attr, "iconX", placement.x);
+    VelQJson::readInt(attr, "iconY", placement.y);
+    VelQJson::readInt(attr, "iconHor", placement.hor);
+    VelQJson::readInt(attr, "iconVer", placement.ver);
+}
+
+// A node with "attr" always sets the button's text: an "attr" without
+// "text" clears whatever was there.
+inline void applyButtonText(QWidget *owner, const Json::Value &attr)
+{
+    QString text;
+    readGbk(attr, "text", text);
+    if (auto *button = qobject_cast<QAbstractButton *>(owner))
+        button->setText(text);
+}
+
+} // namespace VelQAttr
+} // namespace VelQtLib
+
+#endif

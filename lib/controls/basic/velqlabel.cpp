@@ -1,0 +1,101 @@
+#include "controls/basic/velqlabel.h"
+
+#include "controls/basic/velqattrs_p.h"
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace VelQtLib {
+
+VelQLabelImpl::VelQLabelImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+bool VelQLabelImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots().text(0, {&textStyle}).apply(node);
+
+    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+        QString text;
+        if (VelQAttr::readGbk(*attr, "text", text))
+            setFullText(text);
+    }
+    applyTextStyle();
+    return result;
+}
+
+void VelQLabelImpl::draw(QPainter *painter, const QRect &rect)
+{
+    if (const QLabel *shown = label())
+        drawStyledText(painter, shown->text(), textStyle, rect);
+}
+
+void VelQLabelImpl::applyTextStyle()
+{
+    QLabel *target = label();
+    if (!target)
+        return;
+    target->setFont(fontFromTextStyle(textStyle));
+    QPalette palette;
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(textStyle.color, Qt::SolidPattern));
+    target->setPalette(palette);
+    target->setAlignment(horizontalAlignment(textStyle.hor) | verticalAlignment(textStyle.ver));
+}
+
+void VelQLabelImpl::setFullText(const QString &text)
+{
+    fullText = text;
+    // Once the label has a width, a new text is shown elided to it like
+    // every resize does; before that it is shown whole.
+    if (m_sized)
+        elideToWidth();
+    else if (QLabel *target = label())
+        target->setText(text);
+}
+
+void VelQLabelImpl::elideToWidth()
+{
+    QLabel *target = label();
+    if (!target)
+        return;
+    m_sized = true;
+    const int mode = textStyle.elideMode;
+    if (mode == Qt::ElideNone) {
+        target->setText(fullText);
+        return;
+    }
+    const auto elide = (mode >= Qt::ElideLeft && mode <= Qt::ElideMiddle) ? Qt::TextElideMode(mode) : Qt::ElideRight;
+    const QFontMetrics metrics(fontFromTextStyle(textStyle));
+    target->setText(metrics.elidedText(fullText, elide, target->width(), 0));
+}
+
+QLabel *VelQLabelImpl::label() const
+{
+    return qobject_cast<QLabel *>(owner());
+}
+
+VelQLabel::VelQLabel(QWidget *parent)
+    : VelQControl(parent)
+{
+    setText(QStringLiteral("label"));
+}
+
+void VelQLabel::setFullText(const QString &text)
+{
+    if (d())
+        d()->setFullText(text);
+}
+
+void VelQLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (d())
+        d()->elideToWidth();
+}
+
+} // namespace VelQtLib

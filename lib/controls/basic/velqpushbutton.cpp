@@ -1,0 +1,85 @@
+#include "controls/basic/velqpushbutton.h"
+
+#include "controls/basic/velqattrs_p.h"
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QPainter>
+
+namespace VelQtLib {
+
+namespace {
+
+// Light grey with a grey outline, light blue under the pointer.
+VelQSkinStyle outlinedSkin(QRgb color)
+{
+    VelQSkinStyle skin;
+    skin.fill.color = QColor::fromRgba(color);
+    skin.fill.borderColor = QColor::fromRgba(0xFFCCCCCC);
+    skin.fill.borderSize = 1;
+    return skin;
+}
+
+VelQTextStyle centredText()
+{
+    VelQTextStyle text;
+    text.hor = 1;
+    text.ver = 1;
+    return text;
+}
+
+} // namespace
+
+VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+    , skins{outlinedSkin(0xFFF5F5F5), outlinedSkin(0xFFEDFBFF), outlinedSkin(0xFFF5F5F5), VelQSkinStyle()}
+    , texts{centredText(), centredText(), centredText(), centredText()}
+{
+}
+
+bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots().skinStates(0, skins).textStates(4, texts).apply(node);
+
+    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+        VelQJson::readBool(*attr, "hasIcon", hasIcon);
+        VelQJson::readBool(*attr, "showText", showText);
+        VelQAttr::readUtf8(*attr, "iconPath", iconPath);
+        VelQAttr::readUtf8(*attr, "hotIconPath", hotIconPath);
+        VelQAttr::readIconPlacement(*attr, iconPlacement);
+        VelQJson::readInt(*attr, "txtX", txtX);
+        VelQJson::readInt(*attr, "txtY", txtY);
+        VelQAttr::applyButtonText(owner(), *attr);
+    }
+    return result;
+}
+
+void VelQPushButtonImpl::draw(QPainter *painter, const QRect &rect)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(owner());
+    if (!button)
+        return;
+    const int s = state();
+    const int w = button->width();
+    const int h = button->height();
+
+    drawSkin(painter, skins[s], rect);
+    // Always horizontal, whatever the style's direction.
+    if (showText)
+        drawStyledText(painter, button->text(), texts[s], rect.left() + txtX, rect.top() + txtY, w - txtX,
+                       h - txtY, true);
+    if (!hasIcon)
+        return;
+    const QString &icon = (s == StateHover && !hotIconPath.isEmpty()) ? hotIconPath : iconPath;
+    if (!icon.isEmpty())
+        drawIcon(painter, icon, iconPlacement, rect.left(), rect.top(), w, h);
+}
+
+VelQPushButton::VelQPushButton(QWidget *parent)
+    : VelQControl(parent)
+{
+    setAttribute(Qt::WA_MouseTracking);
+}
+
+} // namespace VelQtLib

@@ -1,0 +1,115 @@
+#include "controls/basic/velqradiobutton.h"
+
+#include "controls/basic/velqattrs_p.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "skin/velqstyleslots.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace VelQtLib {
+
+namespace {
+
+VelQSkinStyle switchedOff()
+{
+    VelQSkinStyle skin;
+    skin.enabled = false;
+    return skin;
+}
+
+// -1 in a document means "keep the alignment as it is".
+void readAlignment(const Json::Value &attr, const char *key, int32_t &code)
+{
+    int value = 0;
+    if (VelQJson::readInt(attr, key, value) && value != -1)
+        code = value;
+}
+
+} // namespace
+
+VelQRadioButtonImpl::VelQRadioButtonImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+    , uncheckedSkins{switchedOff(), switchedOff(), switchedOff(), switchedOff()}
+{
+}
+
+bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots()
+        .skinStates(0, uncheckedSkins)
+        .skinStates(4, checkedSkins)
+        .text(8, {&uncheckedText, &checkedText})
+        .text(9, {&checkedText})
+        .apply(node);
+
+    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+        VelQJson::readBool(*attr, "showIcon", showIcon);
+        VelQJson::readBool(*attr, "showText", showText);
+        VelQAttr::readUtf8(*attr, "iconPath", iconPath);
+        VelQAttr::readUtf8(*attr, "hotIconPath", hotIconPath);
+        VelQAttr::readUtf8(*attr, "siconPath", siconPath);
+        VelQAttr::readUtf8(*attr, "sHotIconPath", sHotIconPath);
+        readAlignment(*attr, "iconHor", iconPlacement.hor);
+        readAlignment(*attr, "iconVer", iconPlacement.ver);
+        VelQJson::readInt(*attr, "iconX", iconPlacement.x);
+        VelQJson::readInt(*attr, "iconY", iconPlacement.y);
+        VelQAttr::applyButtonText(owner(), *attr);
+    }
+    return result;
+}
+
+QString VelQRadioButtonImpl::markFor(VelQControlState state, bool checked) const
+{
+    const QString &hot = checked ? sHotIconPath : hotIconPath;
+    if (state == StateHover && !hot.isEmpty())
+        return hot;
+    return checked ? siconPath : iconPath;
+}
+
+void VelQRadioButtonImpl::draw(QPainter *painter, const QRect &rect)
+{
+    const auto *button = qobject_cast<QAbstractButton *>(owner());
+    if (!button)
+        return;
+    const VelQControlState s = state();
+    const bool checked = button->isChecked();
+
+    const QString mark = showIcon ? markFor(s, checked) : QString();
+    const QImage *image = mark.isEmpty() ? nullptr : VelQResourceManager::instance()->findImage(mark);
+    // The text leaves room for the mark at the left, wherever the mark sits.
+    QRect textRect = rect;
+    if (image)
+        textRect.setLeft(rect.left() + image->width() + 2);
+
+    drawSkin(painter, checked ? checkedSkins[s] : uncheckedSkins[s], rect);
+    if (showText)
+        drawStyledText(painter, button->text(), checked ? checkedText : uncheckedText, textRect);
+    if (image)
+        drawIcon(painter, mark, iconPlacement, rect);
+}
+
+VelQRadioButton::VelQRadioButton(QWidget *parent)
+    : VelQControl(parent)
+{
+}
+
+// Neither QAbstractButton handler runs: no pressed() or clicked(), no down
+// state. The release toggles through setChecked, so toggled() comes from it
+// and an exclusive set keeps its checked button.
+void VelQRadioButton::mousePressEvent(QMouseEvent *event)
+{
+    if (d())
+        d()->onMousePress(event);
+}
+
+void VelQRadioButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    setChecked(!isChecked());
+    if (d())
+        d()->onMouseRelease(event);
+}
+
+} // namespace VelQtLib

@@ -1,0 +1,135 @@
+#ifndef VELQTEST_BASICCONTROLTEST_H
+#define VELQTEST_BASICCONTROLTEST_H
+
+// Small helpers the basic-control tests share: documents, rendering onto a
+// marker colour, synthetic input and naming style records for comparisons.
+
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "resources/velqstyles.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstring>
+
+namespace BasicTest {
+
+constexpr QRgb kMarker = 0xFFFF00FF;
+
+inline Json::Value parse(const QByteArray &text)
+{
+    Json::Value value;
+    VelQtLib::VelQJson::parseDocument(text.constData(), std::size_t(text.size()), value);
+    return value;
+}
+
+// Loads a style array into the process-wide registry.
+inline void loadStyles(const QByteArray &styleArray)
+{
+    VelQtLib::VelQResourceManager::instance()->loadStyles(parse(styleArray));
+}
+
+// The widget alone over magenta: unpainted pixels keep the marker.
+inline QImage render(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(kMarker);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+inline QImage blank(const QSize &size, QRgb color = kMarker)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// Bounding rectangle of every pixel that is not `background`.
+inline QRect inkBounds(const QImage &image, QRgb background = kMarker, const QRect &area = QRect())
+{
+    const QRect scan = area.isNull() ? image.rect() : area & image.rect();
+    QRect bounds;
+    for (int y = scan.top(); y <= scan.bottom(); ++y) {
+        for (int x = scan.left(); x <= scan.right(); ++x) {
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Bounding rectangle of the pixels of exactly one colour.
+inline QRect colorBounds(const QImage &image, QRgb color)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == color)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Pixels close to a text colour (anti-aliased glyph cores).
+inline int countNear(const QImage &image, QRgb color, int tolerance = 60)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(color)) < tolerance && qAbs(qGreen(p) - qGreen(color)) < tolerance
+                && qAbs(qBlue(p) - qBlue(color)) < tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+inline void sendEvent(QWidget *widget, QEvent::Type type)
+{
+    QEvent event(type);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A mouse event delivered to the widget as the implicit grab would.
+inline void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos,
+                      Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline QString describe(const VelQtLib::VelQSkinStyle &skin)
+{
+    return skin.enabled ? skin.fill.color.name(QColor::HexArgb) : QStringLiteral("off");
+}
+
+inline QString describe(const VelQtLib::VelQTextStyle &text)
+{
+    return text.color.isValid() ? text.color.name(QColor::HexArgb) : QStringLiteral("-");
+}
+
+// An image whose every pixel names its coordinates: red x*4, green y*4.
+inline QImage coordinateImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 4 % 256, y * 4 % 256, 0));
+    return image;
+}
+
+} // namespace BasicTest
+
+#endif
