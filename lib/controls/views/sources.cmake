@@ -10,3 +10,6 @@ target_sources(VelQtLib PRIVATE
     controls/views/velqtreeview.h controls/views/velqtreeview.cpp
     controls/views/velqcombobox.h controls/views/velqcombobox.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/views/velqtableview.h controls/views/velqtableview.cpp
+)

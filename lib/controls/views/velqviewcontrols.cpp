@@ -3,6 +3,7 @@
 #include "controls/views/velqcombobox.h"
 #include "controls/views/velqlist.h"
 #include "controls/views/velqlistview.h"
+#include "controls/views/velqtableview.h"
 #include "controls/views/velqtreeview.h"
 #include "layout/velqcontrolcreator.h"
 
@@ -20,6 +21,8 @@ void registerViewControls()
     registerControlType("tree", &createControlOf<VelQTreeView>);
     registerControlType("qtcombobox", &createControlOf<VelQComboBox>);
     registerControlType("combobox", &createControlOf<VelQComboBox>);
+    registerControlType("qtdatagrid", &createControlOf<VelQTableView>);
+    registerControlType("datagrid", &createControlOf<VelQTableView>);
 }
 
 } // namespace VelQtLib

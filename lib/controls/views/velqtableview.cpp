@@ -1,0 +1,532 @@
+#include "controls/views/velqtableview.h"
+
+#include "controls/basic/velqcheckbox.h"
+#include "controls/input/velqscrollbar.h"
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolregistry.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "skin/velqstyleslots.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+VelQSkinStyle switchedOff()
+{
+    VelQSkinStyle skin;
+    skin.enabled = false;
+    return skin;
+}
+
+QString utf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+QRect globalRect(const QWidget *widget, const QRect &rect)
+{
+    return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// VelQTableViewImpl
+// ---------------------------------------------------------------------------
+
+VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+    for (VelQSkinStyle &skin : itemSkins)
+        skin.enabled = false;
+
+    // A hidden check box lends its glyphs to the check column and the header.
+    checkRenderer = new VelQCheckBox(owner);
+    checkRenderer->setVisible(false);
+    checkRenderer->setShowText(false);
+    const VelQSkinStyle off = switchedOff();
+    for (int state = StateNormal; state <= StateDisabled; ++state) {
+        checkRenderer->setUncheckedSkin(state, off);
+        checkRenderer->setCheckedSkin(state, off);
+    }
+}
+
+VelQTableViewImpl::~VelQTableViewImpl() = default;
+
+VelQTableView *VelQTableViewImpl::grid() const
+{
+    return static_cast<VelQTableView *>(owner());
+}
+
+bool VelQTableViewImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+
+    VelQStyleSlots()
+        .skin(0, {&background})
+        .skinStates(2, itemSkins)
+        .textStates(6, itemFonts)
+        .skinStates(10, headerSkins)
+        .textStates(14, headerFonts)
+        .apply(node);
+
+    VelQTableView *view = grid();
+    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+        bool multiSelect = false;
+        if (VelQJson::readBool(*attr, "multiselect", multiSelect))
+            view->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
+        int itemHeight = 0;
+        if (VelQJson::readInt(*attr, "itemHeight", itemHeight))
+            view->horizontalHeader()->setFixedHeight(itemHeight);
+        VelQJson::readBool(*attr, "checkstyle", checkStyle);
+        std::string name;
+        if (VelQJson::readString(*attr, "checkedImg", name))
+            setCheckImage(true, utf8(name));
+        if (VelQJson::readString(*attr, "uncheckImg", name))
+            setCheckImage(false, utf8(name));
+    }
+
+    applyScrollBarChildren(node, view, view->skinnedHorizontalBar(), view->skinnedVerticalBar());
+    return result;
+}
+
+void VelQTableViewImpl::draw(QPainter *painter, const QRect &rect)
+{
+    drawSkin(painter, background, rect);
+}
+
+void VelQTableViewImpl::finishLoad()
+{
+    if (!isPreviewMode())
+        return;
+    VelQTableView *view = grid();
+    auto *model = new QStandardItemModel(view);
+    for (int column = 0; column < 5; ++column)
+        model->setHorizontalHeaderItem(column, new QStandardItem(QObject::tr("Col%1").arg(column + 1)));
+    for (int row = 0; row < 100; ++row) {
+        for (int column = 0; column < 5; ++column)
+            model->setItem(row, column, new QStandardItem(QStringLiteral("item %1 %2").arg(row).arg(column)));
+    }
+    view->setModel(model);
+}
+
+QRect VelQTableViewImpl::checkGlyphZone(const QRect &rect) const
+{
+    // The zone is as wide as the image is high; both are 24 by default.
+    return QRect(rect.left() + 5, rect.top(), checkImageSize.height(), rect.height());
+}
+
+int VelQTableViewImpl::checkTextLeft(const QRect &rect) const
+{
+    return rect.left() + checkImageSize.width() + 10;
+}
+
+void VelQTableViewImpl::drawCheckGlyph(QPainter *painter, const QRect &zone, bool checked) const
+{
+    if (!checkRenderer || !checkRenderer->impl())
+        return;
+    checkRenderer->setChecked(checked);
+    checkRenderer->impl()->draw(painter, zone);
+}
+
+void VelQTableViewImpl::setCheckImage(bool checked, const QString &name)
+{
+    if (const QImage *image = VelQResourceManager::instance()->findImage(name))
+        checkImageSize = image->size();
+    if (!checkRenderer)
+        return;
+    if (checked)
+        checkRenderer->setCheckedIconPath(name);
+    else
+        checkRenderer->setIconPath(name);
+}
+
+void VelQTableViewImpl::setColumnTemplate(int column, QWidget *root)
+{
+    if (!root) {
+        m_columnTemplates.erase(column);
+        return;
+    }
+    root->setVisible(false);
+    m_columnTemplates[column] = ColumnTemplate{root, gatherTemplateControls(root), QSize()};
+}
+
+bool VelQTableViewImpl::hasColumnTemplate(int column) const
+{
+    return m_columnTemplates.count(column) != 0;
+}
+
+void VelQTableViewImpl::drawColumnTemplate(QPainter *painter, int column, const QRect &cell,
+                                           const QWidget *viewport)
+{
+    const auto found = m_columnTemplates.find(column);
+    if (found == m_columnTemplates.end())
+        return;
+    ColumnTemplate &columnTemplate = found->second;
+    QWidget *root = columnTemplate.root;
+    const QVector<VelQTemplateControl> &controls = columnTemplate.controls;
+    if (!root || controls.isEmpty() || !controls.first().control)
+        return;
+    IVelQControlBase *rootControl = controls.first().control;
+
+    painter->save();
+    painter->setClipRect(cell, Qt::ReplaceClip);
+
+    // Place the tree for this cell. A fixed layout is what lets the root take
+    // the cell's size even when its own geometry was fixed by its node; the
+    // children are relaid out directly, so a root without a parent widget is
+    // served too. Nothing is redone while cells keep the last cell's size.
+    if (columnTemplate.laidOutSize != cell.size() || root->size() != cell.size()) {
+        rootControl->setFixedLayout(VelQFixedLayout{0, 0, cell.width(), cell.height()});
+        columnTemplate.laidOutSize = cell.size();
+        const QObjectList children = root->children();
+        for (QObject *child : children) {
+            IVelQControlBase *control = asControl(child);
+            if (VelQControlBase *base = control ? control->controlBase() : nullptr)
+                base->relayout();
+        }
+    }
+    if (VelQControlBaseImpl *rootImpl = rootControl->impl())
+        rootImpl->draw(painter, cell);
+
+    const QPoint pointer = QCursor::pos();
+    for (int i = 1; i < controls.size(); ++i) {
+        QWidget *widget = controls.at(i).widget;
+        VelQControlBaseImpl *impl = widget ? controls.at(i).control->impl() : nullptr;
+        // A control the template hides stays hidden in the cells.
+        if (!impl || !widget->isVisibleTo(root))
+            continue;
+        const QRect rect = templateControlRect(widget, root, cell.topLeft());
+        if (viewport && globalRect(viewport, rect).contains(pointer)) {
+            impl->setState(StateHover);
+            impl->draw(painter, rect);
+            impl->setState(StateNormal);
+        } else {
+            impl->draw(painter, rect);
+        }
+    }
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------
+// VelQTableViewitemDelegate
+// ---------------------------------------------------------------------------
+
+VelQTableViewitemDelegate::VelQTableViewitemDelegate(VelQTableViewImpl *impl, QObject *parent)
+    : QItemDelegate(parent)
+    , m_impl(impl)
+{
+}
+
+VelQTableViewitemDelegate::~VelQTableViewitemDelegate() = default;
+
+void VelQTableViewitemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_impl)
+        return;
+    painter->save();
+
+    const QRect cell = option.rect;
+    const bool isCheckCell = index.column() == 0 && m_impl->checkStyle;
+    QRect textRect = cell;
+    if (isCheckCell)
+        textRect.setLeft(m_impl->checkTextLeft(cell));
+
+    const QString iconName = index.data(VelQIconNameRole).toString();
+    const QImage *icon = iconName.isEmpty() ? nullptr : VelQResourceManager::instance()->findImage(iconName);
+    QRect iconRect;
+    if (icon) {
+        iconRect = textRect;
+        iconRect.setWidth(icon->width() + 10);
+        textRect.setLeft(textRect.left() + icon->width() + 10);
+    }
+
+    int state = StateNormal;
+    if (option.state & QStyle::State_Selected)
+        state = StatePressed;
+    else if ((option.state & QStyle::State_MouseOver) || index.row() == m_impl->hoverRow)
+        state = StateHover;
+    VelQControlBaseImpl::drawSkin(painter, m_impl->itemSkins[state], cell);
+    VelQControlBaseImpl::drawStyledText(painter, index.data(Qt::DisplayRole).toString(), m_impl->itemFonts[state],
+                                        textRect);
+
+    if (m_impl->hasColumnTemplate(index.column())) {
+        const QWidget *viewport = m_impl->grid() ? m_impl->grid()->viewport() : nullptr;
+        m_impl->drawColumnTemplate(painter, index.column(), cell, viewport);
+        painter->restore();
+        return;
+    }
+
+    if (icon) {
+        painter->save();
+        painter->setClipRect(cell, Qt::ReplaceClip);
+        VelQIconPlacement centred;
+        centred.hor = 1;
+        centred.ver = 1;
+        VelQControlBaseImpl::drawIcon(painter, iconName, centred, iconRect);
+        painter->restore();
+    }
+
+    if (isCheckCell)
+        m_impl->drawCheckGlyph(painter, m_impl->checkGlyphZone(cell), index.data(Qt::CheckStateRole).toBool());
+    painter->restore();
+}
+
+bool VelQTableViewitemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                            const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!m_impl || !event)
+        return QItemDelegate::editorEvent(event, model, option, index);
+    VelQTableView *view = m_impl->grid();
+
+    const bool isCheckCell = index.column() == 0 && m_impl->checkStyle;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (isCheckCell && model && m_impl->checkGlyphZone(option.rect).contains(mouse->pos())) {
+            const bool checked = model->data(index, Qt::CheckStateRole).toBool();
+            model->setData(index, !checked, Qt::CheckStateRole);
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (index.row() != m_impl->hoverRow) {
+            // Both rows change their look, not only the cell the pointer
+            // came through.
+            const int previous = m_impl->hoverRow;
+            m_impl->hoverRow = index.row();
+            m_impl->hoverIndex = index;
+            if (view) {
+                QWidget *viewport = view->viewport();
+                const auto rowRect = [view, viewport](int row) {
+                    return QRect(0, view->rowViewportPosition(row), viewport->width(), view->rowHeight(row));
+                };
+                if (previous != -1)
+                    viewport->update(rowRect(previous));
+                viewport->update(rowRect(index.row()));
+            }
+        }
+        if (view && m_impl->hasColumnTemplate(index.column())) {
+            QWidget *viewport = view->viewport();
+            if (globalRect(viewport, option.rect).contains(mouse->globalPos()))
+                viewport->repaint(option.rect);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    // The check column is the grid's own: QItemDelegate would toggle a
+    // user-checkable item a second time on the release.
+    if (isCheckCell) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return false;
+        default:
+            break;
+        }
+    }
+    return QItemDelegate::editorEvent(event, model, option, index);
+}
+
+// ---------------------------------------------------------------------------
+// VelQTableHeader
+// ---------------------------------------------------------------------------
+
+VelQTableHeader::VelQTableHeader(VelQTableViewImpl *impl, Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent)
+    , m_impl(impl)
+{
+}
+
+VelQTableHeader::~VelQTableHeader() = default;
+
+QRect VelQTableHeader::sectionRect(int logicalIndex) const
+{
+    if (orientation() == Qt::Horizontal)
+        return QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height());
+    return QRect(0, sectionViewportPosition(logicalIndex), width(), sectionSize(logicalIndex));
+}
+
+void VelQTableHeader::paintEvent(QPaintEvent *)
+{
+    if (!m_impl)
+        return;
+    QPainter painter(viewport());
+    const VelQSkinStyle &skin = m_impl->headerSkins[0];
+    const VelQTextStyle &font = m_impl->headerFonts[0];
+    VelQControlBaseImpl::drawSkin(&painter, skin, QRect(0, 0, width(), height()));
+
+    QAbstractItemModel *headerModel = model();
+    if (!headerModel)
+        return;
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const int sections = count();
+    for (int i = 0; i < sections; ++i) {
+        if (isSectionHidden(i))
+            continue;
+        const QRect rect = sectionRect(i);
+        VelQControlBaseImpl::drawSkin(&painter, skin, rect);
+        const bool isCheckSection = horizontal && i == 0 && m_impl->checkStyle;
+        QRect textRect = rect;
+        if (isCheckSection)
+            textRect.setLeft(m_impl->checkTextLeft(rect));
+        VelQControlBaseImpl::drawStyledText(&painter, headerModel->headerData(i, orientation(), Qt::DisplayRole).toString(),
+                                            font, textRect);
+        if (isCheckSection)
+            m_impl->drawCheckGlyph(&painter, m_impl->checkGlyphZone(rect), m_impl->headerChecked);
+    }
+}
+
+void VelQTableHeader::mousePressEvent(QMouseEvent *event)
+{
+    if (m_impl && event && orientation() == Qt::Horizontal && m_impl->checkStyle && count() > 0) {
+        const QRect section = sectionRect(0);
+        if (m_impl->checkGlyphZone(section).contains(event->pos())) {
+            m_impl->headerChecked = !m_impl->headerChecked;
+            viewport()->repaint(section);
+            if (VelQTableView *view = m_impl->grid())
+                emit view->headerCheckedChanged(m_impl->headerChecked);
+            viewport()->update();
+        }
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// VelQConerWidget, VelQViewport
+// ---------------------------------------------------------------------------
+
+VelQConerWidget::VelQConerWidget(VelQTableViewImpl *impl, QWidget *parent)
+    : QWidget(parent)
+    , m_impl(impl)
+{
+}
+
+VelQConerWidget::~VelQConerWidget() = default;
+
+void VelQConerWidget::paintEvent(QPaintEvent *)
+{
+    if (!m_impl)
+        return;
+    QPainter painter(this);
+    VelQControlBaseImpl::drawSkin(&painter, m_impl->background, 0, 0, width(), height());
+}
+
+VelQViewport::VelQViewport(VelQTableViewImpl *impl, QWidget *parent)
+    : VelQConerWidget(impl, parent)
+{
+}
+
+// ---------------------------------------------------------------------------
+// VelQTableView
+// ---------------------------------------------------------------------------
+
+VelQTableView::VelQTableView(QWidget *parent)
+    : VelQControl(parent)
+{
+    m_delegate = new VelQTableViewitemDelegate(d());
+    setItemDelegate(m_delegate);
+
+    m_hbar = new VelQScrollBar(Qt::Horizontal, this);
+    m_vbar = new VelQScrollBar(Qt::Vertical, this);
+    m_hheader = new VelQTableHeader(d(), Qt::Horizontal, this);
+    m_vheader = new VelQTableHeader(d(), Qt::Vertical, this);
+
+    setVerticalScrollBar(m_vbar);
+    setHorizontalScrollBar(m_hbar);
+    setHorizontalHeader(m_hheader);
+    setVerticalHeader(m_vheader);
+    m_vheader->setVisible(false);
+    setShowGrid(false);
+
+    m_corner = new VelQConerWidget(d(), this);
+    setCornerWidget(m_corner);
+    m_viewport = new VelQViewport(d(), this);
+    setViewport(m_viewport);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameStyle(0);
+    // Cells are the delegate's alone: the style's selected-row panel must not
+    // show through a cell whose skin is switched off.
+    QPalette noHighlight = palette();
+    noHighlight.setBrush(QPalette::Highlight, Qt::transparent);
+    setPalette(noHighlight);
+
+    m_viewport->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
+    m_viewport->installEventFilter(this);
+
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // The scroll area hands tracking on to the viewport, so the delegate
+    // sees moves without a pressed button.
+    setAttribute(Qt::WA_MouseTracking);
+}
+
+VelQTableView::~VelQTableView()
+{
+    // The view must not keep a dangling delegate while it is torn down.
+    setItemDelegate(nullptr);
+    delete m_delegate;
+    m_delegate = nullptr;
+}
+
+void VelQTableView::setColumnWidget(int column, QWidget *widget)
+{
+    if (!d())
+        return;
+    d()->setColumnTemplate(column, widget);
+    viewport()->update();
+}
+
+void VelQTableView::setScrollBarWidth(bool, int width)
+{
+    if (!d())
+        return;
+    d()->barWidth = width;
+    setThicknessSheet(m_hbar, m_vbar, fullThicknessSheet(d()->barWidth, d()->barWidth, d()->arrowLength));
+}
+
+void VelQTableView::setScrollButtonSize(bool, int size)
+{
+    if (d())
+        d()->arrowLength = size;
+}
+
+bool VelQTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (d() && paintViewportBackground(viewport(), watched, event, d()->background))
+        return false;
+    // QTableView's filter keeps the item view's own editor handling.
+    return QTableView::eventFilter(watched, event);
+}
+
+void VelQTableView::leaveEvent(QEvent *event)
+{
+    QTableView::leaveEvent(event);
+    if (d() && d()->hoverRow != -1) {
+        d()->hoverRow = -1;
+        d()->hoverIndex = QPersistentModelIndex();
+        viewport()->update();
+    }
+}
+
+} // namespace VelQtLib

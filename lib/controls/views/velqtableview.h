@@ -1,0 +1,188 @@
+#ifndef VELQTLIB_VELQTABLEVIEW_H
+#define VELQTLIB_VELQTABLEVIEW_H
+
+#include "controls/views/velqscrollareasupport.h"
+#include "layout/velqcontrol.h"
+#include "resources/velqstyles.h"
+#include "skin/velqcontrolbaseimpl.h"
+
+#include <QHeaderView>
+#include <QItemDelegate>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QSize>
+#include <QTableView>
+#include <QVector>
+
+#include <map>
+
+namespace VelQtLib {
+
+class VelQCheckBox;
+class VelQScrollBar;
+class VelQTableView;
+
+// Item role of the name of the icon drawn left of a cell's text.
+constexpr int VelQIconNameRole = Qt::UserRole + 100;
+
+// Skins, hover row, check column and column templates of a data grid.
+class VelQTableViewImpl : public VelQControlBaseImpl
+{
+    Q_OBJECT
+public:
+    explicit VelQTableViewImpl(QWidget *owner);
+    ~VelQTableViewImpl() override;
+
+    bool loadStyle(const Json::Value &node);
+    void draw(QPainter *painter, const QRect &rect) override;
+    // Sample columns and rows, in preview mode only.
+    void finishLoad() override;
+
+    // Check geometry of a column-0 cell or header section 0: the zone a
+    // press toggles in and where the glyph is drawn, and where the text
+    // starts. Meaningful while checkStyle is on.
+    QRect checkGlyphZone(const QRect &rect) const;
+    int checkTextLeft(const QRect &rect) const;
+    void drawCheckGlyph(QPainter *painter, const QRect &zone, bool checked) const;
+    // "checkedImg" / "uncheckImg": the image's size becomes the check image
+    // size when it is found; the name reaches the renderer either way.
+    void setCheckImage(bool checked, const QString &name);
+
+    void setColumnTemplate(int column, QWidget *root);
+    bool hasColumnTemplate(int column) const;
+    // Draws the template of `column` into `cell` (viewport coordinates); the
+    // control under the pointer is drawn in its hover look.
+    void drawColumnTemplate(QPainter *painter, int column, const QRect &cell, const QWidget *viewport);
+
+    VelQTableView *grid() const;
+
+    VelQSkinStyle background;
+    VelQTextStyle itemFonts[4];
+    // Index StatePressed is the selected row's look; StateDisabled is never drawn.
+    VelQSkinStyle itemSkins[4];
+    VelQSkinStyle headerSkins[4];
+    VelQTextStyle headerFonts[4];
+    int hoverRow = -1;
+    QPersistentModelIndex hoverIndex;
+    int barWidth = 23;
+    int arrowLength = 23;
+    VelQCheckBox *checkRenderer = nullptr;
+    bool checkStyle = false;
+    QSize checkImageSize = QSize(24, 24);
+    bool headerChecked = false;
+
+private:
+    struct ColumnTemplate
+    {
+        QPointer<QWidget> root;
+        // Gathered once when the template is set; the tree does not change.
+        QVector<VelQTemplateControl> controls;
+        // The cell size the tree was last laid out for.
+        QSize laidOutSize;
+    };
+    std::map<int, ColumnTemplate> m_columnTemplates;
+};
+
+// Paints cells by state, icons and check glyphs; toggles the check role on a
+// press in the glyph zone and follows the pointer for the hover row.
+class VelQTableViewitemDelegate : public QItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit VelQTableViewitemDelegate(VelQTableViewImpl *impl, QObject *parent = nullptr);
+    ~VelQTableViewitemDelegate() override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    VelQTableViewImpl *m_impl;
+};
+
+// The skinned column header, with the check box of the check column.
+class VelQTableHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    VelQTableHeader(VelQTableViewImpl *impl, Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~VelQTableHeader() override;
+
+    // Section `logicalIndex` in viewport coordinates.
+    QRect sectionRect(int logicalIndex) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    VelQTableViewImpl *m_impl;
+};
+
+// The corner between the two scroll bars, painted with the grid's background.
+class VelQConerWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VelQConerWidget(VelQTableViewImpl *impl, QWidget *parent = nullptr);
+    ~VelQConerWidget() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    VelQTableViewImpl *m_impl;
+};
+
+// The grid's viewport; its background comes from the grid's event filter.
+class VelQViewport : public VelQConerWidget
+{
+    Q_OBJECT
+public:
+    explicit VelQViewport(VelQTableViewImpl *impl, QWidget *parent = nullptr);
+};
+
+// The skinned data grid ("qtdatagrid", "datagrid"). Models, selection,
+// scrolling and section sizing are QTableView's; everything that shows is
+// drawn from the layout node's styles.
+class VelQTableView : public VelQControl<QTableView, VelQTableViewImpl, 0>
+{
+    Q_OBJECT
+public:
+    explicit VelQTableView(QWidget *parent = nullptr);
+    ~VelQTableView() override;
+
+    QString typeName() const override { return QStringLiteral("qtdatagrid"); }
+
+    // Hides `widget` and draws it into every cell of `column`; null removes
+    // the column's template. The grid does not own the widget.
+    void setColumnWidget(int column, QWidget *widget);
+
+    // The scroll-bar child nodes' operations: both ignore the flag.
+    void setScrollBarWidth(bool horizontal, int width);
+    void setScrollButtonSize(bool horizontal, int size);
+
+    VelQScrollBar *skinnedHorizontalBar() const { return m_hbar; }
+    VelQScrollBar *skinnedVerticalBar() const { return m_vbar; }
+    VelQTableHeader *skinnedHorizontalHeader() const { return m_hheader; }
+
+signals:
+    void headerCheckedChanged(bool check);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    VelQTableHeader *m_hheader = nullptr;
+    VelQTableHeader *m_vheader = nullptr;
+    VelQScrollBar *m_hbar = nullptr;
+    VelQScrollBar *m_vbar = nullptr;
+    VelQTableViewitemDelegate *m_delegate = nullptr;
+    VelQConerWidget *m_corner = nullptr;
+    VelQViewport *m_viewport = nullptr;
+};
+
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,632 @@
+#include "controls/basic/velqcheckbox.h"
+#include "controls/basic/velqcontainer.h"
+#include "controls/input/velqscrollbar.h"
+#include "controls/views/velqscrollareasupport.h"
+#include "controls/views/velqtableview.h"
+#include "layout/velqcontrolregistry.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "velqtlib.h"
+#include "zipbuilder.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using namespace VelQtLib;
+
+namespace {
+
+const QRgb kBackground = 0xff203040;
+const QRgb kItemNormal = 0xff2060a0;
+const QRgb kItemHover = 0xff40a040;
+const QRgb kItemSelected = 0xffa04040;
+const QRgb kHeader = 0xff606060;
+const QRgb kIcon = 0xfff0c000;
+const QRgb kTemplate = 0xff102010;
+const QRgb kSwatch = 0xff00ffff;
+const QRgb kSwatchHover = 0xffff00ff;
+
+const char kSkinnedGrid[] = R"({"style":[["gbg",0,0],["itemN",0,2],["itemH",0,3],["itemS",0,4],["hdr",0,10]],
+    "attr":{"checkstyle":true}})";
+
+Json::Value parse(const char *text)
+{
+    Json::Value value;
+    VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
+QImage solidImage(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QImage renderWidget(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    widget->render(&image);
+    return image;
+}
+
+// Whether `image` shows `glyph` drawn over `background` at `topLeft`.
+bool showsGlyph(const QImage &image, const QPoint &topLeft, const QImage &glyph, QRgb background)
+{
+    QImage expected(glyph.size(), QImage::Format_ARGB32);
+    expected.fill(background);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, glyph);
+    painter.end();
+    return image.copy(QRect(topLeft, glyph.size())) == expected;
+}
+
+// A template control with a plain colour that turns another colour when
+// drawn in its hover state.
+class SwatchImpl : public VelQControlBaseImpl
+{
+public:
+    using VelQControlBaseImpl::VelQControlBaseImpl;
+    bool loadStyle(const Json::Value &node) { return beginLoad(&node); }
+    void draw(QPainter *painter, const QRect &rect) override
+    {
+        painter->fillRect(rect, QColor(state() == StateHover ? kSwatchHover : kSwatch));
+    }
+};
+
+class Swatch : public VelQControl<QWidget, SwatchImpl>
+{
+public:
+    using VelQControl::VelQControl;
+    QString typeName() const override { return QStringLiteral("swatch"); }
+};
+
+Swatch *anchoredSwatch(QWidget *parent, int hor, int ver, int x, int y, int w, int h)
+{
+    auto *swatch = new Swatch(parent);
+    swatch->setAnchorLayout(VelQAnchorLayout{hor, ver, 0, 0, x, y, w, h});
+    return swatch;
+}
+
+} // namespace
+
+class tst_VelQTableView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void construction();
+    void registeredNames();
+    void styleSlots();
+    void cellsPaintByState();
+    void selectedBeatsHover();
+    void hoverFollowsPointerAndClearsOnLeave();
+    void noItemStyleDrawsOnlyTheBackground();
+    void iconLeftOfText();
+
+    void pressTogglesCheckRole_data();
+    void pressTogglesCheckRole();
+    void doubleClickTogglesOnce();
+    void userCheckableItemTogglesOnce();
+    void checkGlyphsFollowTheRole();
+    void checkImagesSetTheGlyphZone();
+    void headerCheckBox_data();
+    void headerCheckBox();
+    void headerSignalDrivesRows();
+
+    void itemHeightFixesOnlyTheHeader();
+    void scrollBarChildrenSizeBothBars();
+
+    void gatherTemplateControlsDepthFirst();
+    void columnTemplateDrawsEveryCell();
+    void columnTemplateHoverUnderPointer();
+    void noSampleContentOutsidePreview();
+
+private:
+    // A shown grid from `node` over `rows` rows of three 120-pixel columns.
+    std::unique_ptr<VelQTableView> makeGrid(const char *node, int rows = 100);
+    static QPoint cellPoint(VelQTableView &grid, int row, int column, int dx, int dy);
+    static QPoint inGrid(VelQTableView &grid, const QPoint &viewportPoint);
+    static void moveTo(VelQTableView &grid, const QPoint &viewportPoint);
+    static void pressAt(QWidget *widget, const QPoint &pos);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_VelQTableView::initTestCase()
+{
+    initializeLibrary();
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    const QByteArray styles = QStringLiteral(R"({"style":[
+        {"type":1,"name":"gbg","drawImg":false,"clr":"%1"},
+        {"type":1,"name":"itemN","drawImg":false,"clr":"%2"},
+        {"type":1,"name":"itemH","drawImg":false,"clr":"%3"},
+        {"type":1,"name":"itemS","drawImg":false,"clr":"%4"},
+        {"type":1,"name":"hdr","drawImg":false,"clr":"%5"}
+    ]})")
+                                  .arg(kBackground, 0, 16)
+                                  .arg(kItemNormal, 0, 16)
+                                  .arg(kItemHover, 0, 16)
+                                  .arg(kItemSelected, 0, 16)
+                                  .arg(kHeader, 0, 16)
+                                  .toUtf8();
+    VelQtTest::ZipBuilder zip;
+    zip.addFile("style.json", styles)
+        .addImage("icon.png", solidImage(8, 8, kIcon))
+        .addImage("tall.png", solidImage(20, 30, kIcon));
+    const QString package = m_dir->filePath("grid.data");
+    QVERIFY(zip.write(package));
+    QVERIFY(VelQResourceManager::instance()->loadPackage(package));
+}
+
+std::unique_ptr<VelQTableView> tst_VelQTableView::makeGrid(const char *node, int rows)
+{
+    std::unique_ptr<VelQTableView> grid(new VelQTableView);
+    grid->loadFromJson(parse(node));
+    auto *model = new QStandardItemModel(rows, 3, grid.get());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 3; ++column)
+            model->setItem(row, column, new QStandardItem(QStringLiteral("r%1").arg(row)));
+    }
+    grid->setModel(model);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnWidth(column, 120);
+    grid->resize(400, 300);
+    grid->show();
+    if (!QTest::qWaitForWindowExposed(grid.get()))
+        return nullptr;
+    return grid;
+}
+
+QPoint tst_VelQTableView::cellPoint(VelQTableView &grid, int row, int column, int dx, int dy)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    return QPoint(dx >= 0 ? cell.left() + dx : cell.right() + 1 + dx, dy >= 0 ? cell.top() + dy : cell.bottom() + 1 + dy);
+}
+
+QPoint tst_VelQTableView::inGrid(VelQTableView &grid, const QPoint &viewportPoint)
+{
+    return grid.viewport()->mapTo(&grid, viewportPoint);
+}
+
+void tst_VelQTableView::moveTo(VelQTableView &grid, const QPoint &viewportPoint)
+{
+    QWidget *viewport = grid.viewport();
+    QMouseEvent move(QEvent::MouseMove, viewportPoint, viewport->mapToGlobal(viewportPoint), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+void tst_VelQTableView::pressAt(QWidget *widget, const QPoint &pos)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+void tst_VelQTableView::construction()
+{
+    VelQTableView grid;
+    QCOMPARE(grid.typeName(), QStringLiteral("qtdatagrid"));
+    QCOMPARE(grid.horizontalScrollBar(), static_cast<QScrollBar *>(grid.skinnedHorizontalBar()));
+    QCOMPARE(grid.verticalScrollBar(), static_cast<QScrollBar *>(grid.skinnedVerticalBar()));
+    QCOMPARE(grid.horizontalHeader(), static_cast<QHeaderView *>(grid.skinnedHorizontalHeader()));
+    QVERIFY(qobject_cast<VelQTableHeader *>(grid.verticalHeader()));
+    QVERIFY(grid.verticalHeader()->isHidden());
+    QVERIFY(qobject_cast<VelQViewport *>(grid.viewport()));
+    QVERIFY(qobject_cast<VelQTableViewitemDelegate *>(grid.itemDelegate()));
+    QVERIFY(!grid.showGrid());
+    QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid.selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(grid.frameStyle(), 0);
+    QVERIFY(grid.viewport()->hasMouseTracking());
+    QCOMPARE(grid.verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
+    QCOMPARE(grid.d()->hoverRow, -1);
+    QCOMPARE(grid.d()->checkImageSize, QSize(24, 24));
+    // The check renderer is a hidden child that is never shown with the grid.
+    grid.show();
+    QVERIFY(grid.d()->checkRenderer);
+    QVERIFY(!grid.d()->checkRenderer->isVisible());
+
+    grid.loadFromJson(parse(R"({"attr":{"multiselect":true}})"));
+    QCOMPARE(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
+    grid.loadFromJson(parse(R"({"attr":{"multiselect":false}})"));
+    QCOMPARE(grid.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void tst_VelQTableView::registeredNames()
+{
+    for (const char *name : {"qtdatagrid", "datagrid"}) {
+        std::unique_ptr<QWidget> created(createControl(name, parse("{}"), nullptr));
+        QVERIFY2(qobject_cast<VelQTableView *>(created.get()), name);
+    }
+}
+
+void tst_VelQTableView::styleSlots()
+{
+    VelQTableView grid;
+    grid.loadFromJson(parse(R"({"style":[["itemH",0,3],["itemN",0,2],["hdr",0,14],["itemS",0,18],["itemS",0,1]]})"));
+    for (const VelQSkinStyle &skin : grid.d()->itemSkins)
+        QCOMPARE(skin.fill.color.rgb(), kItemNormal);
+    // A skin name in a text slot, and codes outside the table, change nothing.
+    QCOMPARE(grid.d()->headerFonts[0].size, VelQTextStyle().size);
+    QCOMPARE(grid.d()->background.fill.color.rgb(), VelQSkinStyle().fill.color.rgb());
+}
+
+void tst_VelQTableView::cellsPaintByState()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    grid->selectRow(2);
+    moveTo(*grid, cellPoint(*grid, 5, 1, 10, 5));
+    QCOMPARE(grid->d()->hoverRow, 5);
+
+    const QImage image = renderWidget(grid.get());
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 2, column, -5, 3))), kItemSelected);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 5, column, -5, 3))), kItemHover);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 9, column, -5, 3))), kItemNormal);
+    }
+    // Right of the last column only the background shows.
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 9, 2, 20, 3) + QPoint(120, 0))), kBackground);
+    QCOMPARE(image.pixel(grid->horizontalHeader()->width() - 2, 2), kHeader);
+}
+
+void tst_VelQTableView::selectedBeatsHover()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    grid->selectRow(4);
+    moveTo(*grid, cellPoint(*grid, 4, 2, 10, 5));
+    const QImage image = renderWidget(grid.get());
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 4, 0, -5, 3))), kItemSelected);
+}
+
+void tst_VelQTableView::hoverFollowsPointerAndClearsOnLeave()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    moveTo(*grid, cellPoint(*grid, 3, 0, 60, 5));
+    moveTo(*grid, cellPoint(*grid, 4, 1, 60, 5));
+    QCOMPARE(grid->d()->hoverRow, 4);
+    QCOMPARE(QModelIndex(grid->d()->hoverIndex), grid->model()->index(4, 1));
+    QImage image = renderWidget(grid.get());
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 4, column, -5, 3))), kItemHover);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 3, column, -5, 3))), kItemNormal);
+    }
+
+    // The pointer leaves the viewport and with it the grid.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid->viewport(), &leave);
+    QCoreApplication::sendEvent(grid.get(), &leave);
+    QCOMPARE(grid->d()->hoverRow, -1);
+    image = renderWidget(grid.get());
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 4, 1, -5, 3))), kItemNormal);
+}
+
+void tst_VelQTableView::noItemStyleDrawsOnlyTheBackground()
+{
+    auto grid = makeGrid(R"({"style":[["gbg",0,0]]})");
+    QVERIFY(grid);
+    grid->selectRow(1);
+    moveTo(*grid, cellPoint(*grid, 2, 0, 60, 5));
+    const QImage image = renderWidget(grid.get());
+    for (int row : {0, 1, 2})
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, -5, 3))), kBackground);
+}
+
+void tst_VelQTableView::iconLeftOfText()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    auto *model = static_cast<QStandardItemModel *>(grid->model());
+    model->setData(model->index(0, 1), QStringLiteral("icon.png"), VelQIconNameRole);
+    model->setData(model->index(0, 0), QStringLiteral("icon.png"), VelQIconNameRole);
+    model->setData(model->index(1, 1), QStringLiteral("missing.png"), VelQIconNameRole);
+    model->setData(model->index(1, 1), QString(), Qt::DisplayRole);
+    const QImage image = renderWidget(grid.get());
+    const int middle = grid->rowHeight(0) / 2;
+    // An 8-pixel icon centred in 18 pixels: columns 5 to 12.
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 1, 5, middle))), kIcon);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 1, 12, middle))), kIcon);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 1, 4, middle))), kItemNormal);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 1, 13, middle))), kItemNormal);
+    // In the check column the icon follows the glyph: 24 + 10 + 5.
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 0, 39, middle))), kIcon);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 0, 38, middle))), kItemNormal);
+    // A missing image draws nothing.
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 1, 1, 8, middle))), kItemNormal);
+}
+
+void tst_VelQTableView::pressTogglesCheckRole_data()
+{
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QVariant>("after");
+
+    const QByteArray check = kSkinnedGrid;
+    QTest::newRow("zone start") << check << 0 << 5 << QVariant(false) << QVariant(true);
+    QTest::newRow("zone end") << check << 0 << 28 << QVariant(true) << QVariant(false);
+    QTest::newRow("just left of the zone") << check << 0 << 4 << QVariant(false) << QVariant(false);
+    QTest::newRow("just right of the zone") << check << 0 << 29 << QVariant(false) << QVariant(false);
+    QTest::newRow("other column") << check << 1 << 10 << QVariant(false) << QVariant(false);
+    QTest::newRow("Qt::Checked becomes false") << check << 0 << 10 << QVariant(int(Qt::Checked)) << QVariant(false);
+    QTest::newRow("no value becomes true") << check << 0 << 10 << QVariant() << QVariant(true);
+    QTest::newRow("without checkstyle") << QByteArray("{}") << 0 << 10 << QVariant(false) << QVariant(false);
+}
+
+void tst_VelQTableView::pressTogglesCheckRole()
+{
+    QFETCH(QByteArray, node);
+    QFETCH(int, column);
+    QFETCH(int, dx);
+    QFETCH(QVariant, before);
+    QFETCH(QVariant, after);
+
+    auto grid = makeGrid(node.constData());
+    QVERIFY(grid);
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex target = model->index(3, column);
+    model->setData(target, before, Qt::CheckStateRole);
+    // Any height within the row counts.
+    pressAt(grid->viewport(), cellPoint(*grid, 3, column, dx, grid->rowHeight(3) - 1));
+    QCOMPARE(model->data(target, Qt::CheckStateRole), after);
+    QCOMPARE(model->data(model->index(4, column), Qt::CheckStateRole), QVariant());
+}
+
+void tst_VelQTableView::doubleClickTogglesOnce()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    const QPoint zone = cellPoint(*grid, 6, 0, 12, 4);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zone);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zone);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zone);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, zone);
+    QCOMPARE(grid->model()->data(grid->model()->index(6, 0), Qt::CheckStateRole), QVariant(true));
+}
+
+void tst_VelQTableView::userCheckableItemTogglesOnce()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    auto *model = static_cast<QStandardItemModel *>(grid->model());
+    QStandardItem *item = model->item(2, 0);
+    item->setCheckable(true);
+    item->setCheckState(Qt::Unchecked);
+    pressAt(grid->viewport(), cellPoint(*grid, 2, 0, 8, 5));
+    QVERIFY(item->data(Qt::CheckStateRole).toBool());
+    pressAt(grid->viewport(), cellPoint(*grid, 2, 0, 8, 5));
+    QVERIFY(!item->data(Qt::CheckStateRole).toBool());
+    // The press also selects the row, as anywhere else in the grid.
+    QVERIFY(grid->selectionModel()->isRowSelected(2, QModelIndex()));
+}
+
+void tst_VelQTableView::checkGlyphsFollowTheRole()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QAbstractItemModel *model = grid->model();
+    model->setData(model->index(0, 0), true, Qt::CheckStateRole);
+    model->setData(model->index(1, 0), false, Qt::CheckStateRole);
+    model->setData(model->index(2, 0), int(Qt::Checked), Qt::CheckStateRole);
+
+    QImage *checked = VelQResourceManager::instance()->findImage(QStringLiteral("IDB_CHECKED"));
+    QImage *unchecked = VelQResourceManager::instance()->findImage(QStringLiteral("IDB_UNCHECK"));
+    QVERIFY(checked && unchecked);
+    const QImage image = renderWidget(grid.get());
+    const int top = (grid->rowHeight(0) - checked->height()) / 2;
+    const auto glyphAt = [&](int row) { return inGrid(*grid, cellPoint(*grid, row, 0, 5, top)); };
+    QVERIFY(showsGlyph(image, glyphAt(0), *checked, kItemNormal));
+    QVERIFY(showsGlyph(image, glyphAt(1), *unchecked, kItemNormal));
+    QVERIFY(!showsGlyph(image, glyphAt(1), *checked, kItemNormal));
+    QVERIFY(showsGlyph(image, glyphAt(2), *checked, kItemNormal));
+    QVERIFY(showsGlyph(image, glyphAt(3), *unchecked, kItemNormal)); // no value: unchecked
+
+    // The header section 0 carries the header's own box, unchecked at first.
+    const int headerTop = (grid->horizontalHeader()->height() - checked->height()) / 2;
+    QVERIFY(showsGlyph(image, QPoint(5, headerTop), *unchecked, kHeader));
+    QVERIFY(!showsGlyph(image, QPoint(5, headerTop), *checked, kHeader));
+    // Without checkstyle no glyph is drawn.
+    auto plain = makeGrid(R"({"style":[["itemN",0,2]]})");
+    QVERIFY(plain);
+    plain->model()->setData(plain->model()->index(0, 0), true, Qt::CheckStateRole);
+    QVERIFY(!showsGlyph(renderWidget(plain.get()), inGrid(*plain, cellPoint(*plain, 0, 0, 5, top)), *checked,
+                       kItemNormal));
+}
+
+void tst_VelQTableView::checkImagesSetTheGlyphZone()
+{
+    // tall.png is 20 x 30: the zone is 30 wide (the image's height).
+    auto grid = makeGrid(R"({"attr":{"checkstyle":true,"checkedImg":"tall.png","uncheckImg":"nosuch.png"}})");
+    QVERIFY(grid);
+    QCOMPARE(grid->d()->checkImageSize, QSize(20, 30));
+    QCOMPARE(grid->d()->checkRenderer->d()->siconPath, QStringLiteral("tall.png"));
+    QCOMPARE(grid->d()->checkRenderer->d()->iconPath, QStringLiteral("nosuch.png"));
+    QAbstractItemModel *model = grid->model();
+    pressAt(grid->viewport(), cellPoint(*grid, 0, 0, 34, 2));
+    QCOMPARE(model->data(model->index(0, 0), Qt::CheckStateRole), QVariant(true));
+    pressAt(grid->viewport(), cellPoint(*grid, 1, 0, 35, 2));
+    QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole), QVariant());
+}
+
+void tst_VelQTableView::headerCheckBox_data()
+{
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<QList<bool>>("emitted");
+
+    QTest::newRow("glyph zone") << QByteArray(kSkinnedGrid) << 10 << QList<bool>{true, false};
+    QTest::newRow("right of the zone") << QByteArray(kSkinnedGrid) << 29 << QList<bool>{};
+    QTest::newRow("without checkstyle") << QByteArray("{}") << 10 << QList<bool>{};
+}
+
+void tst_VelQTableView::headerCheckBox()
+{
+    QFETCH(QByteArray, node);
+    QFETCH(int, dx);
+    QFETCH(QList<bool>, emitted);
+
+    auto grid = makeGrid(node.constData());
+    QVERIFY(grid);
+    QSignalSpy spy(grid.get(), &VelQTableView::headerCheckedChanged);
+    QWidget *header = grid->horizontalHeader()->viewport();
+    const QPoint zone(dx, header->height() / 2);
+    QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, zone);
+    QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, zone);
+    QList<bool> seen;
+    for (const QList<QVariant> &arguments : qAsConst(spy))
+        seen << arguments.at(0).toBool();
+    QCOMPARE(seen, emitted);
+    QVERIFY(!grid->d()->headerChecked);
+}
+
+void tst_VelQTableView::headerSignalDrivesRows()
+{
+    // The demo window's use: the header box writes every row's check role.
+    auto grid = makeGrid(kSkinnedGrid, 5);
+    QVERIFY(grid);
+    QAbstractItemModel *model = grid->model();
+    connect(grid.get(), &VelQTableView::headerCheckedChanged, grid.get(), [model](bool check) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            model->setData(model->index(row, 0), check, Qt::CheckStateRole);
+    });
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+
+    QImage *checked = VelQResourceManager::instance()->findImage(QStringLiteral("IDB_CHECKED"));
+    const QImage image = renderWidget(grid.get());
+    const int top = (grid->rowHeight(0) - checked->height()) / 2;
+    for (int row = 0; row < 5; ++row)
+        QVERIFY(showsGlyph(image, inGrid(*grid, cellPoint(*grid, row, 0, 5, top)), *checked, kItemNormal));
+    const int headerTop = (grid->horizontalHeader()->height() - checked->height()) / 2;
+    QVERIFY(showsGlyph(image, QPoint(5, headerTop), *checked, kHeader));
+}
+
+void tst_VelQTableView::itemHeightFixesOnlyTheHeader()
+{
+    auto plain = makeGrid("{}");
+    auto fixed = makeGrid(R"({"attr":{"itemHeight":36}})");
+    QVERIFY(plain && fixed);
+    QCOMPARE(fixed->horizontalHeader()->height(), 36);
+    QCOMPARE(fixed->rowHeight(0), plain->rowHeight(0));
+    QCOMPARE(fixed->viewport()->y(), 36);
+}
+
+void tst_VelQTableView::scrollBarChildrenSizeBothBars()
+{
+    auto grid = makeGrid(R"({"child":[{"type":"qtscrollbar","w":12,"attr":{"size":9}},
+                                      {"type":"scrollbar","h":7,"attr":{"hor":true}}]})");
+    QVERIFY(grid);
+    // The last child's thickness sets both bars; the arrow length is kept.
+    QCOMPARE(grid->d()->barWidth, 7);
+    QCOMPARE(grid->d()->arrowLength, 9);
+    QCOMPARE(grid->skinnedVerticalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
+    QCOMPARE(grid->skinnedHorizontalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
+    QTRY_COMPARE(grid->verticalScrollBar()->width(), 7);
+}
+
+void tst_VelQTableView::gatherTemplateControlsDepthFirst()
+{
+    VelQContainer root;
+    auto *a = new Swatch(&root);
+    auto *a1 = new Swatch(a);
+    auto *plain = new QWidget(&root);
+    new Swatch(plain); // under a non-control: skipped with it
+    auto *b = new Swatch(&root);
+    const QVector<VelQTemplateControl> gathered = gatherTemplateControls(&root);
+    QVector<QWidget *> order;
+    for (const VelQTemplateControl &control : gathered)
+        order << control.widget;
+    QCOMPARE(order, (QVector<QWidget *>{&root, a, a1, b}));
+
+    QWidget notAControl;
+    QVERIFY(gatherTemplateControls(&notAControl).isEmpty());
+    QVERIFY(gatherTemplateControls(nullptr).isEmpty());
+
+    a->move(10, 20);
+    a1->setGeometry(3, 4, 5, 6);
+    QCOMPARE(templateControlRect(a1, &root, QPoint(100, 200)), QRect(113, 224, 5, 6));
+}
+
+void tst_VelQTableView::columnTemplateDrawsEveryCell()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QWidget holder;
+    auto *root = new VelQContainer(&holder);
+    VelQSkinStyle rootSkin;
+    rootSkin.fill.color = QColor(kTemplate);
+    root->setSkin(rootSkin);
+    root->setFixedLayout(VelQFixedLayout{0, 0, 60, 60}); // not the cell's size
+    anchoredSwatch(root, 2, 1, 4, 0, 10, 10);            // right edge, centred
+    anchoredSwatch(root, 0, 0, 2, 2, 6, 6)->setVisible(false);
+    grid->setColumnWidget(1, root);
+    QVERIFY(root->isHidden());
+
+    const QImage image = renderWidget(grid.get());
+    const int rowHeight = grid->rowHeight(0);
+    const int visibleRows = grid->viewport()->height() / rowHeight;
+    QVERIFY(visibleRows > 3);
+    for (int row = 0; row < visibleRows; ++row) {
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, -9, rowHeight / 2))), kSwatch);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, -3, rowHeight / 2))), kTemplate);
+        // The hidden control stays hidden; no icon or glyph in this column.
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, 4, 4))), kTemplate);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 2, -3, 3))), kItemNormal);
+    }
+
+    grid->setColumnWidget(1, nullptr);
+    QCOMPARE(renderWidget(grid.get()).pixel(inGrid(*grid, cellPoint(*grid, 0, 1, -9, rowHeight / 2))), kItemNormal);
+}
+
+void tst_VelQTableView::columnTemplateHoverUnderPointer()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QWidget holder;
+    auto *root = new VelQContainer(&holder);
+    root->setFixedLayout(VelQFixedLayout{0, 0, 120, 30});
+    auto *swatch = anchoredSwatch(root, 2, 1, 4, 0, 10, 10);
+    grid->setColumnWidget(1, root);
+
+    const int middle = grid->rowHeight(0) / 2;
+    const QPoint onSwatch = cellPoint(*grid, 2, 1, -9, middle);
+    QCursor::setPos(grid->viewport()->mapToGlobal(onSwatch));
+    QTRY_COMPARE(QCursor::pos(), grid->viewport()->mapToGlobal(onSwatch));
+    const QImage image = renderWidget(grid.get());
+    QCOMPARE(image.pixel(inGrid(*grid, onSwatch)), kSwatchHover);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 3, 1, -9, middle))), kSwatch);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 1, 1, -9, middle))), kSwatch);
+    // The hover look is lent for the drawing only.
+    QCOMPARE(swatch->d()->state(), StateNormal);
+}
+
+void tst_VelQTableView::noSampleContentOutsidePreview()
+{
+    QVERIFY(!isPreviewMode());
+    VelQTableView grid;
+    grid.loadFromJson(parse("{}"));
+    grid.finishLoad();
+    QVERIFY(!grid.model());
+    grid.resize(200, 100);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    renderWidget(&grid); // no model: paints the background and an empty header
+}
+
+QTEST_MAIN(tst_VelQTableView)
+#include "tst_velqtableview.moc"
