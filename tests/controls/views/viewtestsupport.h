@@ -33,7 +33,8 @@ inline Json::Value parseJson(const QString &text)
 
 // Skin styles "red", "green", "blue", "yellow", "cyan", "magenta" (opaque
 // fills without border) and text styles "textRed", "textGreen", "textBlue"
-// (distinct sizes 11, 13, 15, so records are told apart by size as well).
+// (distinct sizes 11, 13, 15, so records are told apart by size as well) and
+// "textHuge" (40 pixels).
 inline void loadColourStyles()
 {
     VelQtLib::VelQResourceManager::instance()->loadStyles(parseJson(R"([
@@ -45,7 +46,8 @@ inline void loadColourStyles()
         {"type":1, "name":"magenta", "drawImg":false, "clr":"ffff00ff"},
         {"type":2, "name":"textRed", "clr":"ff0000", "size":11},
         {"type":2, "name":"textGreen", "clr":"00ff00", "size":13},
-        {"type":2, "name":"textBlue", "clr":"0000ff", "size":15}
+        {"type":2, "name":"textBlue", "clr":"0000ff", "size":15},
+        {"type":2, "name":"textHuge", "clr":"000000", "size":40}
     ])"));
 }
 

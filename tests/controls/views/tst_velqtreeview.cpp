@@ -1,0 +1,312 @@
+#include "controls/input/velqscrollbar.h"
+#include "controls/views/velqlist.h"
+#include "controls/views/velqscrollareasupport.h"
+#include "controls/views/velqtreeview.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+
+#include "viewtestsupport.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+using namespace VelQtLib;
+using namespace VelQtTest;
+
+namespace {
+
+const QColor red(255, 0, 0);
+const QColor green(0, 255, 0);
+const QColor blue(0, 0, 255);
+const QColor white(255, 255, 255);
+
+VelQTreeView *buildTree(const QString &node)
+{
+    return qobject_cast<VelQTreeView *>(buildNode(parseJson(node), nullptr));
+}
+
+// A model of `rows` top-level items without text; the second, when there
+// is one, has one child row.
+QStandardItemModel *treeModel(QObject *parent, int rows = 3)
+{
+    auto *model = new QStandardItemModel(parent);
+    for (int i = 0; i < rows; ++i)
+        model->appendRow(new QStandardItem(QString()));
+    if (rows > 1)
+        model->item(1)->appendRow(new QStandardItem(QStringLiteral("child")));
+    return model;
+}
+
+} // namespace
+
+class tst_VelQTreeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void createdByTypeNames_data();
+    void createdByTypeNames();
+    void slotCodes_data();
+    void slotCodes();
+    void itemRecordByState_data();
+    void itemRecordByState();
+    void selectedRowOnScreen();
+    void itemsWithoutStyleStayEnabled();
+    void backgroundOnViewportAndCorner();
+    void itemHeight_data();
+    void itemHeight();
+    void lowestRoleIsDrawn_data();
+    void lowestRoleIsDrawn();
+    void scrollBarChildSetsShortSheet();
+    void doubleClickTogglesExpansion();
+    void noSampleRowsOutsidePreview();
+};
+
+void tst_VelQTreeView::initTestCase()
+{
+    registerViewControls();
+    loadColourStyles();
+}
+
+void tst_VelQTreeView::createdByTypeNames_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("qttree") << "qttree";
+    QTest::newRow("tree") << "tree";
+}
+
+void tst_VelQTreeView::createdByTypeNames()
+{
+    QFETCH(QString, type);
+    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
+    VelQTreeView *tree = qobject_cast<VelQTreeView *>(widget.get());
+    QVERIFY(tree);
+    QCOMPARE(tree->typeName(), QStringLiteral("qttree"));
+    QVERIFY(qobject_cast<VelQTreeHeader *>(tree->header()));
+    QVERIFY(tree->isHeaderHidden());
+    QVERIFY(qobject_cast<VelQTreeViewport *>(tree->viewport()));
+    QVERIFY(qobject_cast<VelQTreeConerWidget *>(tree->cornerWidget()));
+    QCOMPARE(tree->verticalScrollBar(), static_cast<QScrollBar *>(tree->verticalBar()));
+    QCOMPARE(tree->horizontalScrollBar(), static_cast<QScrollBar *>(tree->horizontalBar()));
+    QCOMPARE(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(tree->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(tree->d()->barWidth, 23);
+    QCOMPARE(tree->d()->arrowLength, 23);
+}
+
+void tst_VelQTreeView::slotCodes_data()
+{
+    QTest::addColumn<QString>("styles");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QList<QColor>>("skins");
+    QTest::addColumn<QList<int>>("fontSizes");
+
+    const QList<QColor> builtinSkins{white, white, white, white};
+    const QList<int> builtinFonts{12, 12, 12, 12};
+    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << red << builtinSkins << builtinFonts;
+    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << white
+                                                 << QList<QColor>{green, green, green, green} << builtinFonts;
+    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << white
+                                                << QList<QColor>{white, red, green, blue} << builtinFonts;
+    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << white << builtinSkins
+                                                 << QList<int>{13, 13, 13, 13};
+    QTest::newRow("code 7 only the hover font") << R"([["textRed",0,7]])" << white << builtinSkins
+                                                << QList<int>{12, 11, 12, 12};
+    QTest::newRow("no code of its own for the selected font") << R"([["textRed",0,8],["textBlue",0,9]])" << white
+                                                              << builtinSkins << builtinFonts;
+    QTest::newRow("codes 1 and 10 are ignored") << R"([["red",0,1],["red",0,10]])" << white << builtinSkins
+                                                << builtinFonts;
+}
+
+void tst_VelQTreeView::slotCodes()
+{
+    QFETCH(QString, styles);
+    QFETCH(QColor, background);
+    QFETCH(QList<QColor>, skins);
+    QFETCH(QList<int>, fontSizes);
+
+    std::unique_ptr<VelQTreeView> tree(buildTree(QStringLiteral(R"({"type":"qttree","style":%1})").arg(styles)));
+    QVERIFY(tree);
+    QCOMPARE(tree->d()->background.fill.color, background);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(tree->d()->itemSkins[i].fill.color, skins.at(i));
+        QCOMPARE(tree->d()->itemFonts[i].size, fontSizes.at(i));
+    }
+}
+
+void tst_VelQTreeView::itemRecordByState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("normal") << int(QStyle::State_None) << red;
+    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
+    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
+    // Unlike the list and the combo popup, selection wins.
+    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << blue;
+}
+
+void tst_VelQTreeView::itemRecordByState()
+{
+    QFETCH(int, state);
+    QFETCH(QColor, expected);
+    std::unique_ptr<VelQTreeView> tree(
+        buildTree(R"({"type":"qttree","style":[["red",0,2],["green",0,3],["blue",0,4],["red",0,5]]})"));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get()));
+    const QImage row = paintRow(tree->itemDelegate(), tree->model()->index(0, 0), QStyle::State(state));
+    QCOMPARE(row.pixelColor(40, 10), expected);
+}
+
+void tst_VelQTreeView::selectedRowOnScreen()
+{
+    std::unique_ptr<VelQTreeView> tree(
+        buildTree(R"({"type":"qttree","style":[["red",0,2],["green",0,3],["blue",0,4]]})"));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get()));
+    tree->resize(150, 120);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    tree->setCurrentIndex(tree->model()->index(2, 0));
+
+    const QImage image = renderWidget(tree.get());
+    const QPoint offset = tree->viewport()->pos();
+    const QRect row0 = tree->visualRect(tree->model()->index(0, 0)).translated(offset);
+    const QRect row2 = tree->visualRect(tree->model()->index(2, 0)).translated(offset);
+    QCOMPARE(image.pixelColor(row0.center()), red);
+    QCOMPARE(image.pixelColor(row2.center()), blue);
+}
+
+void tst_VelQTreeView::itemsWithoutStyleStayEnabled()
+{
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree"})"));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get()));
+    for (int state : {int(QStyle::State_None), int(QStyle::State_MouseOver), int(QStyle::State_Selected)}) {
+        const QImage row = paintRow(tree->itemDelegate(), tree->model()->index(0, 0), QStyle::State(state));
+        QCOMPARE(row.pixelColor(40, 10), white);
+    }
+}
+
+void tst_VelQTreeView::backgroundOnViewportAndCorner()
+{
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree","style":[["blue",0,0],["red",0,2]]})"));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get(), 1));
+    tree->resize(150, 150);
+    const QImage image = renderWidget(tree.get());
+    const QPoint belowRows = tree->viewport()->geometry().bottomLeft() + QPoint(75, -5);
+    QCOMPARE(image.pixelColor(belowRows), blue);
+    const QRect row = tree->visualRect(tree->model()->index(0, 0)).translated(tree->viewport()->pos());
+    QCOMPARE(image.pixelColor(row.center()), red);
+
+    QWidget *corner = tree->cornerWidget();
+    corner->resize(20, 20);
+    QCOMPARE(renderWidget(corner).pixelColor(10, 10), blue);
+}
+
+void tst_VelQTreeView::itemHeight_data()
+{
+    QTest::addColumn<QString>("attr");
+    QTest::addColumn<int>("height");
+    QTest::newRow("absent") << "{}" << 20;
+    QTest::newRow("zero counts as 20") << R"({"itemHeight":0})" << 20;
+    QTest::newRow("32") << R"({"itemHeight":32})" << 32;
+}
+
+void tst_VelQTreeView::itemHeight()
+{
+    QFETCH(QString, attr);
+    QFETCH(int, height);
+    std::unique_ptr<VelQTreeView> tree(buildTree(QStringLiteral(R"({"type":"qttree","attr":%1})").arg(attr)));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get()));
+    tree->resize(150, 200);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    QCOMPARE(tree->visualRect(tree->model()->index(0, 0)).height(), height);
+    QCOMPARE(tree->visualRect(tree->model()->index(1, 0)).top(), height);
+}
+
+void tst_VelQTreeView::lowestRoleIsDrawn_data()
+{
+    QTest::addColumn<int>("checkState");
+    QTest::addColumn<QString>("sameAsText");
+    QTest::addColumn<QString>("lowestRole");
+    QTest::newRow("unchecked") << int(Qt::Unchecked) << "0" << "0";
+    QTest::newRow("checked") << int(Qt::Checked) << "2" << "2";
+}
+
+void tst_VelQTreeView::lowestRoleIsDrawn()
+{
+    QFETCH(int, checkState);
+    QFETCH(QString, sameAsText);
+    QFETCH(QString, lowestRole);
+
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree","style":[["textBlue",0,6]]})"));
+    QVERIFY(tree);
+    auto *model = new QStandardItemModel(tree.get());
+    auto *checkOnly = new QStandardItem;
+    checkOnly->setData(checkState, Qt::CheckStateRole);
+    model->appendRow(checkOnly);
+    model->appendRow(new QStandardItem(sameAsText));
+    model->appendRow(new QStandardItem(sameAsText == QLatin1String("0") ? "2" : "0"));
+    tree->setModel(model);
+
+    QCOMPARE(lowestRoleText(model->index(0, 0)), lowestRole);
+    QCOMPARE(lowestRoleText(QModelIndex()), QString());
+
+    // No check glyph: the state's number is the only thing drawn.
+    const QImage checkRow = paintRow(tree->itemDelegate(), model->index(0, 0), QStyle::State_None);
+    QCOMPARE(checkRow, paintRow(tree->itemDelegate(), model->index(1, 0), QStyle::State_None));
+    QVERIFY(checkRow != paintRow(tree->itemDelegate(), model->index(2, 0), QStyle::State_None));
+}
+
+void tst_VelQTreeView::scrollBarChildSetsShortSheet()
+{
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree","child":[
+        {"type":"qtscrollbar","attr":{"hor":true,"size":11},"h":9}]})"));
+    QVERIFY(tree);
+    QCOMPARE(tree->d()->arrowLength, 11);
+    QCOMPARE(tree->d()->barWidth, 9);
+    const QString sheet = shortThicknessSheet(9, 9) + QLatin1Char(' ');
+    QCOMPARE(tree->verticalBar()->styleSheet(), sheet);
+    QCOMPARE(tree->horizontalBar()->styleSheet(), sheet);
+}
+
+void tst_VelQTreeView::doubleClickTogglesExpansion()
+{
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree"})"));
+    QVERIFY(tree);
+    tree->setModel(treeModel(tree.get()));
+    tree->resize(150, 150);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    const QModelIndex parent = tree->model()->index(1, 0);
+    const QPoint pos = tree->visualRect(parent).center();
+    // What a real double click delivers: press, release, double click, release.
+    const auto doubleClick = [&]() {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+        QMouseEvent event(QEvent::MouseButtonDblClick, pos, tree->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    };
+    QVERIFY(!tree->isExpanded(parent));
+    doubleClick();
+    QVERIFY(tree->isExpanded(parent));
+    doubleClick();
+    QVERIFY(!tree->isExpanded(parent));
+}
+
+void tst_VelQTreeView::noSampleRowsOutsidePreview()
+{
+    QVERIFY(!isPreviewMode());
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree"})"));
+    QVERIFY(tree);
+    QVERIFY(!tree->model());
+}
+
+QTEST_MAIN(tst_VelQTreeView)
+#include "tst_velqtreeview.moc"
