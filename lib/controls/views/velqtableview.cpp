@@ -20,13 +20,6 @@ namespace VelQtLib {
 
 namespace {
 
-VelQSkinStyle switchedOff()
-{
-    VelQSkinStyle skin;
-    skin.enabled = false;
-    return skin;
-}
-
 QString utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), int(text.size()));
@@ -53,7 +46,8 @@ VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
     checkRenderer = new VelQCheckBox(owner);
     checkRenderer->setVisible(false);
     checkRenderer->setShowText(false);
-    const VelQSkinStyle off = switchedOff();
+    VelQSkinStyle off;
+    off.enabled = false;
     for (int state = StateNormal; state <= StateDisabled; ++state) {
         checkRenderer->setUncheckedSkin(state, off);
         checkRenderer->setCheckedSkin(state, off);

@@ -5,7 +5,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
-#include "zipbuilder.h"
+#include "../skinpackage.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -21,30 +21,10 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parseJson;
+using VelQtTest::renderWidget;
 
 namespace {
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
-
-QImage solidImage(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
-
-QImage renderWidget(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image);
-    return image;
-}
 
 QRgb fillOf(const VelQSkinStyle &skin)
 {
@@ -105,29 +85,16 @@ void tst_VelQScrollBar::initTestCase()
     initializeLibrary();
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    const QByteArray styles = QStringLiteral(R"({"style":[
-        {"type":1,"name":"bg","drawImg":false,"clr":"%1"},
-        {"type":1,"name":"thumbN","drawImg":false,"clr":"%2"},
-        {"type":1,"name":"thumbH","drawImg":false,"clr":"%3"},
-        {"type":1,"name":"thumbP","drawImg":false,"clr":"%4"},
-        {"type":1,"name":"subN","drawImg":false,"clr":"%5"},
-        {"type":1,"name":"addN","drawImg":false,"clr":"%6"},
-        {"type":1,"name":"addH","drawImg":false,"clr":"ff010203"}
-    ]})")
-                                   .arg(kBackground, 0, 16)
-                                   .arg(kThumbNormal, 0, 16)
-                                   .arg(kThumbHover, 0, 16)
-                                   .arg(kThumbPressed, 0, 16)
-                                   .arg(kSubLine, 0, 16)
-                                   .arg(kAddLine, 0, 16)
-                                   .toUtf8();
-    VelQtTest::ZipBuilder zip;
-    zip.addFile("style.json", styles)
-        .addImage("arrow.png", solidImage(6, 6, kIcon))
-        .addImage("grip.png", solidImage(4, 4, kIcon));
-    const QString package = m_dir->filePath("bars.data");
-    QVERIFY(zip.write(package));
-    QVERIFY(VelQResourceManager::instance()->loadPackage(package));
+    QVERIFY(VelQtTest::loadSkinPackage(m_dir->filePath("bars.data"),
+                                       {{"bg", kBackground},
+                                        {"thumbN", kThumbNormal},
+                                        {"thumbH", kThumbHover},
+                                        {"thumbP", kThumbPressed},
+                                        {"subN", kSubLine},
+                                        {"addN", kAddLine},
+                                        {"addH", 0xff010203}},
+                                       {{"arrow.png", VelQtTest::solidImage(6, 6, kIcon)},
+                                        {"grip.png", VelQtTest::solidImage(4, 4, kIcon)}}));
 }
 
 void tst_VelQScrollBar::initializeLibraryRunsOnce()
@@ -285,7 +252,7 @@ void tst_VelQScrollBar::paintsRecordsOfEachState()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(parseJson(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
 
@@ -318,7 +285,7 @@ void tst_VelQScrollBar::disabledBarLooksTheSame()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(parseJson(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     const QImage enabled = renderWidget(&bar);
     bar.setEnabled(false);
@@ -357,13 +324,13 @@ void tst_VelQScrollBar::loadStyleReadsIcons()
     VelQScrollBar bar;
     QCOMPARE(bar.orientation(), Qt::Horizontal);
     bar.setArrowIcon(true, QStringLiteral("old"));
-    bar.loadFromJson(parse(R"({"attr":{"upicon":"u.png","thumbicon":"t.png","downicon":7}})"));
+    bar.loadFromJson(parseJson(R"({"attr":{"upicon":"u.png","thumbicon":"t.png","downicon":7}})"));
     QCOMPARE(bar.d()->upIcon, QStringLiteral("u.png"));
     QCOMPARE(bar.d()->thumbIcon, QStringLiteral("t.png"));
     QCOMPARE(bar.d()->downIcon, QString()); // a number is no name
     // A node without "attr" clears the names; the bar's style array is not read.
     bar.d()->background.fill.color = QColor(QRgb(0xff010101));
-    QVERIFY(bar.loadFromJson(parse(R"({"style":[["bg",0,0]]})")));
+    QVERIFY(bar.loadFromJson(parseJson(R"({"style":[["bg",0,0]]})")));
     QCOMPARE(bar.d()->upIcon, QString());
     QCOMPARE(fillOf(bar.d()->background), QRgb(0xff010101));
 }
@@ -413,7 +380,7 @@ void tst_VelQScrollBar::scrollBarChildren()
     VelQScrollBar vertical(Qt::Vertical);
     QStringList seen;
     applyScrollBarChildren(
-        parse(node.constData()), &horizontal, &vertical,
+        parseJson(node.constData()), &horizontal, &vertical,
         [&seen](bool hor, int size) { seen << QStringLiteral("size %1 %2").arg(hor ? "h" : "v").arg(size); },
         [&seen](bool hor, int width) { seen << QStringLiteral("width %1 %2").arg(hor ? "h" : "v").arg(width); });
     QCOMPARE(seen, calls);
@@ -425,7 +392,7 @@ void tst_VelQScrollBar::laterChildrenOverrideEarlier()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar vertical(Qt::Vertical);
-    applyScrollBarChildren(parse(R"({"child":[
+    applyScrollBarChildren(parseJson(R"({"child":[
         {"type":"qtscrollbar","attr":{"upicon":"first","downicon":"keep"},"style":[["thumbN",0,10],["bg",0,0]]},
         {"type":"qtscrollbar","attr":{"upicon":"second"},"style":[["thumbH",0,10]]}]})"),
                            &horizontal, &vertical, {}, {});
@@ -460,7 +427,7 @@ void tst_VelQScrollBar::styleEntriesFanOut()
     QFETCH(QVector<QRgb>, addLine);
     VelQScrollBar bar(Qt::Vertical);
     const QByteArray element = "{\"style\":" + styles + "}";
-    applyScrollBarStyles(parse(element.constData()), &bar);
+    applyScrollBarStyles(parseJson(element.constData()), &bar);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(fillOf(bar.d()->addLineSkins[i]), addLine.at(i));
     // Only the add-line records were addressed.

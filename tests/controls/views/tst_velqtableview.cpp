@@ -7,7 +7,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
-#include "zipbuilder.h"
+#include "../skinpackage.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,6 +20,8 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parseJson;
+using VelQtTest::renderWidget;
 
 namespace {
 
@@ -35,28 +37,6 @@ const QRgb kSwatchHover = 0xffff00ff;
 
 const char kSkinnedGrid[] = R"({"style":[["gbg",0,0],["itemN",0,2],["itemH",0,3],["itemS",0,4],["hdr",0,10]],
     "attr":{"checkstyle":true}})";
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
-
-QImage solidImage(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
-
-QImage renderWidget(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image);
-    return image;
-}
 
 // Whether `image` shows `glyph` drawn over `background` at `topLeft`.
 bool showsGlyph(const QImage &image, const QPoint &topLeft, const QImage &glyph, QRgb background)
@@ -148,32 +128,20 @@ void tst_VelQTableView::initTestCase()
     initializeLibrary();
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    const QByteArray styles = QStringLiteral(R"({"style":[
-        {"type":1,"name":"gbg","drawImg":false,"clr":"%1"},
-        {"type":1,"name":"itemN","drawImg":false,"clr":"%2"},
-        {"type":1,"name":"itemH","drawImg":false,"clr":"%3"},
-        {"type":1,"name":"itemS","drawImg":false,"clr":"%4"},
-        {"type":1,"name":"hdr","drawImg":false,"clr":"%5"}
-    ]})")
-                                  .arg(kBackground, 0, 16)
-                                  .arg(kItemNormal, 0, 16)
-                                  .arg(kItemHover, 0, 16)
-                                  .arg(kItemSelected, 0, 16)
-                                  .arg(kHeader, 0, 16)
-                                  .toUtf8();
-    VelQtTest::ZipBuilder zip;
-    zip.addFile("style.json", styles)
-        .addImage("icon.png", solidImage(8, 8, kIcon))
-        .addImage("tall.png", solidImage(20, 30, kIcon));
-    const QString package = m_dir->filePath("grid.data");
-    QVERIFY(zip.write(package));
-    QVERIFY(VelQResourceManager::instance()->loadPackage(package));
+    QVERIFY(VelQtTest::loadSkinPackage(m_dir->filePath("grid.data"),
+                                       {{"gbg", kBackground},
+                                        {"itemN", kItemNormal},
+                                        {"itemH", kItemHover},
+                                        {"itemS", kItemSelected},
+                                        {"hdr", kHeader}},
+                                       {{"icon.png", VelQtTest::solidImage(8, 8, kIcon)},
+                                        {"tall.png", VelQtTest::solidImage(20, 30, kIcon)}}));
 }
 
 std::unique_ptr<VelQTableView> tst_VelQTableView::makeGrid(const char *node, int rows)
 {
     std::unique_ptr<VelQTableView> grid(new VelQTableView);
-    grid->loadFromJson(parse(node));
+    grid->loadFromJson(parseJson(node));
     auto *model = new QStandardItemModel(rows, 3, grid.get());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < 3; ++column)
@@ -239,16 +207,16 @@ void tst_VelQTableView::construction()
     QVERIFY(grid.d()->checkRenderer);
     QVERIFY(!grid.d()->checkRenderer->isVisible());
 
-    grid.loadFromJson(parse(R"({"attr":{"multiselect":true}})"));
+    grid.loadFromJson(parseJson(R"({"attr":{"multiselect":true}})"));
     QCOMPARE(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
-    grid.loadFromJson(parse(R"({"attr":{"multiselect":false}})"));
+    grid.loadFromJson(parseJson(R"({"attr":{"multiselect":false}})"));
     QCOMPARE(grid.selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 void tst_VelQTableView::registeredNames()
 {
     for (const char *name : {"qtdatagrid", "datagrid"}) {
-        std::unique_ptr<QWidget> created(createControl(name, parse("{}"), nullptr));
+        std::unique_ptr<QWidget> created(createControl(name, parseJson("{}"), nullptr));
         QVERIFY2(qobject_cast<VelQTableView *>(created.get()), name);
     }
 }
@@ -256,7 +224,7 @@ void tst_VelQTableView::registeredNames()
 void tst_VelQTableView::styleSlots()
 {
     VelQTableView grid;
-    grid.loadFromJson(parse(R"({"style":[["itemH",0,3],["itemN",0,2],["hdr",0,14],["itemS",0,18],["itemS",0,1]]})"));
+    grid.loadFromJson(parseJson(R"({"style":[["itemH",0,3],["itemN",0,2],["hdr",0,14],["itemS",0,18],["itemS",0,1]]})"));
     for (const VelQSkinStyle &skin : grid.d()->itemSkins)
         QCOMPARE(skin.fill.color.rgb(), kItemNormal);
     // A skin name in a text slot, and codes outside the table, change nothing.
@@ -619,7 +587,7 @@ void tst_VelQTableView::noSampleContentOutsidePreview()
 {
     QVERIFY(!isPreviewMode());
     VelQTableView grid;
-    grid.loadFromJson(parse("{}"));
+    grid.loadFromJson(parseJson("{}"));
     grid.finishLoad();
     QVERIFY(!grid.model());
     grid.resize(200, 100);

@@ -1,0 +1,66 @@
+#ifndef VELQTEST_SKINPACKAGE_H
+#define VELQTEST_SKINPACKAGE_H
+
+// Small fixtures for the skinned control tests: a resource package of plain
+// fill styles and solid images, and the usual parse/render helpers.
+
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "zipbuilder.h"
+
+#include <QImage>
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <cstring>
+
+namespace VelQtTest {
+
+using FillStyle = QPair<const char *, QRgb>;
+using PackageImage = QPair<const char *, QImage>;
+
+inline Json::Value parseJson(const char *text)
+{
+    Json::Value value;
+    VelQtLib::VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
+inline QImage solidImage(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+inline QImage renderWidget(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    widget->render(&image);
+    return image;
+}
+
+// Writes a package to `path` with one fill skin style per entry and the
+// images, and loads it into the process-wide resource manager.
+inline bool loadSkinPackage(const QString &path, const QVector<FillStyle> &fills,
+                            const QVector<PackageImage> &images = {})
+{
+    QStringList entries;
+    for (const FillStyle &fill : fills) {
+        entries << QStringLiteral(R"({"type":1,"name":"%1","drawImg":false,"clr":"%2"})")
+                       .arg(QLatin1String(fill.first))
+                       .arg(fill.second, 8, 16, QLatin1Char('0'));
+    }
+    ZipBuilder zip;
+    zip.addFile("style.json", QStringLiteral(R"({"style":[%1]})").arg(entries.join(QLatin1Char(','))).toUtf8());
+    for (const PackageImage &image : images)
+        zip.addImage(image.first, image.second);
+    return zip.write(path) && VelQtLib::VelQResourceManager::instance()->loadPackage(path);
+}
+
+} // namespace VelQtTest
+
+#endif
