@@ -212,9 +212,16 @@ void VelQControlBase::relayout()
             placeWidget(m_widget, left, top, width, height);
     }
 
+    relayoutChildren(m_widget);
+}
+
+void VelQControlBase::relayoutChildren(QObject *parent)
+{
+    if (!parent)
+        return;
     // A child's relayout may resize and rebuild a container below it, so
     // the walk goes over a snapshot and skips children that went away.
-    const QObjectList &children = m_widget->children();
+    const QObjectList &children = parent->children();
     QVector<QPointer<QObject>> snapshot;
     snapshot.reserve(children.size());
     for (QObject *child : children)

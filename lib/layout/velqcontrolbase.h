@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QObject;
 class QWidget;
 
 namespace VelQtLib {
@@ -59,6 +60,8 @@ public:
     // Places the widget in its parent by its mode, then every library
     // control among its children.
     void relayout();
+    // relayout() of every library control among the children of `parent`.
+    static void relayoutChildren(QObject *parent);
 
     VelQLayoutMode mode() const { return m_mode; }
     void setMode(VelQLayoutMode mode) { m_mode = mode; }

@@ -6,10 +6,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QVector>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -41,6 +39,19 @@ void setFixedWindowHeight(QWidget *window, qint64 height)
     window->setFixedHeight(boundedSize(height));
 }
 
+// Which border bands of a w x h window the point p lies in.
+struct BorderBands
+{
+    BorderBands(const QPoint &p, int w, int h, int b)
+        : left(p.x() < b)
+        , right(p.x() > w - b)
+        , top(p.y() < b)
+        , bottom(p.y() > h - b)
+    {
+    }
+    bool left, right, top, bottom;
+};
+
 } // namespace
 
 VelQWindowImpl::VelQWindowImpl(QWidget *owner)
@@ -55,28 +66,22 @@ int VelQWindowImpl::zoneAt(const QPoint &p) const
     QWidget *window = owner();
     if (!window)
         return ResizeNone;
-    const int w = window->width();
-    const int h = window->height();
-    const int b = m_borderWidth;
-    const bool nearLeft = p.x() < b;
-    const bool nearRight = p.x() > w - b;
-    const bool nearTop = p.y() < b;
-    const bool nearBottom = p.y() > h - b;
-    if (nearBottom && nearRight)
+    const BorderBands near(p, window->width(), window->height(), m_borderWidth);
+    if (near.bottom && near.right)
         return ResizeBottomRight;
-    if (nearTop && nearLeft)
+    if (near.top && near.left)
         return ResizeTopLeft;
-    if (nearBottom && nearLeft)
+    if (near.bottom && near.left)
         return ResizeBottomLeft;
-    if (nearTop && nearRight)
+    if (near.top && near.right)
         return ResizeTopRight;
-    if (nearLeft)
+    if (near.left)
         return ResizeLeft;
-    if (nearRight)
+    if (near.right)
         return ResizeRight;
-    if (nearTop)
+    if (near.top)
         return ResizeTop;
-    if (nearBottom)
+    if (near.bottom)
         return ResizeBottom;
     return ResizeNone;
 }
@@ -102,22 +107,15 @@ void VelQWindowImpl::press(QMouseEvent *event)
 void VelQWindowImpl::updateHoverCursor(const QPoint &p)
 {
     QWidget *window = owner();
-    const int w = window->width();
-    const int h = window->height();
-    const int b = m_borderWidth;
-    const bool nearLeft = p.x() < b;
-    const bool nearRight = p.x() > w - b;
-    const bool nearTop = p.y() < b;
-    const bool nearBottom = p.y() > h - b;
-
+    const BorderBands near(p, window->width(), window->height(), m_borderWidth);
     Qt::CursorShape shape;
-    if ((nearTop && nearLeft) || (nearBottom && nearRight)) {
+    if ((near.top && near.left) || (near.bottom && near.right)) {
         shape = Qt::SizeFDiagCursor;
-    } else if ((nearBottom && nearLeft) || (nearTop && nearRight)) {
+    } else if ((near.bottom && near.left) || (near.top && near.right)) {
         shape = Qt::SizeBDiagCursor;
-    } else if (nearLeft || nearRight) {
+    } else if (near.left || near.right) {
         shape = Qt::SizeHorCursor;
-    } else if (nearTop || nearBottom) {
+    } else if (near.top || near.bottom) {
         shape = Qt::SizeVerCursor;
     } else {
         if (m_cursorOverridden && !m_dragging) {
@@ -322,65 +320,10 @@ VelQWindow::~VelQWindow()
     delete impl;
 }
 
-void VelQWindow::setDraggable(bool draggable)
-{
-    m_impl->setDraggable(draggable);
-}
-
 void VelQWindow::setResizable(bool resizable)
 {
     m_impl->setResizable(resizable);
     setAttribute(Qt::WA_MouseTracking, resizable);
-}
-
-void VelQWindow::setMinWidth(int width)
-{
-    m_impl->setMinWidth(width);
-}
-
-void VelQWindow::setMinHeight(int height)
-{
-    m_impl->setMinHeight(height);
-}
-
-void VelQWindow::setOnlyDragCaption(bool only)
-{
-    m_impl->setOnlyDragCaption(only);
-}
-
-bool VelQWindow::isDraggable() const
-{
-    return m_impl->isDraggable();
-}
-
-bool VelQWindow::isResizable() const
-{
-    return m_impl->isResizable();
-}
-
-int VelQWindow::minWidth() const
-{
-    return m_impl->minWidth();
-}
-
-int VelQWindow::minHeight() const
-{
-    return m_impl->minHeight();
-}
-
-bool VelQWindow::onlyDragCaption() const
-{
-    return m_impl->onlyDragCaption();
-}
-
-int VelQWindow::resizeZone() const
-{
-    return m_impl->resizeZone();
-}
-
-bool VelQWindow::isDragging() const
-{
-    return m_impl->isDragging();
 }
 
 QEventLoop *VelQWindow::eventLoop() const
@@ -422,18 +365,7 @@ void VelQWindow::paintEvent(QPaintEvent *event)
 
 void VelQWindow::resizeEvent(QResizeEvent *event)
 {
-    const QObjectList &children = this->children();
-    QVector<QPointer<QObject>> snapshot;
-    snapshot.reserve(children.size());
-    for (QObject *child : children)
-        snapshot.append(child);
-    for (const QPointer<QObject> &child : qAsConst(snapshot)) {
-        IVelQControlBase *control = asControl(child.data());
-        if (!control)
-            continue;
-        if (VelQControlBase *base = control->controlBase())
-            base->relayout();
-    }
+    VelQControlBase::relayoutChildren(this);
     QWidget::resizeEvent(event);
 }
 

@@ -90,20 +90,20 @@ public:
     explicit VelQWindow(QWidget *parent = nullptr);
     ~VelQWindow() override;
 
-    void setDraggable(bool draggable);
+    void setDraggable(bool draggable) { m_impl->setDraggable(draggable); }
     // Also switches mouse tracking, so hover cursors follow the pointer.
     void setResizable(bool resizable);
-    void setMinWidth(int width);
-    void setMinHeight(int height);
-    void setOnlyDragCaption(bool only);
+    void setMinWidth(int width) { m_impl->setMinWidth(width); }
+    void setMinHeight(int height) { m_impl->setMinHeight(height); }
+    void setOnlyDragCaption(bool only) { m_impl->setOnlyDragCaption(only); }
 
-    bool isDraggable() const;
-    bool isResizable() const;
-    int minWidth() const;
-    int minHeight() const;
-    bool onlyDragCaption() const;
-    int resizeZone() const;
-    bool isDragging() const;
+    bool isDraggable() const { return m_impl->isDraggable(); }
+    bool isResizable() const { return m_impl->isResizable(); }
+    int minWidth() const { return m_impl->minWidth(); }
+    int minHeight() const { return m_impl->minHeight(); }
+    bool onlyDragCaption() const { return m_impl->onlyDragCaption(); }
+    int resizeZone() const { return m_impl->resizeZone(); }
+    bool isDragging() const { return m_impl->isDragging(); }
     QEventLoop *eventLoop() const;
 
     VelQWindowImpl *impl() const { return m_impl; }
