@@ -52,6 +52,38 @@ struct BorderBands
     bool left, right, top, bottom;
 };
 
+// The edges a resize zone drags: -1 the near edge (left or top, which
+// moves the window), +1 the far edge, 0 none.
+struct ZoneEdges
+{
+    int horizontal;
+    int vertical;
+};
+
+ZoneEdges edgesOf(int zone)
+{
+    switch (zone) {
+    case ResizeLeft:
+        return {-1, 0};
+    case ResizeRight:
+        return {1, 0};
+    case ResizeTop:
+        return {0, -1};
+    case ResizeBottom:
+        return {0, 1};
+    case ResizeBottomRight:
+        return {1, 1};
+    case ResizeTopRight:
+        return {1, -1};
+    case ResizeTopLeft:
+        return {-1, -1};
+    case ResizeBottomLeft:
+        return {-1, 1};
+    default:
+        return {0, 0};
+    }
+}
+
 } // namespace
 
 VelQWindowImpl::VelQWindowImpl(QWidget *owner)
@@ -130,130 +162,45 @@ void VelQWindowImpl::updateHoverCursor(const QPoint &p)
 
 bool VelQWindowImpl::resizeBy(const QPoint &g)
 {
+    const ZoneEdges edges = edgesOf(m_resizeZone);
+    if (!edges.horizontal && !edges.vertical)
+        return false;
     QWidget *window = owner();
-    // 64-bit steps: a huge delta or minimum must not wrap around.
-    const qint64 dx = qint64(g.x()) - m_lastGlobalPos.x();
-    const qint64 dy = qint64(g.y()) - m_lastGlobalPos.y();
-    const qint64 width = window->width();
-    const qint64 height = window->height();
     const QPoint pos = window->pos();
-    // While a step is held at the minimum lastGlobalPos stays put, so the
-    // edge follows the mouse again only once it comes back past the limit.
-    switch (m_resizeZone) {
-    case ResizeLeft: {
-        const qint64 newWidth = width - dx;
+    qint64 x = pos.x();
+    qint64 y = pos.y();
+    // 64-bit steps: a huge delta or minimum must not wrap around. While a
+    // step is held at the minimum lastGlobalPos stays put, so the edge
+    // follows the mouse again only once it comes back past the limit.
+    if (edges.horizontal) {
+        const qint64 dx = qint64(g.x()) - m_lastGlobalPos.x();
+        const qint64 newWidth = window->width() + edges.horizontal * dx;
         if (newWidth < m_minWidth) {
             setFixedWindowWidth(window, m_minWidth);
         } else {
             setFixedWindowWidth(window, newWidth);
-            m_lastGlobalPos = g;
-            window->move(clampToInt(pos.x() + dx), pos.y());
+            m_lastGlobalPos.setX(g.x());
+            if (edges.horizontal < 0)
+                x += dx;
         }
-        return true;
     }
-    case ResizeRight: {
-        const qint64 newWidth = width + dx;
-        if (newWidth < m_minWidth) {
-            setFixedWindowWidth(window, m_minWidth);
-        } else {
-            m_lastGlobalPos = g;
-            setFixedWindowWidth(window, newWidth);
-        }
-        return true;
-    }
-    case ResizeTop: {
-        const qint64 newHeight = height - dy;
+    if (edges.vertical) {
+        const qint64 dy = qint64(g.y()) - m_lastGlobalPos.y();
+        const qint64 newHeight = window->height() + edges.vertical * dy;
         if (newHeight < m_minHeight) {
             setFixedWindowHeight(window, m_minHeight);
         } else {
             setFixedWindowHeight(window, newHeight);
-            m_lastGlobalPos = g;
-            window->move(pos.x(), clampToInt(pos.y() + dy));
-        }
-        return true;
-    }
-    case ResizeBottom: {
-        const qint64 newHeight = height + dy;
-        if (newHeight < m_minHeight) {
-            setFixedWindowHeight(window, m_minHeight);
-        } else {
-            setFixedWindowHeight(window, newHeight);
-            m_lastGlobalPos = g;
-        }
-        return true;
-    }
-    case ResizeBottomRight:
-    case ResizeTopRight: {
-        const qint64 newWidth = width + dx;
-        if (newWidth >= m_minWidth) {
-            m_lastGlobalPos.setX(g.x());
-            setFixedWindowWidth(window, newWidth);
-        } else {
-            setFixedWindowWidth(window, m_minWidth);
-        }
-        if (m_resizeZone == ResizeBottomRight) {
-            const qint64 newHeight = height + dy;
-            if (newHeight >= m_minHeight) {
-                m_lastGlobalPos.setY(g.y());
-                setFixedWindowHeight(window, newHeight);
-            } else {
-                setFixedWindowHeight(window, m_minHeight);
-            }
-        } else {
-            const qint64 newHeight = height - dy;
-            if (newHeight < m_minHeight) {
-                setFixedWindowHeight(window, m_minHeight);
-            } else {
-                m_lastGlobalPos.setY(g.y());
-                setFixedWindowHeight(window, newHeight);
-                window->move(pos.x(), clampToInt(pos.y() + dy));
-            }
-        }
-        return false;
-    }
-    case ResizeTopLeft: {
-        qint64 x = pos.x();
-        qint64 y = pos.y();
-        const qint64 newWidth = width - dx;
-        if (newWidth < m_minWidth) {
-            setFixedWindowWidth(window, m_minWidth);
-        } else {
-            m_lastGlobalPos.setX(g.x());
-            setFixedWindowWidth(window, newWidth);
-            x += dx;
-        }
-        const qint64 newHeight = height - dy;
-        if (newHeight < m_minHeight) {
-            setFixedWindowHeight(window, m_minHeight);
-        } else {
             m_lastGlobalPos.setY(g.y());
-            setFixedWindowHeight(window, newHeight);
-            y += dy;
+            if (edges.vertical < 0)
+                y += dy;
         }
+    }
+    // Dragging the left or top edge keeps the opposite edge in place.
+    if (x != pos.x() || y != pos.y())
         window->move(clampToInt(x), clampToInt(y));
-        return false;
-    }
-    case ResizeBottomLeft: {
-        const qint64 newWidth = width - dx;
-        if (newWidth < m_minWidth) {
-            setFixedWindowWidth(window, m_minWidth);
-        } else {
-            setFixedWindowWidth(window, newWidth);
-            m_lastGlobalPos.setX(g.x());
-            window->move(clampToInt(pos.x() + dx), pos.y());
-        }
-        const qint64 newHeight = height + dy;
-        if (newHeight < m_minHeight) {
-            setFixedWindowHeight(window, m_minHeight);
-        } else {
-            m_lastGlobalPos.setY(g.y());
-            setFixedWindowHeight(window, newHeight);
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
+    // A single edge takes the event; a corner passes it on.
+    return !(edges.horizontal && edges.vertical);
 }
 
 bool VelQWindowImpl::move(QMouseEvent *event)

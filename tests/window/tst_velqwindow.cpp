@@ -300,17 +300,18 @@ void tst_VelQWindow::arrowCursorAfterResize()
     QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
     const QPoint g = window.mapToGlobal(QPoint(798, 300));
     press(&window, QPoint(798, 300));
-    dragTo(&window, g + QPoint(30, 0));
-    QCOMPARE(window.width(), 830);
-    // No hover cursor change while the resize runs.
+    // Held at the minimum width the pointer ends up inside the window; the
+    // hover cursor is not looked at while a resize runs.
+    dragTo(&window, g - QPoint(500, 0));
+    QCOMPARE(window.width(), 400);
     QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
-    release(&window, g + QPoint(30, 0));
+    release(&window, g - QPoint(500, 0));
     QCOMPARE(window.resizeZone(), -1);
     QCOMPARE(cursorShape(window), Qt::ArrowCursor);
 
-    hover(&window, QPoint(827, 300));
+    hover(&window, QPoint(398, 300));
     QCOMPARE(cursorShape(window), Qt::SizeHorCursor);
-    hover(&window, QPoint(400, 300));
+    hover(&window, QPoint(200, 300));
     QCOMPARE(cursorShape(window), Qt::ArrowCursor);
     QVERIFY(!window.impl()->isCursorOverridden());
 }
