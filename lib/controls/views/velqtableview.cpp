@@ -183,12 +183,7 @@ void VelQTableViewImpl::drawColumnTemplate(QPainter *painter, int column, const 
     if (columnTemplate.laidOutSize != cell.size() || root->size() != cell.size()) {
         rootControl->setFixedLayout(VelQFixedLayout{0, 0, cell.width(), cell.height()});
         columnTemplate.laidOutSize = cell.size();
-        const QObjectList children = root->children();
-        for (QObject *child : children) {
-            IVelQControlBase *control = asControl(child);
-            if (VelQControlBase *base = control ? control->controlBase() : nullptr)
-                base->relayout();
-        }
+        VelQControlBase::relayoutChildren(root);
     }
     if (VelQControlBaseImpl *rootImpl = rootControl->impl())
         rootImpl->draw(painter, cell);
