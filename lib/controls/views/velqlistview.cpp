@@ -1,13 +1,13 @@
 #include "controls/views/velqlistview.h"
 
 #include "controls/basic/velqcontainer.h"
+#include "controls/basic/velqlabelex.h"
 #include "controls/input/velqscrollbar.h"
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
 #include <QCursor>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -26,9 +26,8 @@ VelQSkinStyle switchedOffSkin()
 // A rich label whose text the mouse can select gets the I-beam.
 bool isSelectableRichLabel(const VelQTemplateControl &control)
 {
-    const QLabel *label = qobject_cast<const QLabel *>(control.widget.data());
-    return label && control.control->typeName() == QLatin1String("qtlabelex")
-        && label->textInteractionFlags() == Qt::TextSelectableByMouse;
+    const VelQLabelEx *label = qobject_cast<const VelQLabelEx *>(control.widget.data());
+    return label && label->textInteractionFlags() == Qt::TextSelectableByMouse;
 }
 
 } // namespace
