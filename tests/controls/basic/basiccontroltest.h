@@ -95,6 +95,21 @@ inline int countNear(const QImage &image, QRgb color, int tolerance = 60)
     return count;
 }
 
+// Bounding rectangle of the pixels close to a colour.
+inline QRect nearBounds(const QImage &image, QRgb color, int tolerance = 60)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(color)) < tolerance && qAbs(qGreen(p) - qGreen(color)) < tolerance
+                && qAbs(qBlue(p) - qBlue(color)) < tolerance)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 inline void sendEvent(QWidget *widget, QEvent::Type type)
 {
     QEvent event(type);
