@@ -13,32 +13,10 @@ using namespace VelQtTest;
 
 namespace {
 
-const QColor red(255, 0, 0);
-const QColor green(0, 255, 0);
-const QColor blue(0, 0, 255);
-const QColor yellow(255, 255, 0);
-const QColor magenta(255, 0, 255);
-const QColor white(255, 255, 255);
 
 VelQComboBox *buildCombo(const QString &node)
 {
     return qobject_cast<VelQComboBox *>(buildNode(parseJson(node), nullptr));
-}
-
-// One letter per skin record, by its fill colour.
-QString skinLetters(const VelQSkinStyle *skins, int count)
-{
-    QString letters;
-    for (int i = 0; i < count; ++i) {
-        const QColor c = skins[i].fill.color;
-        letters += c == white ? 'w' : c == red ? 'r' : c == green ? 'g' : c == blue ? 'b' : '?';
-    }
-    return letters;
-}
-
-QList<int> fontSizes(const VelQTextStyle *fonts)
-{
-    return {fonts[0].size, fonts[1].size, fonts[2].size, fonts[3].size};
 }
 
 QImage solidImage(const QColor &colour)
@@ -278,12 +256,7 @@ void tst_VelQComboBox::textAttrAppendsAndSelects()
 
 void tst_VelQComboBox::popupRowRecordByState_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("normal") << int(QStyle::State_None) << red;
-    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
-    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
-    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << green;
+    addRowStateRows(green);
 }
 
 void tst_VelQComboBox::popupRowRecordByState()

@@ -13,10 +13,6 @@ using namespace VelQtTest;
 
 namespace {
 
-const QColor red(255, 0, 0);
-const QColor green(0, 255, 0);
-const QColor blue(0, 0, 255);
-const QColor white(255, 255, 255);
 
 VelQList *buildList(const QString &node, QWidget *parent = nullptr)
 {
@@ -77,55 +73,43 @@ void tst_VelQList::createdByTypeNames()
 void tst_VelQList::slotCodes_data()
 {
     QTest::addColumn<QString>("styles");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<QList<QColor>>("skins");
-    QTest::addColumn<QList<int>>("fontSizes");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("skins");
+    QTest::addColumn<QList<int>>("fonts");
 
-    const QList<QColor> builtinSkins{white, white, white, white};
-    const QList<int> builtinFonts{12, 12, 12, 12};
-    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << red << builtinSkins << builtinFonts;
-    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << white
-                                                 << QList<QColor>{green, green, green, green} << builtinFonts;
-    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << white
-                                                << QList<QColor>{white, red, green, blue} << builtinFonts;
-    QTest::newRow("a later code 2 overwrites hover") << R"([["red",0,3],["blue",0,2]])" << white
-                                                     << QList<QColor>{blue, blue, blue, blue} << builtinFonts;
-    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << white << builtinSkins
+    const QList<int> plain{12, 12, 12, 12};
+    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << "r" << "wwww" << plain;
+    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << "w" << "gggg" << plain;
+    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << "w" << "wrgb"
+                                                << plain;
+    QTest::newRow("a later code 2 overwrites hover") << R"([["red",0,3],["blue",0,2]])" << "w" << "bbbb" << plain;
+    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << "w" << "wwww"
                                                  << QList<int>{13, 13, 13, 13};
-    QTest::newRow("codes 7 to 9 one font each") << R"([["textRed",0,7],["textGreen",0,8],["textBlue",0,9]])"
-                                                << white << builtinSkins << QList<int>{12, 11, 13, 15};
-    QTest::newRow("a text name on a skin code changes nothing") << R"([["textRed",0,2]])" << white << builtinSkins
-                                                                << builtinFonts;
-    QTest::newRow("codes 1, 10 and negative are ignored") << R"([["red",0,1],["red",0,10],["red",0,-2]])" << white
-                                                          << builtinSkins << builtinFonts;
-    QTest::newRow("unknown names keep the records") << R"([["nosuch",0,0],["nosuch",0,2]])" << white << builtinSkins
-                                                    << builtinFonts;
+    QTest::newRow("codes 7 to 9 one font each") << R"([["textRed",0,7],["textGreen",0,8],["textBlue",0,9]])" << "w"
+                                                << "wwww" << QList<int>{12, 11, 13, 15};
+    QTest::newRow("a text name on a skin code changes nothing") << R"([["textRed",0,2]])" << "w" << "wwww" << plain;
+    QTest::newRow("codes 1, 10 and negative are ignored") << R"([["red",0,1],["red",0,10],["red",0,-2]])" << "w"
+                                                          << "wwww" << plain;
+    QTest::newRow("unknown names keep the records") << R"([["nosuch",0,0],["nosuch",0,2]])" << "w" << "wwww" << plain;
 }
 
 void tst_VelQList::slotCodes()
 {
     QFETCH(QString, styles);
-    QFETCH(QColor, background);
-    QFETCH(QList<QColor>, skins);
-    QFETCH(QList<int>, fontSizes);
+    QFETCH(QString, background);
+    QFETCH(QString, skins);
+    QFETCH(QList<int>, fonts);
 
     std::unique_ptr<VelQList> list(buildList(QStringLiteral(R"({"type":"qtlist","style":%1})").arg(styles)));
     QVERIFY(list);
-    QCOMPARE(list->d()->background.fill.color, background);
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(list->d()->itemSkins[i].fill.color, skins.at(i));
-        QCOMPARE(list->d()->itemFonts[i].size, fontSizes.at(i));
-    }
+    QCOMPARE(skinLetters(&list->d()->background, 1), background);
+    QCOMPARE(skinLetters(list->d()->itemSkins, 4), skins);
+    QCOMPARE(fontSizes(list->d()->itemFonts), fonts);
 }
 
 void tst_VelQList::rowRecordByState_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("normal") << int(QStyle::State_None) << red;
-    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
-    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
-    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << green;
+    addRowStateRows(green);
 }
 
 void tst_VelQList::rowRecordByState()

@@ -17,13 +17,6 @@ using namespace VelQtTest;
 
 namespace {
 
-const QColor red(255, 0, 0);
-const QColor green(0, 255, 0);
-const QColor blue(0, 0, 255);
-const QColor yellow(255, 255, 0);
-const QColor cyan(0, 255, 255);
-const QColor magenta(255, 0, 255);
-const QColor black(0, 0, 0);
 
 // A template control that shows its state: yellow normally, cyan in hover.
 class SwatchImpl : public VelQControlBaseImpl
@@ -202,7 +195,6 @@ void tst_VelQListView::slotCodes_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("skins");
 
-    // One letter per record: its fill colour, or 'x' while switched off.
     QTest::newRow("no styles: item skins off") << "[]" << "w" << "xxxx";
     QTest::newRow("0 is the background") << R"([["red",0,0]])" << "r" << "xxxx";
     QTest::newRow("2 fills three skins, not the fourth") << R"([["green",0,2]])" << "w" << "gggx";
@@ -221,17 +213,8 @@ void tst_VelQListView::slotCodes()
         buildNode(parseJson(QStringLiteral(R"({"type":"qtlistview","style":%1})").arg(styles)), nullptr));
     VelQListView *view = qobject_cast<VelQListView *>(built.get());
     QVERIFY(view);
-    const auto letter = [](const VelQSkinStyle &skin) {
-        if (!skin.enabled)
-            return QLatin1Char('x');
-        const QColor c = skin.fill.color;
-        return QLatin1Char(c == red ? 'r' : c == green ? 'g' : c == blue ? 'b' : c == Qt::white ? 'w' : '?');
-    };
-    QCOMPARE(QString(letter(view->d()->background)), background);
-    QString actual;
-    for (const VelQSkinStyle &skin : view->d()->itemSkins)
-        actual += letter(skin);
-    QCOMPARE(actual, skins);
+    QCOMPARE(skinLetters(&view->d()->background, 1), background);
+    QCOMPARE(skinLetters(view->d()->itemSkins, 4), skins);
 }
 
 void tst_VelQListView::attrs_data()
@@ -284,12 +267,7 @@ void tst_VelQListView::listModeRowHeight()
 
 void tst_VelQListView::itemSkinByState_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("normal") << int(QStyle::State_None) << red;
-    QTest::newRow("hover") << int(QStyle::State_MouseOver) << green;
-    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
-    QTest::newRow("selected under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << blue;
+    addRowStateRows(blue);
 }
 
 void tst_VelQListView::itemSkinByState()

@@ -15,10 +15,6 @@ using namespace VelQtTest;
 
 namespace {
 
-const QColor red(255, 0, 0);
-const QColor green(0, 255, 0);
-const QColor blue(0, 0, 255);
-const QColor white(255, 255, 255);
 
 VelQTreeView *buildTree(const QString &node)
 {
@@ -99,52 +95,40 @@ void tst_VelQTreeView::createdByTypeNames()
 void tst_VelQTreeView::slotCodes_data()
 {
     QTest::addColumn<QString>("styles");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<QList<QColor>>("skins");
-    QTest::addColumn<QList<int>>("fontSizes");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("skins");
+    QTest::addColumn<QList<int>>("fonts");
 
-    const QList<QColor> builtinSkins{white, white, white, white};
-    const QList<int> builtinFonts{12, 12, 12, 12};
-    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << red << builtinSkins << builtinFonts;
-    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << white
-                                                 << QList<QColor>{green, green, green, green} << builtinFonts;
-    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << white
-                                                << QList<QColor>{white, red, green, blue} << builtinFonts;
-    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << white << builtinSkins
+    const QList<int> plain{12, 12, 12, 12};
+    QTest::newRow("code 0 is the background") << R"([["red",0,0]])" << "r" << "wwww" << plain;
+    QTest::newRow("code 2 fills all four skins") << R"([["green",0,2]])" << "w" << "gggg" << plain;
+    QTest::newRow("codes 3 to 5 one skin each") << R"([["red",0,3],["green",0,4],["blue",0,5]])" << "w" << "wrgb"
+                                                << plain;
+    QTest::newRow("code 6 fills all four fonts") << R"([["textGreen",0,6]])" << "w" << "wwww"
                                                  << QList<int>{13, 13, 13, 13};
-    QTest::newRow("code 7 only the hover font") << R"([["textRed",0,7]])" << white << builtinSkins
-                                                << QList<int>{12, 11, 12, 12};
-    QTest::newRow("no code of its own for the selected font") << R"([["textRed",0,8],["textBlue",0,9]])" << white
-                                                              << builtinSkins << builtinFonts;
-    QTest::newRow("codes 1 and 10 are ignored") << R"([["red",0,1],["red",0,10]])" << white << builtinSkins
-                                                << builtinFonts;
+    QTest::newRow("code 7 only the hover font") << R"([["textRed",0,7]])" << "w" << "wwww" << QList<int>{12, 11, 12, 12};
+    QTest::newRow("no code of its own for the selected font") << R"([["textRed",0,8],["textBlue",0,9]])" << "w"
+                                                              << "wwww" << plain;
+    QTest::newRow("codes 1 and 10 are ignored") << R"([["red",0,1],["red",0,10]])" << "w" << "wwww" << plain;
 }
 
 void tst_VelQTreeView::slotCodes()
 {
     QFETCH(QString, styles);
-    QFETCH(QColor, background);
-    QFETCH(QList<QColor>, skins);
-    QFETCH(QList<int>, fontSizes);
+    QFETCH(QString, background);
+    QFETCH(QString, skins);
+    QFETCH(QList<int>, fonts);
 
     std::unique_ptr<VelQTreeView> tree(buildTree(QStringLiteral(R"({"type":"qttree","style":%1})").arg(styles)));
     QVERIFY(tree);
-    QCOMPARE(tree->d()->background.fill.color, background);
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(tree->d()->itemSkins[i].fill.color, skins.at(i));
-        QCOMPARE(tree->d()->itemFonts[i].size, fontSizes.at(i));
-    }
+    QCOMPARE(skinLetters(&tree->d()->background, 1), background);
+    QCOMPARE(skinLetters(tree->d()->itemSkins, 4), skins);
+    QCOMPARE(fontSizes(tree->d()->itemFonts), fonts);
 }
 
 void tst_VelQTreeView::itemRecordByState_data()
 {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<QColor>("expected");
-    QTest::newRow("normal") << int(QStyle::State_None) << red;
-    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
-    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
-    // Unlike the list and the combo popup, selection wins.
-    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << blue;
+    addRowStateRows(blue);
 }
 
 void tst_VelQTreeView::itemRecordByState()

@@ -6,6 +6,7 @@
 
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "resources/velqstyles.h"
 
 #include <QAbstractItemDelegate>
 #include <QColor>
@@ -13,10 +14,19 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QWidget>
+#include <QtTest>
 
 #include <cstring>
 
 namespace VelQtTest {
+
+inline const QColor red(255, 0, 0);
+inline const QColor green(0, 255, 0);
+inline const QColor blue(0, 0, 255);
+inline const QColor yellow(255, 255, 0);
+inline const QColor cyan(0, 255, 255);
+inline const QColor magenta(255, 0, 255);
+inline const QColor white(255, 255, 255);
 
 inline Json::Value parseJson(const char *text)
 {
@@ -75,6 +85,41 @@ inline QImage paintRow(const QAbstractItemDelegate *delegate, const QModelIndex 
     delegate->paint(&painter, option, index);
     painter.end();
     return image;
+}
+
+// One letter per skin record, by its fill colour of the styles above ('w'
+// for the constructed white, 'x' for a record that is switched off).
+inline QString skinLetters(const VelQtLib::VelQSkinStyle *skins, int count)
+{
+    QString letters;
+    for (int i = 0; i < count; ++i) {
+        const QColor c = skins[i].fill.color;
+        letters += !skins[i].enabled ? 'x'
+            : c == white             ? 'w'
+            : c == red               ? 'r'
+            : c == green             ? 'g'
+            : c == blue              ? 'b'
+                                     : '?';
+    }
+    return letters;
+}
+
+inline QList<int> fontSizes(const VelQtLib::VelQTextStyle (&fonts)[4])
+{
+    return {fonts[0].size, fonts[1].size, fonts[2].size, fonts[3].size};
+}
+
+// The rows of a "record by state" table (columns "state" and "expected"):
+// red normally, green under the pointer, blue when selected, and `both`
+// when the row is selected and under the pointer.
+inline void addRowStateRows(const QColor &both)
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("normal") << int(QStyle::State_None) << red;
+    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << green;
+    QTest::newRow("selected") << int(QStyle::State_Selected) << blue;
+    QTest::newRow("selected and under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver) << both;
 }
 
 } // namespace VelQtTest
