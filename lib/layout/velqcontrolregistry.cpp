@@ -39,6 +39,15 @@ bool isControlTypeRegistered(const char *typeName)
     return typeName && registry().count(typeName) != 0;
 }
 
+QStringList registeredControlTypes()
+{
+    // The map is ordered already.
+    QStringList names;
+    for (const auto &entry : registry())
+        names.append(QString::fromStdString(entry.first));
+    return names;
+}
+
 QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent)
 {
     if (!typeName)

@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQCONTROLREGISTRY_H
 
 #include <QString>
+#include <QStringList>
 
 #include <json/value.h>
 
@@ -17,6 +18,8 @@ void registerBuiltinControls();
 QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
 bool isPreviewMode();
 bool isControlTypeRegistered(const char *typeName);
+// Every registered type name, sorted by plain byte comparison.
+QStringList registeredControlTypes();
 
 // The substring test of preview mode, on any path.
 bool isPreviewPath(const QString &executablePath);
