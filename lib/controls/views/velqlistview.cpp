@@ -290,16 +290,6 @@ bool VelQListView::eventFilter(QObject *watched, QEvent *event)
     return QListView::eventFilter(watched, event);
 }
 
-void VelQListView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QListView::mouseReleaseEvent(event);
-}
-
-void VelQListView::paintEvent(QPaintEvent *event)
-{
-    QListView::paintEvent(event);
-}
-
 void VelQListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
