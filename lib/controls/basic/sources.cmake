@@ -1,7 +1,7 @@
 target_sources(VelQtLib PRIVATE
     controls/basic/velqbasiccontrols.cpp
     controls/basic/velqcontainer.h controls/basic/velqcontainer.cpp
-    controls/basic/velqattrs_p.h
+    controls/basic/velqbasicshared_p.h
     controls/basic/velqpushbutton.h controls/basic/velqpushbutton.cpp
     controls/basic/velqlabel.h controls/basic/velqlabel.cpp
     controls/basic/velqcheckbox.h controls/basic/velqcheckbox.cpp

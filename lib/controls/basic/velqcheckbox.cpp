@@ -1,6 +1,6 @@
 #include "controls/basic/velqcheckbox.h"
 
-#include "controls/basic/velqattrs_p.h"
+#include "controls/basic/velqbasicshared_p.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
@@ -11,13 +11,6 @@
 namespace VelQtLib {
 
 namespace {
-
-VelQSkinStyle switchedOff()
-{
-    VelQSkinStyle skin;
-    skin.enabled = false;
-    return skin;
-}
 
 void setStateRecords(VelQSkinStyle (&records)[4], int index, const VelQSkinStyle &skin)
 {
@@ -33,8 +26,8 @@ void setStateRecords(VelQSkinStyle (&records)[4], int index, const VelQSkinStyle
 
 VelQCheckBoxImpl::VelQCheckBoxImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
-    , uncheckedSkins{switchedOff(), switchedOff(), switchedOff(), switchedOff()}
-    , checkedSkins{switchedOff(), switchedOff(), switchedOff(), switchedOff()}
+    , uncheckedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
+    , checkedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
 {
 }
 

@@ -63,6 +63,11 @@ public:
     void setShowText(bool show);
     bool setIconPath(const QString &path);
     bool setCheckedIconPath(const QString &path);
+
+protected:
+    // The box is painted from images anywhere in the widget, so a click
+    // anywhere in it counts, not only on the platform style's indicator.
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
 } // namespace VelQtLib

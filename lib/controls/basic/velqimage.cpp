@@ -1,6 +1,6 @@
 #include "controls/basic/velqimage.h"
 
-#include "controls/basic/velqattrs_p.h"
+#include "controls/basic/velqbasicshared_p.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 

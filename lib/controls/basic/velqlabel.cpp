@@ -1,6 +1,6 @@
 #include "controls/basic/velqlabel.h"
 
-#include "controls/basic/velqattrs_p.h"
+#include "controls/basic/velqbasicshared_p.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 

@@ -1,6 +1,6 @@
 #include "controls/basic/velqradiobutton.h"
 
-#include "controls/basic/velqattrs_p.h"
+#include "controls/basic/velqbasicshared_p.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
@@ -11,13 +11,6 @@
 namespace VelQtLib {
 
 namespace {
-
-VelQSkinStyle switchedOff()
-{
-    VelQSkinStyle skin;
-    skin.enabled = false;
-    return skin;
-}
 
 // -1 in a document means "keep the alignment as it is".
 void readAlignment(const Json::Value &attr, const char *key, int32_t &code)
@@ -31,7 +24,7 @@ void readAlignment(const Json::Value &attr, const char *key, int32_t &code)
 
 VelQRadioButtonImpl::VelQRadioButtonImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
-    , uncheckedSkins{switchedOff(), switchedOff(), switchedOff(), switchedOff()}
+    , uncheckedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
 {
 }
 

@@ -14,8 +14,10 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstring>
@@ -36,6 +38,34 @@ inline void loadStyles(const QByteArray &styleArray)
 {
     VelQtLib::VelQResourceManager::instance()->loadStyles(parse(styleArray));
 }
+
+// Skins A-D (opaque blue 0xaa-0xdd, drawn as fills) and text styles tA, tB
+// (blue 0xa0, 0xb0), black, red and blue, for the slot tables and painting.
+inline void loadCommonStyles()
+{
+    loadStyles(R"([
+        {"type":1, "name":"A", "drawImg":false, "clr":"ff0000aa"},
+        {"type":1, "name":"B", "drawImg":false, "clr":"ff0000bb"},
+        {"type":1, "name":"C", "drawImg":false, "clr":"ff0000cc"},
+        {"type":1, "name":"D", "drawImg":false, "clr":"ff0000dd"},
+        {"type":2, "name":"tA", "clr":"0000a0"},
+        {"type":2, "name":"tB", "clr":"0000b0"},
+        {"type":2, "name":"black", "clr":"000000"},
+        {"type":2, "name":"red", "clr":"ff0000"},
+        {"type":2, "name":"blue", "clr":"0000ff"}
+    ])");
+}
+
+// How describe() names the common styles' records.
+namespace Named {
+inline const QString off = QStringLiteral("off");
+inline const QString none = QStringLiteral("-");
+inline const QString a = QStringLiteral("#ff0000aa");
+inline const QString b = QStringLiteral("#ff0000bb");
+inline const QString c = QStringLiteral("#ff0000cc");
+inline const QString ta = QStringLiteral("#ff0000a0");
+inline const QString tb = QStringLiteral("#ff0000b0");
+} // namespace Named
 
 // The widget alone over magenta: unpainted pixels keep the marker.
 inline QImage render(QWidget *widget)
@@ -133,6 +163,24 @@ inline QString describe(const VelQtLib::VelQSkinStyle &skin)
 inline QString describe(const VelQtLib::VelQTextStyle &text)
 {
     return text.color.isValid() ? text.color.name(QColor::HexArgb) : QStringLiteral("-");
+}
+
+// A built-in glyph as it looks drawn over the marker colour.
+inline QImage glyphOverMarker(const char *name)
+{
+    QImage expected = blank(QSize(16, 16));
+    if (const QImage *glyph = VelQtLib::VelQResourceManager::instance()->findImage(QString::fromLatin1(name))) {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, *glyph);
+    }
+    return expected;
+}
+
+template <class Record, int N>
+void describeAll(QStringList &out, const Record (&records)[N])
+{
+    for (const Record &record : records)
+        out << describe(record);
 }
 
 // An image whose every pixel names its coordinates: red x*4, green y*4.

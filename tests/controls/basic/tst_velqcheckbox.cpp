@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqcheckbox.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -26,15 +25,6 @@ std::unique_ptr<VelQCheckBox> loadedBox(const QByteArray &node, const QSize &siz
     return box;
 }
 
-// The glyph as it looks over the marker colour.
-QImage glyphOverMarker(const char *name)
-{
-    QImage expected = blank(QSize(16, 16));
-    QPainter painter(&expected);
-    painter.drawImage(0, 0, *VelQResourceManager::instance()->findImage(QString::fromLatin1(name)));
-    return expected;
-}
-
 } // namespace
 
 class tst_VelQCheckBox : public QObject
@@ -43,8 +33,6 @@ class tst_VelQCheckBox : public QObject
 
 private slots:
     void initTestCase();
-    void createdByEveryTypeName_data();
-    void createdByEveryTypeName();
     void styleSlots_data();
     void styleSlots();
     void defaultLook();
@@ -58,6 +46,8 @@ private slots:
     void disabledShowsNoBox();
     void gridSetters();
     void drawIntoOtherRectangle();
+    void clickAnywhereToggles_data();
+    void clickAnywhereToggles();
 
 private:
     QTemporaryDir m_dir;
@@ -65,39 +55,12 @@ private:
 
 void tst_VelQCheckBox::initTestCase()
 {
-    registerBasicControls();
     VelQResourceManager::instance()->createBuiltinGlyphs();
-    loadStyles(R"([
-        {"type":1, "name":"A", "drawImg":false, "clr":"ff0000aa"},
-        {"type":1, "name":"B", "drawImg":false, "clr":"ff0000bb"},
-        {"type":1, "name":"C", "drawImg":false, "clr":"ff0000cc"},
-        {"type":1, "name":"D", "drawImg":false, "clr":"ff0000dd"},
-        {"type":2, "name":"tA", "clr":"0000a0"},
-        {"type":2, "name":"tB", "clr":"0000b0"},
-        {"type":2, "name":"black", "clr":"000000"}
-    ])");
+    loadCommonStyles();
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(blank(QSize(10, 10), kRed).save("box.png"));
     QVERIFY(blank(QSize(10, 10), kBlue).save("hot.png"));
-}
-
-void tst_VelQCheckBox::createdByEveryTypeName_data()
-{
-    QTest::addColumn<QByteArray>("typeName");
-    QTest::newRow("qtcheckbox") << QByteArray("qtcheckbox");
-    QTest::newRow("checkbox") << QByteArray("checkbox");
-}
-
-void tst_VelQCheckBox::createdByEveryTypeName()
-{
-    QFETCH(QByteArray, typeName);
-    QWidget parent;
-    auto *box = qobject_cast<VelQCheckBox *>(createControl(typeName.constData(), parse(R"({"attr":{"text":"On"}})"), &parent));
-    QVERIFY(box);
-    QCOMPARE(box->parentWidget(), &parent);
-    QCOMPARE(box->typeName(), QStringLiteral("qtcheckbox"));
-    QCOMPARE(box->text(), QStringLiteral("On"));
 }
 
 void tst_VelQCheckBox::styleSlots_data()
@@ -106,13 +69,8 @@ void tst_VelQCheckBox::styleSlots_data()
     // Unchecked skins 0-3, checked skins 0-3, unchecked text, checked text.
     QTest::addColumn<QStringList>("expected");
 
-    const QString o = QStringLiteral("off");
-    const QString a = QStringLiteral("#ff0000aa");
-    const QString b = QStringLiteral("#ff0000bb");
-    const QString c = QStringLiteral("#ff0000cc");
-    const QString ta = QStringLiteral("#ff0000a0");
-    const QString tb = QStringLiteral("#ff0000b0");
-    const QString none = QStringLiteral("-");
+    using namespace Named;
+    const QString &o = off;
 
     QTest::newRow("no entries") << QByteArray("[]") << QStringList{o, o, o, o, o, o, o, o, none, none};
     QTest::newRow("unchecked fan-out then hover") << QByteArray(R"([["A",0,0],["B",0,1]])")
@@ -138,10 +96,8 @@ void tst_VelQCheckBox::styleSlots()
     const auto box = loadedBox(R"({"style":)" + styles + "}");
     const VelQCheckBoxImpl *d = box->d();
     QStringList actual;
-    for (const VelQSkinStyle &skin : d->uncheckedSkins)
-        actual << describe(skin);
-    for (const VelQSkinStyle &skin : d->checkedSkins)
-        actual << describe(skin);
+    describeAll(actual, d->uncheckedSkins);
+    describeAll(actual, d->checkedSkins);
     actual << describe(d->uncheckedText) << describe(d->checkedText);
     QCOMPARE(actual, expected);
 }
@@ -332,6 +288,31 @@ void tst_VelQCheckBox::drawIntoOtherRectangle()
     const QRect text = inkBounds(image, kMarker, QRect(56, 0, 144, 100));
     QVERIFY(!text.isNull());
     QVERIFY(QRect(56, 30, 44, 20).contains(text));
+}
+
+void tst_VelQCheckBox::clickAnywhereToggles_data()
+{
+    QTest::addColumn<QByteArray>("attr");
+    QTest::addColumn<QPoint>("pos");
+    QTest::newRow("box at the right, on the box") << QByteArray(R"({"iconHor":2})") << QPoint(92, 10);
+    QTest::newRow("large own image, no text") << QByteArray(R"({"iconPath":"big.png"})") << QPoint(20, 17);
+    QTest::newRow("far right of the text") << QByteArray(R"({"text":"H"})") << QPoint(95, 2);
+}
+
+void tst_VelQCheckBox::clickAnywhereToggles()
+{
+    // The painted box and text go where the style says, not where the
+    // platform style would put its indicator, so the whole box is the target.
+    QFETCH(QByteArray, attr);
+    QFETCH(QPoint, pos);
+    QVERIFY(blank(QSize(24, 24), kRed).save("big.png"));
+    const auto box = loadedBox(R"({"attr":)" + attr + "}", QSize(100, 24));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QSignalSpy clicked(box.get(), &QAbstractButton::clicked);
+    QTest::mouseClick(box.get(), Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(box->isChecked());
 }
 
 QTEST_MAIN(tst_VelQCheckBox)

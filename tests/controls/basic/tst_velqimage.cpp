@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqimage.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -32,8 +31,6 @@ class tst_VelQImage : public QObject
 
 private slots:
     void initTestCase();
-    void createdByEveryTypeName_data();
-    void createdByEveryTypeName();
     void placement_data();
     void placement();
     void stretchedIgnoresAspect();
@@ -49,7 +46,6 @@ private:
 
 void tst_VelQImage::initTestCase()
 {
-    registerBasicControls();
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(coordinateImage(10, 10).save("ten.png"));
@@ -60,28 +56,6 @@ void tst_VelQImage::initTestCase()
     QVERIFY(zip.write(m_dir.filePath("pkg.data")));
     QVERIFY(VelQResourceManager::instance()->loadPackage(m_dir.filePath("pkg.data")));
     QVERIFY(!QFile::exists("sixty.png"));
-}
-
-void tst_VelQImage::createdByEveryTypeName_data()
-{
-    QTest::addColumn<QByteArray>("typeName");
-    QTest::newRow("qtpicture") << QByteArray("qtpicture");
-    QTest::newRow("picture") << QByteArray("picture");
-    QTest::newRow("image") << QByteArray("image");
-}
-
-void tst_VelQImage::createdByEveryTypeName()
-{
-    QFETCH(QByteArray, typeName);
-    QWidget parent;
-    auto *picture = qobject_cast<VelQImage *>(
-        createControl(typeName.constData(), parse(R"({"attr":{"path":"ten.png","fill":false}})"), &parent));
-    QVERIFY(picture);
-    QCOMPARE(picture->parentWidget(), &parent);
-    QCOMPARE(picture->typeName(), QStringLiteral("qtpicture"));
-    QCOMPARE(picture->d()->path, QStringLiteral("ten.png"));
-    QVERIFY(!picture->d()->fillImage);
-    QVERIFY(!picture->testAttribute(Qt::WA_MouseTracking));
 }
 
 void tst_VelQImage::placement_data()

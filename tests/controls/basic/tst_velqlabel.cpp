@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqlabel.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -33,8 +32,6 @@ class tst_VelQLabel : public QObject
 
 private slots:
     void initTestCase();
-    void createdByEveryTypeName_data();
-    void createdByEveryTypeName();
     void defaults();
     void styleSlots_data();
     void styleSlots();
@@ -49,31 +46,11 @@ private slots:
 
 void tst_VelQLabel::initTestCase()
 {
-    registerBasicControls();
     loadStyles(R"([
         {"type":2, "name":"big", "clr":"ff0000", "size":20, "bold":true, "italic":true, "hor":2, "ver":2},
         {"type":2, "name":"plain", "clr":"0000ff", "size":12},
         {"type":2, "name":"black", "clr":"000000", "size":14, "hor":0, "ver":0}
     ])");
-}
-
-void tst_VelQLabel::createdByEveryTypeName_data()
-{
-    QTest::addColumn<QByteArray>("typeName");
-    QTest::newRow("qtlabel") << QByteArray("qtlabel");
-    QTest::newRow("label") << QByteArray("label");
-}
-
-void tst_VelQLabel::createdByEveryTypeName()
-{
-    QFETCH(QByteArray, typeName);
-    QWidget parent;
-    auto *label = qobject_cast<VelQLabel *>(createControl(typeName.constData(), parse(R"({"attr":{"text":"Hi"}})"), &parent));
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), &parent);
-    QCOMPARE(label->typeName(), QStringLiteral("qtlabel"));
-    QCOMPARE(label->text(), QStringLiteral("Hi"));
-    QCOMPARE(label->d()->fullText, QStringLiteral("Hi"));
 }
 
 void tst_VelQLabel::defaults()

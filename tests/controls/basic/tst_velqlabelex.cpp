@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqlabelex.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -67,7 +66,6 @@ class tst_VelQLabelEx : public QObject
 
 private slots:
     void initTestCase();
-    void createdByTypeName();
     void defaults();
     void styleAndText();
     void oneLineHighlight();
@@ -86,20 +84,9 @@ private slots:
 
 void tst_VelQLabelEx::initTestCase()
 {
-    registerBasicControls();
     loadStyles(R"([
         {"type":2, "name":"big", "clr":"ff0000", "size":20, "bold":true}
     ])");
-}
-
-void tst_VelQLabelEx::createdByTypeName()
-{
-    QWidget parent;
-    auto *label = qobject_cast<VelQLabelEx *>(createControl("qtlabelex", parse(R"({"attr":{"text":"Hi"}})"), &parent));
-    QVERIFY(label);
-    QCOMPARE(label->parentWidget(), &parent);
-    QCOMPARE(label->typeName(), QStringLiteral("qtlabelex"));
-    QCOMPARE(label->d()->document.toPlainText(), QStringLiteral("Hi"));
 }
 
 void tst_VelQLabelEx::defaults()

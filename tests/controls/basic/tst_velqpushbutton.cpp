@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqpushbutton.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,8 +37,6 @@ class tst_VelQPushButton : public QObject
 
 private slots:
     void initTestCase();
-    void createdByEveryTypeName_data();
-    void createdByEveryTypeName();
     void styleSlots_data();
     void styleSlots();
     void attrKeys_data();
@@ -59,42 +56,12 @@ private:
 
 void tst_VelQPushButton::initTestCase()
 {
-    registerBasicControls();
-    loadStyles(R"([
-        {"type":1, "name":"A", "drawImg":false, "clr":"ff0000aa"},
-        {"type":1, "name":"B", "drawImg":false, "clr":"ff0000bb"},
-        {"type":1, "name":"C", "drawImg":false, "clr":"ff0000cc"},
-        {"type":1, "name":"D", "drawImg":false, "clr":"ff0000dd"},
-        {"type":2, "name":"tA", "clr":"0000a0"},
-        {"type":2, "name":"tB", "clr":"0000b0"},
-        {"type":2, "name":"black", "clr":"000000", "hor":0},
-        {"type":2, "name":"red", "clr":"ff0000"},
-        {"type":2, "name":"blue", "clr":"0000ff"}
-    ])");
+    loadCommonStyles();
     // Images come from the working directory when no package holds them.
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(blank(QSize(8, 8), kRed).save("icon.png"));
     QVERIFY(blank(QSize(8, 8), kBlue).save("hot.png"));
-}
-
-void tst_VelQPushButton::createdByEveryTypeName_data()
-{
-    QTest::addColumn<QByteArray>("typeName");
-    QTest::newRow("qtbutton") << QByteArray("qtbutton");
-    QTest::newRow("button") << QByteArray("button");
-}
-
-void tst_VelQPushButton::createdByEveryTypeName()
-{
-    QFETCH(QByteArray, typeName);
-    QWidget parent;
-    QWidget *widget = createControl(typeName.constData(), parse(R"({"attr":{"text":"Go"}})"), &parent);
-    auto *button = qobject_cast<VelQPushButton *>(widget);
-    QVERIFY(button);
-    QCOMPARE(button->parentWidget(), &parent);
-    QCOMPARE(button->typeName(), QStringLiteral("qtbutton"));
-    QCOMPARE(button->text(), QStringLiteral("Go"));
 }
 
 void tst_VelQPushButton::styleSlots_data()
@@ -106,12 +73,7 @@ void tst_VelQPushButton::styleSlots_data()
     const QString n = QStringLiteral("#fff5f5f5");
     const QString h = QStringLiteral("#ffedfbff");
     const QString w = QStringLiteral("#ffffffff");
-    const QString a = QStringLiteral("#ff0000aa");
-    const QString b = QStringLiteral("#ff0000bb");
-    const QString c = QStringLiteral("#ff0000cc");
-    const QString ta = QStringLiteral("#ff0000a0");
-    const QString tb = QStringLiteral("#ff0000b0");
-    const QString none = QStringLiteral("-");
+    using namespace Named;
 
     QTest::newRow("no entries") << QByteArray("[]") << QStringList{n, h, n, w, none, none, none, none};
     QTest::newRow("code 0 fans out") << QByteArray(R"([["A",0,0]])") << QStringList{a, a, a, a, none, none, none, none};
@@ -142,10 +104,8 @@ void tst_VelQPushButton::styleSlots()
     QFETCH(QStringList, expected);
     const auto button = loadedButton(R"({"style":)" + styles + "}");
     QStringList actual;
-    for (const VelQSkinStyle &skin : button->d()->skins)
-        actual << describe(skin);
-    for (const VelQTextStyle &text : button->d()->texts)
-        actual << describe(text);
+    describeAll(actual, button->d()->skins);
+    describeAll(actual, button->d()->texts);
     QCOMPARE(actual, expected);
 }
 

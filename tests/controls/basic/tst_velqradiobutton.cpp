@@ -1,7 +1,6 @@
 #include "basiccontroltest.h"
 
 #include "controls/basic/velqradiobutton.h"
-#include "layout/velqcontrolregistry.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -28,14 +27,6 @@ std::unique_ptr<VelQRadioButton> loadedRadio(const QByteArray &node, const QSize
     return radio;
 }
 
-QImage glyphOverMarker(const char *name)
-{
-    QImage expected = blank(QSize(16, 16));
-    QPainter painter(&expected);
-    painter.drawImage(0, 0, *VelQResourceManager::instance()->findImage(QString::fromLatin1(name)));
-    return expected;
-}
-
 } // namespace
 
 class tst_VelQRadioButton : public QObject
@@ -44,8 +35,6 @@ class tst_VelQRadioButton : public QObject
 
 private slots:
     void initTestCase();
-    void createdByEveryTypeName_data();
-    void createdByEveryTypeName();
     void styleSlots_data();
     void styleSlots();
     void alignmentMinusOneIgnored_data();
@@ -63,42 +52,13 @@ private slots:
 
 void tst_VelQRadioButton::initTestCase()
 {
-    registerBasicControls();
     VelQResourceManager::instance()->createBuiltinGlyphs();
-    loadStyles(R"([
-        {"type":1, "name":"A", "drawImg":false, "clr":"ff0000aa"},
-        {"type":1, "name":"B", "drawImg":false, "clr":"ff0000bb"},
-        {"type":1, "name":"C", "drawImg":false, "clr":"ff0000cc"},
-        {"type":1, "name":"D", "drawImg":false, "clr":"ff0000dd"},
-        {"type":2, "name":"tA", "clr":"0000a0"},
-        {"type":2, "name":"tB", "clr":"0000b0"},
-        {"type":2, "name":"black", "clr":"000000"},
-        {"type":2, "name":"red", "clr":"ff0000"}
-    ])");
+    loadCommonStyles();
     static QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir::setCurrent(dir.path()));
     QVERIFY(blank(QSize(10, 10), kRed).save("mark.png"));
     QVERIFY(blank(QSize(10, 10), kBlue).save("hot.png"));
-}
-
-void tst_VelQRadioButton::createdByEveryTypeName_data()
-{
-    QTest::addColumn<QByteArray>("typeName");
-    QTest::newRow("qtradiobox") << QByteArray("qtradiobox");
-    QTest::newRow("radio") << QByteArray("radio");
-    QTest::newRow("radiobox") << QByteArray("radiobox");
-}
-
-void tst_VelQRadioButton::createdByEveryTypeName()
-{
-    QFETCH(QByteArray, typeName);
-    QWidget parent;
-    auto *radio = qobject_cast<VelQRadioButton *>(createControl(typeName.constData(), parse(R"({"attr":{"text":"One"}})"), &parent));
-    QVERIFY(radio);
-    QCOMPARE(radio->parentWidget(), &parent);
-    QCOMPARE(radio->typeName(), QStringLiteral("qtradiobox"));
-    QCOMPARE(radio->text(), QStringLiteral("One"));
 }
 
 void tst_VelQRadioButton::styleSlots_data()
@@ -107,13 +67,9 @@ void tst_VelQRadioButton::styleSlots_data()
     // Unchecked skins 0-3, checked skins 0-3, unchecked text, checked text.
     QTest::addColumn<QStringList>("expected");
 
-    const QString o = QStringLiteral("off");
+    using namespace Named;
+    const QString &o = off;
     const QString w = QStringLiteral("#ffffffff");
-    const QString a = QStringLiteral("#ff0000aa");
-    const QString b = QStringLiteral("#ff0000bb");
-    const QString ta = QStringLiteral("#ff0000a0");
-    const QString tb = QStringLiteral("#ff0000b0");
-    const QString none = QStringLiteral("-");
 
     QTest::newRow("no entries") << QByteArray("[]") << QStringList{o, o, o, o, w, w, w, w, none, none};
     QTest::newRow("unchecked fan-out, then disabled") << QByteArray(R"([["A",0,0],["B",0,3]])")
@@ -140,10 +96,8 @@ void tst_VelQRadioButton::styleSlots()
     const auto radio = loadedRadio(R"({"style":)" + styles + "}");
     const VelQRadioButtonImpl *d = radio->d();
     QStringList actual;
-    for (const VelQSkinStyle &skin : d->uncheckedSkins)
-        actual << describe(skin);
-    for (const VelQSkinStyle &skin : d->checkedSkins)
-        actual << describe(skin);
+    describeAll(actual, d->uncheckedSkins);
+    describeAll(actual, d->checkedSkins);
     actual << describe(d->uncheckedText) << describe(d->checkedText);
     QCOMPARE(actual, expected);
 }

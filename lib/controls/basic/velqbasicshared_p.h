@@ -1,8 +1,9 @@
-#ifndef VELQTLIB_VELQATTRS_P_H
-#define VELQTLIB_VELQATTRS_P_H
+#ifndef VELQTLIB_VELQBASICSHARED_P_H
+#define VELQTLIB_VELQBASICSHARED_P_H
 
-// "attr" readers shared by the basic controls: the QString forms of the safe
-// JSON accessors and the keys every button-like control reads the same way.
+// Helpers shared by the basic controls: the QString forms of the safe JSON
+// accessors, the "attr" keys every button-like control reads the same way,
+// and the switched-off skin their optional backgrounds start from.
 
 #include "resources/velqjson.h"
 #include "resources/velqstyles.h"
@@ -56,6 +57,14 @@ inline void applyButtonText(QWidget *owner, const Json::Value &attr)
 }
 
 } // namespace VelQAttr
+
+// A surface that paints nothing until a style sets it.
+inline VelQSkinStyle switchedOffSkin()
+{
+    VelQSkinStyle skin;
+    skin.enabled = false;
+    return skin;
+}
 } // namespace VelQtLib
 
 #endif
