@@ -45,6 +45,9 @@ void VelQLabelImpl::applyTextStyle()
     palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(textStyle.color, Qt::SolidPattern));
     target->setPalette(palette);
     target->setAlignment(horizontalAlignment(textStyle.hor) | verticalAlignment(textStyle.ver));
+    // A new font fits another part of the text into the same width.
+    if (m_sized)
+        elideToWidth();
 }
 
 void VelQLabelImpl::setFullText(const QString &text)

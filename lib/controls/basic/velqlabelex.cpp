@@ -53,7 +53,11 @@ void VelQLabelExImpl::setText(const QString &text)
 
 QTextLayout *VelQLabelExImpl::layoutFor(int w, int h)
 {
-    document.setPageSize(QSizeF(w + 20, h + 10));
+    // Setting the page size lays the whole document out again, even when
+    // it does not change.
+    const QSizeF page(w + 20, h + 10);
+    if (document.pageSize() != page)
+        document.setPageSize(page);
     // Lines exist only once the document layout has run.
     document.documentLayout()->documentSize();
     const QTextBlock first = document.firstBlock();

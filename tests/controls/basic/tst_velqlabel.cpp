@@ -162,6 +162,14 @@ void tst_VelQLabel::newTextFollowsWidth()
     QVERIFY(label->text().endsWith(kEllipsis));
     label->resize(1000, 20);
     QCOMPARE(label->text(), kLong);
+
+    // A larger font restyled in later fits less into the same width.
+    label->resize(150, 20);
+    const QString small = label->text();
+    label->loadFromJson(parse(R"({"style":[["big",0,0]]})"));
+    QVERIFY(label->text().endsWith(kEllipsis));
+    QVERIFY(label->text().size() < small.size());
+    QCOMPARE(label->d()->fullText, kLong);
 }
 
 void tst_VelQLabel::noElisionWithElideNone()
