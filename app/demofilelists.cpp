@@ -1,0 +1,88 @@
+#include "demofilelists.h"
+
+#include "controls/views/velqtableview.h"
+
+#include <QObject>
+#include <QStandardItem>
+#include <QStandardItemModel>
+
+#include <cstdlib>
+
+namespace DemoFileLists {
+
+namespace {
+
+constexpr int FolderRows = 20;
+
+struct Column
+{
+    const char *header;
+    int width;
+};
+
+const Column MyDiskColumns[] = {
+    {QT_TRANSLATE_NOOP("QObject", "file name"), 450},
+    {QT_TRANSLATE_NOOP("QObject", "modify time"), 170},
+    {QT_TRANSLATE_NOOP("QObject", "file size"), 170},
+};
+
+const Column TransferColumns[] = {
+    {QT_TRANSLATE_NOOP("QObject", "file name"), 450},
+    {QT_TRANSLATE_NOOP("QObject", "download time"), 170},
+    {QT_TRANSLATE_NOOP("QObject", "file size"), 170},
+    {QT_TRANSLATE_NOOP("QObject", "operate"), 200},
+};
+
+template <std::size_t N>
+QStandardItemModel *createModel(QObject *owner, VelQtLib::VelQTableView *grid, const Column (&columns)[N])
+{
+    auto *model = new QStandardItemModel(owner);
+    if (grid)
+        grid->setModel(model);
+
+    for (std::size_t c = 0; c < N; ++c)
+        model->setHorizontalHeaderItem(int(c), new QStandardItem(QObject::tr(columns[c].header)));
+    if (grid) {
+        for (std::size_t c = 0; c < N; ++c)
+            grid->setColumnWidth(int(c), columns[c].width);
+    }
+
+    for (int i = 0; i < RowCount; ++i) {
+        for (int j = 0; j < ItemColumnCount; ++j) {
+            auto *item = new QStandardItem(QStringLiteral("item %1 %2").arg(i).arg(j));
+            if (j == 0)
+                item->setData(nextIconName(i), VelQtLib::VelQIconNameRole);
+            model->setItem(i, j, item);
+        }
+    }
+    return model;
+}
+
+} // namespace
+
+QString nextIconName(int row)
+{
+    if (row < FolderRows)
+        return QStringLiteral("images/folder.png");
+    // Never seeded: the same icons on every run of the same build.
+    switch (std::rand() % 3) {
+    case 0:
+        return QStringLiteral("images/rar.png");
+    case 1:
+        return QStringLiteral("images/pic.png");
+    default:
+        return QStringLiteral("images/disk.png");
+    }
+}
+
+QStandardItemModel *createMyDiskModel(QObject *owner, VelQtLib::VelQTableView *grid)
+{
+    return createModel(owner, grid, MyDiskColumns);
+}
+
+QStandardItemModel *createTransferModel(QObject *owner, VelQtLib::VelQTableView *grid)
+{
+    return createModel(owner, grid, TransferColumns);
+}
+
+} // namespace DemoFileLists

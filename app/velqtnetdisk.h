@@ -1,0 +1,80 @@
+#ifndef VELQTNETDISK_VELQTNETDISK_H
+#define VELQTNETDISK_VELQTNETDISK_H
+
+#include "window/velqwindow.h"
+
+#include <QVariant>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QResizeEvent;
+class QStandardItemModel;
+class QVariantAnimation;
+
+namespace VelQtLib {
+class VelQTableView;
+}
+
+// The net-disk client's main window. Its whole interface comes from five
+// layout documents; the window finds the controls it works with by object
+// name and wires them. A control that the documents lack leaves its feature
+// unwired: the window still opens.
+class VelQtNetDisk : public VelQtLib::VelQWindow
+{
+    Q_OBJECT
+public:
+    explicit VelQtNetDisk(QWidget *parent = nullptr);
+    ~VelQtNetDisk() override;
+
+    QStandardItemModel *myDiskModel() const { return m_myDiskModel; }
+    QStandardItemModel *transferModel() const { return m_transferModel; }
+    QVariantAnimation *hoverAnimation() const { return m_hoverAnimation; }
+
+public slots:
+    // Switches views and slides the indicator for the top buttons; minimises
+    // and closes for the caption buttons.
+    void BtnClicked();
+    // One step of the indicator animation: the indicator's left edge.
+    void valueChanged(const QVariant &value);
+    // Maximises or restores the window as "cbkMax" says.
+    void CbkToggled(bool checked);
+    // Writes the header check box's state into every row of the My Disk list.
+    void headerChecked(bool checked);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showMyDiskView(bool showPages);
+    void showTransferView(bool showPages);
+    void slideIndicatorTo(const QWidget *button);
+    void connectSignals();
+
+    QVariantAnimation *m_hoverAnimation = nullptr;
+    QStandardItemModel *m_myDiskModel = nullptr;
+    QStandardItemModel *m_transferModel = nullptr;
+
+    // Found by name; they belong to the widget tree.
+    QWidget *m_leftMenu = nullptr;
+    QWidget *m_mainContainer = nullptr;
+    QWidget *m_hoverBtn = nullptr;
+    QRadioButton *m_radRecent = nullptr;
+    QRadioButton *m_radDownload = nullptr;
+    QWidget *m_myDiskMenu = nullptr;
+    QWidget *m_transferMenu = nullptr;
+    QWidget *m_myDiskMain = nullptr;
+    QWidget *m_transferMain = nullptr;
+    VelQtLib::VelQTableView *m_myDiskData = nullptr;
+    VelQtLib::VelQTableView *m_transferData = nullptr;
+    QPushButton *m_btnMyDisk = nullptr;
+    QPushButton *m_btnTransfer = nullptr;
+    QPushButton *m_btnShare = nullptr;
+    QPushButton *m_btnApp = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    QPushButton *m_btnMin = nullptr;
+    QCheckBox *m_cbkMax = nullptr;
+    QWidget *m_colTemp = nullptr;
+};
+
+#endif

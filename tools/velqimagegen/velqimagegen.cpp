@@ -1,0 +1,532 @@
+// velqimagegen: draws every image of the demo client's resource package.
+//
+//     velqimagegen <output folder>
+//
+// Writes <output folder>/images/<name>.png. Line icons are drawn on a 24-unit
+// grid and scaled to their size, so one drawing serves every size and
+// colour; the nine-patch images are drawn at the size their slices expect.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace Palette {
+const QColor accent(0x2f, 0x6b, 0xff);
+const QColor accentHot(0x4a, 0x80, 0xff);
+const QColor accentDown(0x1e, 0x54, 0xe6);
+const QColor icon(0x5f, 0x6b, 0x7a);
+const QColor iconDark(0x3c, 0x46, 0x54);
+const QColor iconMuted(0x9a, 0xa3, 0xb2);
+const QColor danger(0xe5, 0x48, 0x4d);
+const QColor white(0xff, 0xff, 0xff);
+} // namespace Palette
+
+using Drawing = std::function<void(QPainter &)>;
+
+struct ImageSpec
+{
+    QString name;
+    int width;
+    int height;
+    Drawing draw;
+};
+
+QPen strokePen(const QColor &color, qreal width)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A line icon: `shape` draws on a 24 x 24 grid with the pen already set.
+ImageSpec lineIcon(const QString &name, int size, const QColor &color, const Drawing &shape, qreal stroke = 2.0)
+{
+    return {name, size, size, [=](QPainter &p) {
+                p.scale(size / 24.0, size / 24.0);
+                p.setPen(strokePen(color, stroke));
+                p.setBrush(Qt::NoBrush);
+                shape(p);
+            }};
+}
+
+// ---------------------------------------------------------------------------
+// Line shapes, 24-unit grid
+// ---------------------------------------------------------------------------
+
+QPainterPath folderPath()
+{
+    QPainterPath path;
+    path.moveTo(3, 8);
+    path.quadTo(3, 5, 6, 5);
+    path.lineTo(9.5, 5);
+    path.lineTo(11.5, 7.5);
+    path.lineTo(18, 7.5);
+    path.quadTo(21, 7.5, 21, 10.5);
+    path.lineTo(21, 16.5);
+    path.quadTo(21, 19.5, 18, 19.5);
+    path.lineTo(6, 19.5);
+    path.quadTo(3, 19.5, 3, 16.5);
+    path.closeSubpath();
+    return path;
+}
+
+void drawClock(QPainter &p)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14.5}}));
+}
+
+void drawFolder(QPainter &p)
+{
+    p.drawPath(folderPath());
+}
+
+void drawNewFolder(QPainter &p)
+{
+    p.drawPath(folderPath());
+    p.drawLine(QPointF(12, 10.5), QPointF(12, 16.5));
+    p.drawLine(QPointF(9, 13.5), QPointF(15, 13.5));
+}
+
+void drawPicture(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(3, 4.5, 18, 15), 2.5, 2.5);
+    p.drawPolyline(QPolygonF({{4, 18}, {9.5, 12.5}, {13.5, 16.5}, {16, 14}, {20, 18}}));
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QPointF(9, 9.5), 1.6, 1.6);
+}
+
+void drawDocument(QPainter &p)
+{
+    p.drawPolygon(QPolygonF({{6, 3}, {14, 3}, {19, 8}, {19, 21}, {6, 21}}));
+    p.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+    p.drawLine(QPointF(9, 13), QPointF(16, 13));
+    p.drawLine(QPointF(9, 17), QPointF(14, 17));
+}
+
+void drawVideo(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 3, 3);
+    p.setBrush(p.pen().color());
+    p.drawPolygon(QPolygonF({{10.5, 9.5}, {10.5, 14.5}, {14.8, 12}}));
+}
+
+void drawMusic(QPainter &p)
+{
+    p.drawPolyline(QPolygonF({{9, 17}, {9, 5.5}, {19, 3.5}, {19, 15}}));
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QPointF(6.8, 17), 2.3, 2.3);
+    p.drawEllipse(QPointF(16.8, 15), 2.3, 2.3);
+}
+
+void drawShare(QPainter &p)
+{
+    p.drawLine(QPointF(8.2, 10.9), QPointF(15.8, 7.1));
+    p.drawLine(QPointF(8.2, 13.1), QPointF(15.8, 16.9));
+    p.drawEllipse(QPointF(6, 12), 2.6, 2.6);
+    p.drawEllipse(QPointF(18, 6), 2.6, 2.6);
+    p.drawEllipse(QPointF(18, 18), 2.6, 2.6);
+}
+
+void drawTrash(QPainter &p)
+{
+    p.drawLine(QPointF(4, 7), QPointF(20, 7));
+    p.drawPolyline(QPolygonF({{9, 7}, {9, 4.5}, {15, 4.5}, {15, 7}}));
+    p.drawPolyline(QPolygonF({{6, 7}, {7, 20}, {17, 20}, {18, 7}}));
+    p.drawLine(QPointF(10, 11), QPointF(10, 16));
+    p.drawLine(QPointF(14, 11), QPointF(14, 16));
+}
+
+void drawDownload(QPainter &p)
+{
+    p.drawLine(QPointF(12, 4), QPointF(12, 15));
+    p.drawPolyline(QPolygonF({{7, 10}, {12, 15}, {17, 10}}));
+    p.drawLine(QPointF(5, 19.5), QPointF(19, 19.5));
+}
+
+void drawUpload(QPainter &p)
+{
+    p.drawLine(QPointF(12, 16), QPointF(12, 5));
+    p.drawPolyline(QPolygonF({{7, 10}, {12, 5}, {17, 10}}));
+    p.drawLine(QPointF(5, 19.5), QPointF(19, 19.5));
+}
+
+void drawDone(QPainter &p)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({{8, 12.5}, {11, 15.5}, {16.5, 9.5}}));
+}
+
+void drawSearch(QPainter &p)
+{
+    p.drawEllipse(QPointF(11, 11), 6.5, 6.5);
+    p.drawLine(QPointF(16, 16), QPointF(20.5, 20.5));
+}
+
+void drawPause(QPainter &p)
+{
+    p.drawLine(QPointF(9, 6.5), QPointF(9, 17.5));
+    p.drawLine(QPointF(15, 6.5), QPointF(15, 17.5));
+}
+
+// ---------------------------------------------------------------------------
+// Caption buttons, 16 x 16, drawn directly
+// ---------------------------------------------------------------------------
+
+ImageSpec captionGlyph(const QString &name, const Drawing &shape)
+{
+    return {name, 16, 16, [=](QPainter &p) {
+                // One pixel on half-pixel coordinates stays crisp.
+                p.setPen(QPen(Palette::white, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                p.setBrush(Qt::NoBrush);
+                shape(p);
+            }};
+}
+
+// ---------------------------------------------------------------------------
+// File type icons of the grid, 24 x 24, filled
+// ---------------------------------------------------------------------------
+
+void drawFolderType(QPainter &p)
+{
+    QPainterPath back;
+    back.addRoundedRect(QRectF(2, 4, 20, 16), 2.5, 2.5);
+    p.fillPath(back, QColor(0xf0, 0xa9, 0x1c));
+    QPainterPath tab;
+    tab.moveTo(2, 6.5);
+    tab.quadTo(2, 4, 4.5, 4);
+    tab.lineTo(9, 4);
+    tab.lineTo(11, 6);
+    tab.lineTo(11, 8);
+    tab.lineTo(2, 8);
+    tab.closeSubpath();
+    p.fillPath(tab, QColor(0xe0, 0x95, 0x0c));
+    QPainterPath front;
+    front.addRoundedRect(QRectF(2, 8, 20, 12), 2.5, 2.5);
+    QLinearGradient shade(0, 8, 0, 20);
+    shade.setColorAt(0, QColor(0xff, 0xd1, 0x5c));
+    shade.setColorAt(1, QColor(0xfb, 0xbf, 0x36));
+    p.fillPath(front, shade);
+}
+
+void drawArchiveType(QPainter &p)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(4, 2, 16, 20), 2.5, 2.5);
+    QLinearGradient shade(0, 2, 0, 22);
+    shade.setColorAt(0, QColor(0x9b, 0x6d, 0xff));
+    shade.setColorAt(1, QColor(0x7c, 0x4d, 0xf0));
+    p.fillPath(body, shade);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    for (int i = 0; i < 4; ++i) {
+        p.drawRect(QRectF(10.5, 3 + i * 2.4, 1.6, 1.2));
+        p.drawRect(QRectF(12.1, 4.2 + i * 2.4, 1.6, 1.2));
+    }
+    p.drawRoundedRect(QRectF(9.8, 13, 4.4, 5.5), 1, 1);
+    p.setBrush(QColor(0x7c, 0x4d, 0xf0));
+    p.drawRect(QRectF(10.9, 15.2, 2.2, 1.4));
+}
+
+void drawPictureType(QPainter &p)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2.5, 4, 19, 16), 2.5, 2.5);
+    QLinearGradient shade(0, 4, 0, 20);
+    shade.setColorAt(0, QColor(0x34, 0xc7, 0x89));
+    shade.setColorAt(1, QColor(0x1a, 0xa8, 0x6c));
+    p.fillPath(body, shade);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QPointF(8, 9), 1.9, 1.9);
+    p.setClipPath(body);
+    p.drawPolygon(QPolygonF({{2.5, 20}, {9.5, 12.5}, {13.5, 16.5}, {16, 14}, {21.5, 20}}));
+}
+
+void drawDiskType(QPainter &p)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2.5, 5, 19, 14), 3, 3);
+    QLinearGradient shade(0, 5, 0, 19);
+    shade.setColorAt(0, QColor(0x5b, 0x9b, 0xff));
+    shade.setColorAt(1, QColor(0x2f, 0x6b, 0xff));
+    p.fillPath(body, shade);
+    p.setPen(QPen(QColor(255, 255, 255, 120), 1));
+    p.drawLine(QPointF(3, 12.5), QPointF(21, 12.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QPointF(17.5, 15.8), 1.2, 1.2);
+    p.drawEllipse(QPointF(14.2, 15.8), 1.2, 1.2);
+    p.drawRoundedRect(QRectF(5.5, 7.6, 7, 2), 1, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Marks and pictures
+// ---------------------------------------------------------------------------
+
+// The product mark: a cloud on a rounded tile with a rising arrow, read as
+// "your files, up in the sky".
+void drawLogo(QPainter &p)
+{
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0.5, 0.5, 35, 35), 10, 10);
+    p.fillPath(tile, Palette::white);
+
+    QPainterPath cloud;
+    // Winding fill: the overlapping circles unite instead of cancelling.
+    cloud.setFillRule(Qt::WindingFill);
+    cloud.addEllipse(QPointF(12.5, 20.5), 6.5, 6.5);
+    cloud.addEllipse(QPointF(19.5, 15.5), 8, 8);
+    cloud.addEllipse(QPointF(26, 21), 5.5, 5.5);
+    cloud.addRoundedRect(QRectF(10, 19, 20, 7.5), 3.5, 3.5);
+    cloud = cloud.simplified();
+    QLinearGradient sky(6, 8, 30, 28);
+    sky.setColorAt(0, QColor(0x3d, 0x7b, 0xff));
+    sky.setColorAt(1, QColor(0x1f, 0xc2, 0xe8));
+    p.fillPath(cloud, sky);
+
+    p.setPen(strokePen(Palette::white, 2.4));
+    p.drawLine(QPointF(19, 25), QPointF(19, 14.5));
+    p.drawPolyline(QPolygonF({{15, 18.5}, {19, 14.5}, {23, 18.5}}));
+}
+
+void drawAvatar(QPainter &p)
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0.5, 0.5, 27, 27));
+    QLinearGradient warm(0, 0, 28, 28);
+    warm.setColorAt(0, QColor(0xff, 0xc0, 0x6e));
+    warm.setColorAt(1, QColor(0xff, 0x7a, 0x59));
+    p.fillPath(disc, warm);
+    p.setClipPath(disc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 240));
+    p.drawEllipse(QPointF(14, 11), 4.6, 4.6);
+    p.drawEllipse(QRectF(5.5, 18, 17, 14));
+    p.setPen(QPen(QColor(255, 255, 255, 160), 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.setClipping(false);
+    p.drawEllipse(QRectF(0.8, 0.8, 26.4, 26.4));
+}
+
+void drawCheck(QPainter &p, bool checked)
+{
+    const QRectF box(1.5, 1.5, 13, 13);
+    if (checked) {
+        p.setPen(QPen(Palette::accent, 1));
+        p.setBrush(Palette::accent);
+        p.drawRoundedRect(box, 3.5, 3.5);
+        p.setPen(strokePen(Palette::white, 1.8));
+        p.drawPolyline(QPolygonF({{4.6, 8.2}, {7, 10.6}, {11.6, 5.6}}));
+    } else {
+        p.setPen(QPen(QColor(0xb8, 0xc1, 0xcf), 1));
+        p.setBrush(Palette::white);
+        p.drawRoundedRect(box, 3.5, 3.5);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Nine-patch images
+// ---------------------------------------------------------------------------
+
+// The caption bar: stretched over the whole bar (no slices).
+void drawCaptionBackground(QPainter &p, int w, int h)
+{
+    QLinearGradient band(0, 0, w, 0);
+    band.setColorAt(0, QColor(0x1b, 0x47, 0xd1));
+    band.setColorAt(0.55, QColor(0x2f, 0x6b, 0xff));
+    band.setColorAt(1, QColor(0x3a, 0x9a, 0xf5));
+    p.fillRect(QRect(0, 0, w, h), band);
+    QLinearGradient gloss(0, 0, 0, h);
+    gloss.setColorAt(0, QColor(255, 255, 255, 28));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(QRect(0, 0, w, h), gloss);
+}
+
+// The sliding indicator: the pill lives in the 108-pixel left slice, the
+// rest is transparent, so the indicator may stretch to any width on its
+// right and still shows one pill under the active button.
+void drawNavIndicator(QPainter &p)
+{
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(0.5, 0.5, 107, 35), 17.5, 17.5);
+    p.fillPath(pill, QColor(255, 255, 255, 48));
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    p.drawPath(pill);
+    p.setPen(strokePen(Palette::white, 3));
+    p.drawLine(QPointF(42, 33.5), QPointF(66, 33.5));
+}
+
+struct ButtonLook
+{
+    QColor fill;
+    QColor border;
+    QColor shadow;
+};
+
+// Buttons, 24 x 36 with 10-pixel slices on every side.
+void drawButton(QPainter &p, const ButtonLook &look)
+{
+    const QRectF body(0.5, 0.5, 23, 34);
+    if (look.shadow.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.shadow);
+        p.drawRoundedRect(body.translated(0, 1), 8, 8);
+    }
+    p.setPen(look.border.isValid() ? QPen(look.border, 1) : QPen(Qt::NoPen));
+    p.setBrush(look.fill);
+    p.drawRoundedRect(body, 8, 8);
+}
+
+// The search field, 40 x 36 with 18-pixel side slices and a 4-pixel centre.
+void drawSearchField(QPainter &p)
+{
+    p.setPen(QPen(QColor(0xd6, 0xdc, 0xe6), 1));
+    p.setBrush(Palette::white);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 39, 35), 17.5, 17.5);
+}
+
+// A white card with a soft shadow, 48 x 48 with 16-pixel slices.
+void drawCard(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 7; ++i) {
+        const qreal grow = 7 - i;
+        p.setBrush(QColor(0x1b, 0x2a, 0x4a, 3 + i * 2));
+        p.drawRoundedRect(QRectF(8 - grow, 9 - grow, 32 + 2 * grow, 32 + 2 * grow), 10 + grow, 10 + grow);
+    }
+    p.setBrush(Palette::white);
+    p.setPen(QPen(QColor(0xe6, 0xea, 0xf2), 1));
+    p.drawRoundedRect(QRectF(7.5, 7.5, 33, 33), 10, 10);
+}
+
+std::vector<ImageSpec> imageSpecs()
+{
+    std::vector<ImageSpec> specs;
+
+    // Line icons of the side menus: grey, and blue for the chosen entry.
+    const struct
+    {
+        const char *name;
+        Drawing shape;
+    } menuIcons[] = {
+        {"menu_recent", drawClock},     {"menu_files", drawFolder},   {"menu_pics", drawPicture},
+        {"menu_docs", drawDocument},    {"menu_video", drawVideo},    {"menu_music", drawMusic},
+        {"menu_share", drawShare},      {"menu_trash", drawTrash},    {"menu_download", drawDownload},
+        {"menu_upload", drawUpload},    {"menu_done", drawDone},
+    };
+    for (const auto &icon : menuIcons) {
+        specs.push_back(lineIcon(QString::fromLatin1(icon.name), 18, Palette::icon, icon.shape));
+        specs.push_back(lineIcon(QString::fromLatin1(icon.name) + "_on", 18, Palette::accent, icon.shape));
+    }
+
+    // Toolbars.
+    specs.push_back(lineIcon("tb_upload", 16, Palette::white, drawUpload, 2.2));
+    specs.push_back(lineIcon("tb_newfolder", 16, Palette::iconDark, drawNewFolder, 2.2));
+    specs.push_back(lineIcon("tb_download", 16, Palette::iconDark, drawDownload, 2.2));
+    specs.push_back(lineIcon("tb_share", 16, Palette::iconDark, drawShare, 2.2));
+    specs.push_back(lineIcon("tb_delete", 16, Palette::iconDark, drawTrash, 2.2));
+    specs.push_back(lineIcon("tb_pause", 16, Palette::iconDark, drawPause, 2.4));
+    specs.push_back(lineIcon("tb_search", 16, Palette::iconMuted, drawSearch, 2.2));
+
+    // Operation buttons of the transfer rows, grey and hovered.
+    specs.push_back(lineIcon("op_pause", 16, Palette::icon, drawPause, 2.4));
+    specs.push_back(lineIcon("op_pause_hot", 16, Palette::accent, drawPause, 2.4));
+    specs.push_back(lineIcon("op_folder", 16, Palette::icon, drawFolder, 2.2));
+    specs.push_back(lineIcon("op_folder_hot", 16, Palette::accent, drawFolder, 2.2));
+    specs.push_back(lineIcon("op_delete", 16, Palette::icon, drawTrash, 2.2));
+    specs.push_back(lineIcon("op_delete_hot", 16, Palette::danger, drawTrash, 2.2));
+
+    // Caption buttons.
+    specs.push_back(captionGlyph("cap_min", [](QPainter &p) { p.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); }));
+    specs.push_back(captionGlyph("cap_max", [](QPainter &p) { p.drawRect(QRectF(3.5, 3.5, 9, 9)); }));
+    specs.push_back(captionGlyph("cap_restore", [](QPainter &p) {
+        p.drawRect(QRectF(3.5, 5.5, 7, 7));
+        p.drawPolyline(QPolygonF({{5.5, 3.5}, {12.5, 3.5}, {12.5, 10.5}}));
+    }));
+    specs.push_back(captionGlyph("cap_close", [](QPainter &p) {
+        p.setPen(QPen(Palette::white, 1.3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    }));
+
+    // File types of the grids.
+    specs.push_back({"folder", 24, 24, drawFolderType});
+    specs.push_back({"rar", 24, 24, drawArchiveType});
+    specs.push_back({"pic", 24, 24, drawPictureType});
+    specs.push_back({"disk", 24, 24, drawDiskType});
+
+    specs.push_back({"chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
+    specs.push_back({"chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});
+    specs.push_back({"logo", 36, 36, drawLogo});
+    specs.push_back({"avatar", 28, 28, drawAvatar});
+
+    specs.push_back({"caption_bg", 256, 60, [](QPainter &p) { drawCaptionBackground(p, 256, 60); }});
+    specs.push_back({"nav_indicator", 118, 36, drawNavIndicator});
+    specs.push_back({"card", 48, 48, drawCard});
+    specs.push_back({"search_bg", 40, 36, drawSearchField});
+
+    const struct
+    {
+        const char *name;
+        ButtonLook look;
+    } buttons[] = {
+        {"btn_primary", {Palette::accent, QColor(), QColor(0x1e, 0x54, 0xe6, 70)}},
+        {"btn_primary_hot", {Palette::accentHot, QColor(), QColor(0x1e, 0x54, 0xe6, 90)}},
+        {"btn_primary_down", {Palette::accentDown, QColor(), QColor()}},
+        {"btn_plain", {Palette::white, QColor(0xd6, 0xdc, 0xe6), QColor(0x1b, 0x2a, 0x4a, 14)}},
+        {"btn_plain_hot", {QColor(0xf4, 0xf7, 0xff), QColor(0x9d, 0xb8, 0xff), QColor(0x2f, 0x6b, 0xff, 24)}},
+        {"btn_plain_down", {QColor(0xe6, 0xee, 0xff), QColor(0x7f, 0xa2, 0xff), QColor()}},
+    };
+    for (const auto &button : buttons)
+        specs.push_back({button.name, 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
+
+    return specs;
+}
+
+bool writeImage(const QDir &folder, const ImageSpec &spec)
+{
+    QImage image(spec.width, spec.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    spec.draw(painter);
+    painter.end();
+    const QString path = folder.filePath(spec.name + ".png");
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+        std::fprintf(stderr, "velqimagegen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velqimagegen <output folder>\n");
+        return 2;
+    }
+    QDir root(QString::fromLocal8Bit(argv[1]));
+    if (!root.mkpath("images")) {
+        std::fprintf(stderr, "velqimagegen: cannot create %s/images\n", argv[1]);
+        return 1;
+    }
+    const QDir folder(root.filePath("images"));
+    for (const ImageSpec &spec : imageSpecs()) {
+        if (!writeImage(folder, spec))
+            return 1;
+    }
+    return 0;
+}
