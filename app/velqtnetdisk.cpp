@@ -33,8 +33,9 @@ void setShown(QWidget *widget, bool shown)
         widget->setVisible(shown);
 }
 
-// Relayouts put a control back where its layout block says, so a moved
-// indicator writes its new left edge (and width) into the block too.
+// Every relayout (a container's own resize included) puts a control back
+// where its layout block says, so a moving indicator writes its new left
+// edge (and width) into the block before it takes the new geometry.
 void keepPlacement(QWidget *widget, const QRect &geometry)
 {
     VelQtLib::IVelQControlBase *control = VelQtLib::asControl(widget);
@@ -194,8 +195,9 @@ void VelQtNetDisk::valueChanged(const QVariant &value)
     // The right edge stays: the indicator's look lives in its left part.
     QRect geometry = m_hoverBtn->geometry();
     geometry.setLeft(value.toInt());
-    m_hoverBtn->setGeometry(geometry);
+    // First the block: a container relays itself out from it on resize.
     keepPlacement(m_hoverBtn, geometry);
+    m_hoverBtn->setGeometry(geometry);
 }
 
 void VelQtNetDisk::CbkToggled(bool checked)

@@ -28,6 +28,8 @@ source "$root/scripts/lib/layout.sh"
 shots=${E2E_SHOTS:-$PWD/e2e-shots}
 mkdir -p "$shots"
 work=$(mktemp -d)
+# The client must reach this display, whatever platform the caller set.
+unset QT_QPA_PLATFORM
 # Qt wants a private runtime folder; give it one rather than a warning.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -1,0 +1,135 @@
+// The real client binary, run by QProcess on the offscreen platform in a
+// working folder of the test's choosing. A preloaded helper (closeshim.cpp)
+// reports from inside the event loop what the window shows and then closes
+// it, so the exit code is that of a normal close.
+
+#include <QtTest>
+
+#include <cstdlib>
+
+namespace {
+
+const char *const Documents[] = {"Mainframe.json", "MyDiskMenu.json", "TansferMenu.json", "MyDisk.json",
+                                 "Transfer.json", "style.json"};
+
+struct Run
+{
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QMap<QByteArray, QByteArray> report; // first word of a line -> the rest
+};
+
+bool copyInto(const QString &source, const QDir &folder)
+{
+    return QFile::copy(source, folder.filePath(QFileInfo(source).fileName()));
+}
+
+} // namespace
+
+class TestVelQtNetDiskProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closesWithExitCodeZero_data();
+    void closesWithExitCodeZero();
+    void iconsRepeatFromRunToRun();
+
+private:
+    Run run(const QString &folder);
+};
+
+Run TestVelQtNetDiskProcess::run(const QString &folder)
+{
+    Run result;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELQ_CLOSE_SHIM));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QStringLiteral(VELQ_CLIENT_BINARY), QStringList());
+    if (!process.waitForStarted(10000))
+        return result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.exitStatus = process.exitStatus();
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        const int space = line.indexOf(' ');
+        result.report.insert(space < 0 ? line : line.left(space), space < 0 ? QByteArray() : line.mid(space + 1));
+    }
+    return result;
+}
+
+void TestVelQtNetDiskProcess::closesWithExitCodeZero_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QByteArray>("window");
+    QTest::addColumn<QByteArray>("close");
+
+    // "window <visible> <My Disk page visible> <rows of each list>"
+    QTest::newRow("package") << QStringLiteral("package") << QByteArray("1 1 100 100") << QByteArray("button");
+    QTest::newRow("plain files, no package") << QStringLiteral("files") << QByteArray("1 1 100 100")
+                                             << QByteArray("button");
+    QTest::newRow("nothing at all") << QStringLiteral("empty") << QByteArray("1 0 100 100") << QByteArray("window");
+}
+
+void TestVelQtNetDiskProcess::closesWithExitCodeZero()
+{
+    QFETCH(QString, setup);
+    QFETCH(QByteArray, window);
+    QFETCH(QByteArray, close);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDir dir(folder.path());
+    if (setup == QLatin1String("package")) {
+        QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_FILE), dir));
+    } else if (setup == QLatin1String("files")) {
+        for (const char *document : Documents)
+            QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_SOURCE_DIR "/") + QLatin1String(document), dir));
+        QVERIFY(!dir.exists(QStringLiteral("VizOdov.data")));
+    }
+
+    const Run result = run(folder.path());
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QVERIFY2(result.report.contains("loop"), "the event loop was never reached");
+    QCOMPARE(result.report.value("window"), window);
+    QCOMPARE(result.report.value("close"), close);
+    QCOMPARE(result.exitCode, 0);
+    // The client writes nothing into its working folder.
+    const int expectedEntries = setup == QLatin1String("package") ? 1 : setup == QLatin1String("files") ? 6 : 0;
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), expectedEntries);
+}
+
+void TestVelQtNetDiskProcess::iconsRepeatFromRunToRun()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_FILE), QDir(folder.path())));
+
+    const Run first = run(folder.path());
+    const Run second = run(folder.path());
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(second.exitCode, 0);
+    const QByteArray icons = first.report.value("icons");
+    QCOMPARE(icons.count(',') + 1, 80);
+    QCOMPARE(second.report.value("icons"), icons);
+
+    // The sequence of a generator that was never seeded.
+    const char *const names[] = {"images/rar.png", "images/pic.png", "images/disk.png"};
+    QByteArrayList expected;
+    std::srand(1);
+    for (int i = 0; i < 80; ++i)
+        expected << names[std::rand() % 3];
+    QCOMPARE(icons, expected.join(','));
+}
+
+QTEST_GUILESS_MAIN(TestVelQtNetDiskProcess)
+#include "tst_velqtnetdisk_process.moc"
