@@ -12,6 +12,8 @@ namespace DemoFileLists {
 
 namespace {
 
+constexpr int RowCount = 100;
+constexpr int ItemColumnCount = 3;
 constexpr int FolderRows = 20;
 
 struct Column
@@ -32,6 +34,20 @@ const Column TransferColumns[] = {
     {QT_TRANSLATE_NOOP("QObject", "file size"), 170},
     {QT_TRANSLATE_NOOP("QObject", "operate"), 200},
 };
+
+QString nextIconName(int row)
+{
+    if (row < FolderRows)
+        return QStringLiteral("images/folder.png");
+    switch (std::rand() % 3) {
+    case 0:
+        return QStringLiteral("images/rar.png");
+    case 1:
+        return QStringLiteral("images/pic.png");
+    default:
+        return QStringLiteral("images/disk.png");
+    }
+}
 
 template <std::size_t N>
 QStandardItemModel *createModel(QObject *owner, VelQtLib::VelQTableView *grid, const Column (&columns)[N])
@@ -59,21 +75,6 @@ QStandardItemModel *createModel(QObject *owner, VelQtLib::VelQTableView *grid, c
 }
 
 } // namespace
-
-QString nextIconName(int row)
-{
-    if (row < FolderRows)
-        return QStringLiteral("images/folder.png");
-    // Never seeded: the same icons on every run of the same build.
-    switch (std::rand() % 3) {
-    case 0:
-        return QStringLiteral("images/rar.png");
-    case 1:
-        return QStringLiteral("images/pic.png");
-    default:
-        return QStringLiteral("images/disk.png");
-    }
-}
 
 QStandardItemModel *createMyDiskModel(QObject *owner, VelQtLib::VelQTableView *grid)
 {

@@ -1,8 +1,6 @@
 #ifndef VELQTNETDISK_DEMOFILELISTS_H
 #define VELQTNETDISK_DEMOFILELISTS_H
 
-#include <QString>
-
 class QObject;
 class QStandardItemModel;
 
@@ -14,12 +12,9 @@ class VelQTableView;
 // client, so both grids get a fixed set of rows that only look populated.
 namespace DemoFileLists {
 
-constexpr int RowCount = 100;
-constexpr int ItemColumnCount = 3;
-
-// The icon of a row: rows below 20 are folders, later rows take the next
-// draw of the runtime's rand() (so the sequence continues across calls).
-QString nextIconName(int row);
+// Rows 0-19 show folders; every later row takes the next draw of the
+// runtime's never-seeded rand(), so the Transfer list continues the My Disk
+// list's sequence and both repeat from run to run.
 
 // Creates the My Disk model (parent `owner`), sets it on `grid` when there
 // is one, with headers, column widths and 100 rows.

@@ -3,7 +3,6 @@
 // header check box, the demo rows and their icons, maximise and restore, and
 // the package's own consistency (names, styles, images).
 
-#include "demofilelists.h"
 #include "velqtnetdisk.h"
 
 #include "controls/views/velqtableview.h"
