@@ -73,6 +73,8 @@ near() {
     done
 }
 
+far() { ! near "$@"; }
+
 # Share of dark pixels (below 60 % grey) in a region, as "0.0123".
 dark_share() {
     convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 60% \
@@ -132,7 +134,7 @@ blue=2f6bff
 upload_before=$(pixel "$shots/start.png" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")
 upload_after=$(pixel "$shots/transfer.png" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")
 check "My Disk page's Upload button shows at start (#$upload_before)" near "$upload_before" "$blue" 40
-check "and is gone on the Transfer page (#$upload_after)" eval '! near "$upload_after" "$blue" 40'
+check "and is gone on the Transfer page (#$upload_after)" far "$upload_after" "$blue" 40
 
 op_region=("$((OPERATE_X + OP_BUTTONS_X))" "$((TRANSFER_GRID_Y + GRID_HEADER_H))" "$OP_BUTTONS_W" "$OP_BUTTON_H")
 ops_before=$(dark_share "$shots/start.png" "${op_region[@]}")
@@ -153,7 +155,7 @@ check "the page changed ($page_changed pixels)" greater "$page_changed" $((page_
 mark_new=$(pixel "$shots/transfer.png" "$(indicator_mark_x "$BTN_TRANSFER_X")" "$(indicator_mark_y)")
 mark_old=$(pixel "$shots/transfer.png" "$(indicator_mark_x "$BTN_MYDISK_X")" "$(indicator_mark_y)")
 check "the indicator sits under Transfer (#$mark_new)" near "$mark_new" ffffff 40
-check "and left My Disk (#$mark_old)" eval '! near "$mark_old" ffffff 40'
+check "and left My Disk (#$mark_old)" far "$mark_old" ffffff 40
 
 # --- header check box --------------------------------------------------------------
 
