@@ -4,6 +4,8 @@
 #include "layout/velqlayoutloader.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "window/velqwindow.h"
+#include "zipbuilder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,11 +57,13 @@ private slots:
     void paintsSkins();
     void styleEntriesLastFoundWins();
     void nestedDocumentInWindowRelayouts();
+    void packageDocumentBuildsWindow();
 };
 
 void tst_VelQContainer::initTestCase()
 {
     registerControlType("qtcontainer", &createControlOf<VelQContainer>);
+    registerControlType("container", &createControlOf<VelQContainer>);
     const Json::Value styles = parse(R"([
         {"type":1, "name":"blue", "drawImg":false, "clr":"ff0000ff"},
         {"type":1, "name":"green", "drawImg":false, "clr":"ff00ff00"}
@@ -287,6 +291,57 @@ void tst_VelQContainer::nestedDocumentInWindowRelayouts()
     asControl(page)->controlBase()->relayout();
     QCOMPARE(bar->width(), 480);
     QCOMPARE(dot->x(), 480 - 5 - 10);
+}
+
+void tst_VelQContainer::packageDocumentBuildsWindow()
+{
+    // The whole path: a package with a document and its styles, loaded into
+    // a frameless window that paints the skins and follows its own resizes.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString packagePath = dir.filePath("ui.data");
+    QVERIFY(VelQtTest::ZipBuilder()
+                .addFile("Style.json", R"({"style":[
+                    {"type":1,"name":"page","drawImg":false,"clr":"ff102030"},
+                    {"type":1,"name":"caption","drawImg":false,"clr":"ff405060","border":true,
+                     "borderSize":1,"borderclr":"ffff0000","leftBorder":false,"topBorder":false,
+                     "rightBorder":false}]})")
+                .addFile("Layouts/Frame.json", R"({"w":400,"h":300,"elements":[
+                    {"type":"container","name":"page","layout":{"type":1},"style":[["page",0,0]],
+                     "child":[{"type":"qtcontainer","name":"caption","h":40,"layout":{"r":0},
+                               "style":[["caption",0,0]],
+                               "child":[{"type":"qtcontainer","name":"close","w":20,"h":20,
+                                         "layout":{"hor":2,"ver":1,"x":10}}]}]}]})")
+                .write(packagePath));
+    VelQResourceManager *resources = VelQResourceManager::instance();
+    QVERIFY(resources->loadPackage(packagePath));
+
+    VelQWindow window;
+    QVERIFY(loadLayoutFile(&window, QStringLiteral("layouts\\FRAME.json")));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window.size(), QSize(400, 300));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *caption = window.findChild<VelQContainer *>("caption");
+    auto *close = window.findChild<VelQContainer *>("close");
+    QVERIFY(caption && close);
+    QCOMPARE(close->geometry(), QRect(400 - 10 - 20, 10, 20, 20));
+
+    QImage image = renderWidget(&window);
+    QCOMPARE(image.pixelColor(200, 150), QColor(0x10, 0x20, 0x30));
+    QCOMPARE(image.pixelColor(200, 20), QColor(0x40, 0x50, 0x60));
+    QCOMPARE(image.pixelColor(200, 39), QColor(Qt::red)); // bottom border line only
+    QCOMPARE(image.pixelColor(200, 0), QColor(0x40, 0x50, 0x60));
+    QCOMPARE(image.pixelColor(390 - 10, 20), QColor(128, 128, 128)); // unstyled: mid-grey
+
+    // The window's own resize relays out every library child.
+    window.setFixedSize(600, 350);
+    QTRY_COMPARE(window.size(), QSize(600, 350));
+    QCOMPARE(caption->width(), 600);
+    QCOMPARE(close->geometry(), QRect(600 - 10 - 20, 10, 20, 20));
+    image = renderWidget(&window);
+    QCOMPARE(image.pixelColor(550, 300), QColor(0x10, 0x20, 0x30));
 }
 
 QTEST_MAIN(tst_VelQContainer)
