@@ -10,18 +10,41 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextOption>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace VelQtLib {
 
 namespace {
 
+// Style offsets, borders and slices are whatever a document says, so sums
+// of them are taken in 64 bits. Coordinates beyond this limit never reach
+// a device; pulling them in keeps Qt's own int arithmetic (a QRect keeps
+// x + w - 1, raster blits round positions to int) from overflowing.
+constexpr qint64 kCoordinateLimit = INT_MAX / 4;
+
+int bounded(qint64 value)
+{
+    return int(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// QRect(x, y, w, h) with its edges bounded; the same rectangle whenever
+// the edges are in range, also an empty or inverted one.
+QRect boundedRect(qint64 x, qint64 y, qint64 w, qint64 h)
+{
+    const int left = bounded(x);
+    const int top = bounded(y);
+    return QRect(left, top, bounded(x + w) - left, bounded(y + h) - top);
+}
+
 QLinearGradient horizontalGradient(const VelQFillStyle &fill, int x, int w)
 {
-    QLinearGradient gradient(x, 0, x + w, 0);
+    QLinearGradient gradient(x, 0, qreal(x) + w, 0);
     gradient.setColorAt(0, fill.color);
     gradient.setColorAt(1, fill.gradientColor);
     return gradient;
@@ -31,8 +54,8 @@ QLinearGradient horizontalGradient(const VelQFillStyle &fill, int x, int w)
 void drawBorderLines(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
 {
     const int b = fill.borderSize;
-    const int right = x + w - b;
-    const int bottom = y + h - b;
+    const int right = bounded(qint64(x) + w - b);
+    const int bottom = bounded(qint64(y) + h - b);
     if (fill.bottomBorder)
         painter->drawLine(x, bottom, right, bottom);
     if (fill.topBorder)
@@ -57,7 +80,7 @@ QTextOption textOption(const VelQTextStyle &style)
     return option;
 }
 
-int alignedPosition(int code, int origin, int extent, int size)
+qint64 alignedPosition(int code, qint64 origin, qint64 extent, qint64 size)
 {
     switch (code) {
     case 0:
@@ -71,17 +94,44 @@ int alignedPosition(int code, int origin, int extent, int size)
     }
 }
 
+// The part of `target` that can reach the painter's device, in logical
+// coordinates. Tiles outside it would all be clipped away; a huge target
+// over a tiny piece would otherwise mean billions of draws.
+QRect reachableArea(QPainter *painter, const QRect &target)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    // The engine's device is the real target, also while a widget is
+    // rendered into an image.
+    const QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device)
+        return QRect();
+    bool invertible = false;
+    const QTransform toLogical = painter->deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return QRect();
+    const QRectF deviceArea(0, 0, device->width(), device->height());
+    return target & toLogical.mapRect(deviceArea).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 // The centre piece repeated at its own size from the target's top-left
 // corner; the clip cuts the last column and row.
 void tileCentre(QPainter *painter, const QImage &image, const QRect &target, const QRect &source)
 {
     const int columns = int(std::ceil(float(target.width()) / float(source.width())));
     const int rows = int(std::ceil(float(target.height()) / float(source.height())));
+    const QRect reachable = reachableArea(painter, target);
+    if (reachable.isEmpty())
+        return;
+    const auto firstTile = [](int from, int origin, int size) { return int((qint64(from) - origin) / size); };
+    const int firstColumn = firstTile(reachable.left(), target.left(), source.width());
+    const int lastColumn = qMin(columns - 1, firstTile(reachable.right(), target.left(), source.width()));
+    const int firstRow = firstTile(reachable.top(), target.top(), source.height());
+    const int lastRow = qMin(rows - 1, firstTile(reachable.bottom(), target.top(), source.height()));
     painter->save();
     painter->setClipRect(target, Qt::ReplaceClip);
-    for (int row = 0; row < rows; ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         const qint64 top = qint64(target.top()) + qint64(row) * source.height();
-        for (int column = 0; column < columns; ++column) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             const qint64 left = qint64(target.left()) + qint64(column) * source.width();
             painter->drawImage(QPointF(qreal(left), qreal(top)), image, QRectF(source));
         }
@@ -130,15 +180,16 @@ void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill,
         if (hasFullBorder(fill)) {
             // The outline's roundness is in percent of the rectangle, x by
             // `round`, y by 25: what the old drawRoundRect() did.
-            painter->drawRoundedRect(QRectF(QRect(x + b, y + b, w - 2 * b, h - 2 * b)), fill.round, 25,
-                                     Qt::RelativeSize);
+            painter->drawRoundedRect(QRectF(boundedRect(qint64(x) + b, qint64(y) + b, qint64(w) - 2 * qint64(b),
+                                                        qint64(h) - 2 * qint64(b))),
+                                     fill.round, 25, Qt::RelativeSize);
         } else {
             drawBorderLines(painter, fill, x, y, w, h);
         }
         return;
     }
 
-    const QRect rect(x, y, w, h);
+    const QRect rect = boundedRect(x, y, w, h);
     if (fill.gradient) {
         painter->fillRect(rect, QBrush(horizontalGradient(fill, x, w)));
     } else {
@@ -148,7 +199,7 @@ void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill,
     if (!drawsBorder)
         return;
     if (hasFullBorder(fill))
-        painter->drawRect(QRect(x, y, w - b, h - b));
+        painter->drawRect(boundedRect(x, y, qint64(w) - b, qint64(h) - b));
     else
         drawBorderLines(painter, fill, x, y, w, h);
 }
@@ -166,12 +217,16 @@ void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, 
     const QImage *image = VelQResourceManager::instance()->findImage(name);
     if (!image || image->isNull())
         return;
-    const int iw = image->width();
-    const int ih = image->height();
-    const int L = s.left;
-    const int R = s.right;
-    const int T = s.top;
-    const int B = s.bottom;
+    const qint64 iw = image->width();
+    const qint64 ih = image->height();
+    const qint64 L = s.left;
+    const qint64 R = s.right;
+    const qint64 T = s.top;
+    const qint64 B = s.bottom;
+    const qint64 X = x;
+    const qint64 Y = y;
+    const qint64 W = w;
+    const qint64 H = h;
 
     // Edges are always stretched; a piece is drawn only when both its
     // target and its source are non-empty.
@@ -180,24 +235,24 @@ void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, 
             painter->drawImage(target, *image, source);
     };
     if (T != 0)
-        piece(QRect(x + L, y, w - L - R, T), QRect(L, 0, iw - L - R, T));
+        piece(boundedRect(X + L, Y, W - L - R, T), boundedRect(L, 0, iw - L - R, T));
     if (B != 0)
-        piece(QRect(x + L, y + h - B, w - L - R, B), QRect(L, ih - B, iw - L - R, B));
+        piece(boundedRect(X + L, Y + H - B, W - L - R, B), boundedRect(L, ih - B, iw - L - R, B));
     if (L != 0)
-        piece(QRect(x, y + T, L, h - T - B), QRect(0, T, L, ih - T - B));
+        piece(boundedRect(X, Y + T, L, H - T - B), boundedRect(0, T, L, ih - T - B));
     if (R != 0)
-        piece(QRect(x + w - R, y + T, R, h - T - B), QRect(iw - R, T, R, ih - T - B));
+        piece(boundedRect(X + W - R, Y + T, R, H - T - B), boundedRect(iw - R, T, R, ih - T - B));
     if (T != 0 && L != 0)
-        piece(QRect(x, y, L, T), QRect(0, 0, L, T));
+        piece(boundedRect(X, Y, L, T), boundedRect(0, 0, L, T));
     if (T != 0 && R != 0)
-        piece(QRect(x + w - R, y, R, T), QRect(iw - R, 0, R, T));
+        piece(boundedRect(X + W - R, Y, R, T), boundedRect(iw - R, 0, R, T));
     if (B != 0 && L != 0)
-        piece(QRect(x, y + h - B, L, B), QRect(0, ih - B, L, B));
+        piece(boundedRect(X, Y + H - B, L, B), boundedRect(0, ih - B, L, B));
     if (B != 0 && R != 0)
-        piece(QRect(x + w - R, y + h - B, R, B), QRect(iw - R, ih - B, R, B));
+        piece(boundedRect(X + W - R, Y + H - B, R, B), boundedRect(iw - R, ih - B, R, B));
 
-    const QRect centreTarget(x + L, y + T, w - L - R, h - T - B);
-    const QRect centreSource(L, T, iw - L - R, ih - T - B);
+    const QRect centreTarget = boundedRect(X + L, Y + T, W - L - R, H - T - B);
+    const QRect centreSource = boundedRect(L, T, iw - L - R, ih - T - B);
     if (!centreTarget.isValid() || !centreSource.isValid())
         return;
     if (s.repeatCenter)
@@ -220,9 +275,9 @@ void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const
     const QImage *image = VelQResourceManager::instance()->findImage(name);
     if (!image || image->width() == 0 || image->height() == 0)
         return;
-    const int left = alignedPosition(p.hor, x, w, image->width());
-    const int top = alignedPosition(p.ver, y, h, image->height());
-    painter->drawImage(left + p.x, top + p.y, *image);
+    const qint64 left = alignedPosition(p.hor, x, w, image->width());
+    const qint64 top = alignedPosition(p.ver, y, h, image->height());
+    painter->drawImage(bounded(left + p.x), bounded(top + p.y), *image);
 }
 
 void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
@@ -242,13 +297,13 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
     const QFont font = fontFromTextStyle(t);
 
     if (horizontal) {
-        const QRectF textRect(QRect(x + t.x, y + t.y, w - t.x, h - t.y));
+        const QRectF textRect(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
         painter->setPen(QPen(t.color));
         painter->setFont(font);
         if (t.elideMode == Qt::ElideNone)
             painter->drawText(textRect, text, option);
         else
-            painter->drawText(textRect, QFontMetrics(font).elidedText(text, Qt::ElideRight, w - 2), option);
+            painter->drawText(textRect, QFontMetrics(font).elidedText(text, Qt::ElideRight, bounded(qint64(w) - 2)), option);
         return;
     }
 
@@ -256,21 +311,29 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
     // size, then drawn turned by 90 degrees so that it reads top to bottom.
     if (w <= 0 || h <= 0)
         return;
-    QImage image(h, w, QImage::Format_ARGB32);
+    // Rotated, (u, v) lands on (-v, u): the image's top-left corner goes to
+    // the target's top-right corner, and pixel (u, v) onto (x + w - v, y + u).
+    // The image holds only the part of the box that can reach the device, so
+    // its size follows what is seen, not a box a document made huge.
+    const QRect seen = reachableArea(painter, boundedRect(x, y, w, h));
+    if (seen.isEmpty())
+        return;
+    const qint64 u0 = qint64(seen.top()) - y;
+    const qint64 v0 = qint64(x) + w - (qint64(seen.left()) + seen.width());
+    QImage image(seen.height(), seen.width(), QImage::Format_ARGB32);
     if (image.isNull())
         return;
     image.fill(0);
     {
         QPainter imagePainter(&image);
+        imagePainter.translate(-qreal(u0), -qreal(v0));
         imagePainter.setPen(QPen(t.color));
         imagePainter.setFont(font);
         imagePainter.drawText(QRectF(0, 0, h, w), text, option);
     }
     painter->save();
     painter->rotate(90);
-    // Rotated, (u, v) lands on (-v, u): the image's top-left corner goes to
-    // the target's top-right corner.
-    painter->drawImage(QPointF(y, -(qreal(x) + w)), image);
+    painter->drawImage(QPointF(qreal(y) + u0, -(qreal(x) + w) + v0), image);
     painter->restore();
 }
 
