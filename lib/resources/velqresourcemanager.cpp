@@ -88,7 +88,10 @@ bool VelQResourceManager::loadPackage(const QString &path)
             continue;
 
         auto entry = std::make_unique<VelQPackageEntry>();
-        entry->data.reset(new (std::nothrow) char[size]());
+        // Not zero-filled: only completely extracted entries are kept, and a
+        // size field that lies (up to 2 GB) must not cost touching every
+        // byte before the extraction fails.
+        entry->data.reset(new (std::nothrow) char[size]);
         if (!entry->data)
             continue;
         // A damaged or encrypted entry would only hold partial or zero bytes;
@@ -219,8 +222,12 @@ QImage *VelQResourceManager::findImage(const QString &name)
     auto image = std::make_unique<QImage>();
     const char *data = nullptr;
     uint32_t size = 0;
-    bool decoded = packageData(name, data, size)
-        && image->loadFromData(reinterpret_cast<const uchar *>(data), static_cast<int>(size));
+    bool decoded = false;
+    if (packageData(name, data, size) && !m_undecodableEntries.contains(data)) {
+        decoded = image->loadFromData(reinterpret_cast<const uchar *>(data), static_cast<int>(size));
+        if (!decoded)
+            m_undecodableEntries.insert(data);
+    }
     if (!decoded) {
         QString path = m_baseDirectory + name;
         if (!QFile::exists(path)) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <json/value.h>
@@ -62,6 +63,9 @@ private:
     QMap<QString, VelQSkinStyle> m_skinStyles;
     QMap<QString, VelQTextStyle> m_textStyles;
     QMap<QString, QImage *> m_images;
+    // Package entries that did not decode as images. Entries never change,
+    // so they are not decoded again; the disk is still searched each time.
+    QSet<const char *> m_undecodableEntries;
 };
 
 } // namespace VelQtLib
