@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace VelQtLib {
 
 namespace {
@@ -61,8 +63,10 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
         VelQJson::readInt(*attr, "itemHeight", itemHeight);
         VelQJson::readInt(*attr, "itemWidth", itemWidth);
         int value = 0;
+        // Qt insets the item area by the spacing on both sides in int; a
+        // spacing near the int limits would overflow there.
         if (list && VelQJson::readInt(*attr, "spacing", value))
-            list->setSpacing(value);
+            list->setSpacing(std::clamp(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         if (list && VelQJson::readInt(*attr, "itemMode", value))
             list->setViewMode(value == 0 ? QListView::ListMode : QListView::IconMode);
     }

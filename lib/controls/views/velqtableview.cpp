@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -80,8 +81,9 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
             view->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
         int itemHeight = 0;
+        // Heights outside what Qt accepts would only be clamped with a warning.
         if (VelQJson::readInt(*attr, "itemHeight", itemHeight))
-            view->horizontalHeader()->setFixedHeight(itemHeight);
+            view->horizontalHeader()->setFixedHeight(std::clamp(itemHeight, 0, QWIDGETSIZE_MAX));
         VelQJson::readBool(*attr, "checkstyle", checkStyle);
         std::string name;
         if (VelQJson::readString(*attr, "checkedImg", name))
