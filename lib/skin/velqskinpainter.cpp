@@ -303,7 +303,8 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
         if (t.elideMode == Qt::ElideNone)
             painter->drawText(textRect, text, option);
         else
-            painter->drawText(textRect, QFontMetrics(font).elidedText(text, Qt::ElideRight, bounded(qint64(w) - 2)), option);
+            painter->drawText(textRect, QFontMetrics(font).elidedText(text, Qt::ElideRight, bounded(qint64(w) - 2)),
+                              option);
         return;
     }
 

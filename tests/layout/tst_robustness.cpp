@@ -70,15 +70,17 @@ public:
         return items[below(int(N))];
     }
 
-    // Mostly ordinary, often at the edges of the int range and of what Qt
-    // accepts for a widget size.
-    int integer()
+    // The edges of the int range and of what Qt accepts for a widget size.
+    int extreme()
     {
         static const int edges[] = {INT_MIN, INT_MIN + 1, -QWIDGETSIZE_MAX, -100000, -1, 0, 1, 2, 3, 4,
                                     100000, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX + 1, INT_MAX / 2, INT_MAX - 1,
                                     INT_MAX};
-        return chance(30) ? pick(edges) : inRange(-40, 400);
+        return pick(edges);
     }
+
+    // Mostly ordinary, often extreme.
+    int integer() { return chance(30) ? extreme() : inRange(-40, 400); }
 
     // A mode or alignment code: small values matter most.
     int code() { return chance(75) ? inRange(-1, 5) : integer(); }
@@ -534,7 +536,8 @@ private:
         Chaos &c = m_chaos;
         switch (kind) {
         case AttrKind::Int:
-            return maybeWrong(c, c.geometry());
+            // Offsets are added to positions: the extremes matter most.
+            return maybeWrong(c, c.chance(40) ? c.extreme() : c.geometry());
         case AttrKind::Code:
             return maybeWrong(c, c.code());
         case AttrKind::Bool:
@@ -929,13 +932,15 @@ QString messageSummary()
     return lines.join(QLatin1Char('\n'));
 }
 
-// A row that takes longer is a hang in the making. Sanitizer builds run
-// several times slower (more with full stacks for leak suppressions).
+// Sanitizer builds run several times slower (more with full stacks for
+// the leak suppressions); time limits stretch by this factor.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kRowTimeLimit = 60000;
+constexpr qint64 kSlowdown = 12;
 #else
-constexpr qint64 kRowTimeLimit = 5000;
+constexpr qint64 kSlowdown = 1;
 #endif
+// A row that takes longer is a hang in the making.
+constexpr qint64 kRowTimeLimit = 5000 * kSlowdown;
 
 void addSeedRows(int first, int count)
 {
@@ -976,6 +981,8 @@ private slots:
     void verticalTextInAHugeBox();
     void offsetsBeyondTheIntRangeDrawNothing_data();
     void offsetsBeyondTheIntRangeDrawNothing();
+    void controlOffsetsBeyondTheIntRange_data();
+    void controlOffsetsBeyondTheIntRange();
     void lyingEntrySizesCostNothing();
     void undecodablePackageImageIsDecodedOnce();
     void gridHeaderHeightIsBounded_data();
@@ -1283,7 +1290,8 @@ void tst_Robustness::unusablePackagePaths_data()
     QTest::newRow("empty file") << QStringLiteral("empty.data") << QByteArray("");
     QTest::newRow("directory") << QString() << QByteArray();
     QTest::newRow("non-latin1 name") << QString::fromUtf8("\xE5\x8C\x85.data") << QByteArray("PK\x05\x06");
-    QTest::newRow("end record only") << QStringLiteral("end.data") << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    QTest::newRow("end record only") << QStringLiteral("end.data")
+                                     << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
     QTest::newRow("dev null") << QStringLiteral("/dev/null") << QByteArray();
 }
 
@@ -1397,7 +1405,7 @@ void tst_Robustness::tiledCentreDrawsOnlyWhatCanBeSeen()
                                            VelQImageSlices{1, 1, 1, 1, false, false, false, false, true},
                                            target.x(), target.y(), target.width(), target.height());
     }
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < 1000 * kSlowdown);
     // Surface pixel x shows logical x - translation.x; the centre starts at 1.
     for (int x = 1; x < 39; ++x) {
         const int column = x - translation.x() - 1;
@@ -1425,7 +1433,7 @@ void tst_Robustness::verticalTextInAHugeBox()
     QElapsedTimer timer;
     timer.start();
     const QImage huge = render(64 - QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < 1000 * kSlowdown);
     QVERIFY(expected != render(0, 0));
     QCOMPARE(huge, expected);
 }
@@ -1471,6 +1479,70 @@ void tst_Robustness::offsetsBeyondTheIntRangeDrawNothing()
 
 // Size fields that claim up to 2 GB for tiny entries: each such entry is
 // dropped at once, not after touching gigabytes.
+void tst_Robustness::controlOffsetsBeyondTheIntRange_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("lookAlike");
+    QTest::addColumn<int>("offset");
+    const struct
+    {
+        const char *type;
+        const char *key;
+        const char *lookAlike; // "attr" keys that drop what the offset moves away
+    } rows[] = {
+        {"qtbutton", "txtX", R"({"text":""})"},
+        {"qtbutton", "txtY", R"({"text":""})"},
+        {"qtbutton", "iconX", R"({"hasIcon":false})"},
+        {"qtbutton", "iconY", R"({"hasIcon":false})"},
+        // The box image's offset moves the text along with it.
+        {"qtcheckbox", "iconX", R"({"text":"", "showIcon":false})"},
+    };
+    for (const auto &row : rows) {
+        for (int offset : {INT_MAX, INT_MIN}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(row.type), QLatin1String(row.key))
+                                         .arg(offset)))
+                << QByteArray(row.type) << QByteArray(row.key) << QByteArray(row.lookAlike) << offset;
+        }
+    }
+}
+
+// The same offsets in a control's "attr": what they move goes off the
+// control, and the control looks as if that part were switched off.
+void tst_Robustness::controlOffsetsBeyondTheIntRange()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, lookAlike);
+    QFETCH(int, offset);
+    const auto render = [&](const Json::Value &extra) {
+        Json::Value node(Json::objectValue);
+        node["type"] = type.constData();
+        node["w"] = 60;
+        node["h"] = 30;
+        Json::Value &attr = node["attr"];
+        attr["text"] = "Text";
+        attr["iconPath"] = "good.png";
+        for (const std::string &name : extra.getMemberNames())
+            attr[name] = extra[name];
+        QWidget host;
+        host.resize(60, 30);
+        QWidget *control = buildNode(node, &host);
+        QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        if (control)
+            control->render(&image);
+        return image;
+    };
+    Json::Value moved(Json::objectValue);
+    moved[key.constData()] = offset;
+    Json::Value switchedOff;
+    QVERIFY(VelQJson::parseDocument(lookAlike.constData(), std::size_t(lookAlike.size()), switchedOff));
+    const QImage expected = render(switchedOff);
+    QVERIFY(expected != render(Json::Value(Json::objectValue)));
+    QCOMPARE(render(moved), expected);
+}
+
 void tst_Robustness::lyingEntrySizesCostNothing()
 {
     const QString path = tempPath(QStringLiteral("lying.data"));
@@ -1495,7 +1567,7 @@ void tst_Robustness::lyingEntrySizesCostNothing()
     QElapsedTimer timer;
     timer.start();
     registry.loadPackage(path);
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(timer.elapsed() < 2000 * kSlowdown);
     QCOMPARE(registry.packageEntryCount(), 1);
     const char *data = nullptr;
     uint32_t size = 0;

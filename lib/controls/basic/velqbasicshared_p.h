@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QString>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace VelQtLib {
@@ -54,6 +56,13 @@ inline void applyButtonText(QWidget *owner, const Json::Value &attr)
     readGbk(attr, "text", text);
     if (auto *button = qobject_cast<QAbstractButton *>(owner))
         button->setText(text);
+}
+
+// position + offset for the offsets of a document, which may lie anywhere
+// in the int range: saturated instead of overflowing.
+inline int offsetBy(int position, qint64 offset)
+{
+    return int(std::clamp<qint64>(position + offset, INT_MIN, INT_MAX));
 }
 
 } // namespace VelQAttr

@@ -78,7 +78,7 @@ int VelQCheckBoxImpl::textLeft() const
     if (!showIcon || iconPlacement.hor != 0 || iconPath.isEmpty())
         return 0;
     const QImage *image = VelQResourceManager::instance()->findImage(iconPath);
-    return image ? image->width() + iconPlacement.x : 0;
+    return image ? VelQAttr::offsetBy(image->width(), iconPlacement.x) : 0;
 }
 
 void VelQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
@@ -94,8 +94,9 @@ void VelQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
         // Measured from the given rectangle, so a box drawn into another
         // surface keeps its text beside its image.
         const int textX = textLeft();
-        drawStyledText(painter, box->text(), checked ? checkedText : uncheckedText, rect.left() + textX,
-                       rect.top(), box->width() - textX, box->height(), true);
+        drawStyledText(painter, box->text(), checked ? checkedText : uncheckedText,
+                       VelQAttr::offsetBy(rect.left(), textX), rect.top(),
+                       VelQAttr::offsetBy(box->width(), -qint64(textX)), box->height(), true);
     }
     if (!showIcon)
         return;

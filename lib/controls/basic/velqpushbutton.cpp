@@ -67,8 +67,9 @@ void VelQPushButtonImpl::draw(QPainter *painter, const QRect &rect)
     drawSkin(painter, skins[s], rect);
     // Always horizontal, whatever the style's direction.
     if (showText)
-        drawStyledText(painter, button->text(), texts[s], rect.left() + txtX, rect.top() + txtY, w - txtX,
-                       h - txtY, true);
+        drawStyledText(painter, button->text(), texts[s], VelQAttr::offsetBy(rect.left(), txtX),
+                       VelQAttr::offsetBy(rect.top(), txtY), VelQAttr::offsetBy(w, -qint64(txtX)),
+                       VelQAttr::offsetBy(h, -qint64(txtY)), true);
     if (!hasIcon)
         return;
     const QString &icon = (s == StateHover && !hotIconPath.isEmpty()) ? hotIconPath : iconPath;
