@@ -79,8 +79,9 @@ bool VelQResourceManager::loadPackage(const QString &path)
         if (!reader.entryInfo(i, name, size))
             continue;
         // Directories and empty files have nothing to hold; sizes beyond the
-        // entry's 32-bit field cannot be held either.
-        if (size == 0 || size > static_cast<uint64_t>(INT32_MAX))
+        // entry's 32-bit field cannot be held either, nor sizes the entry's
+        // data cannot produce.
+        if (size == 0 || size > static_cast<uint64_t>(INT32_MAX) || !reader.canHold(i, size))
             continue;
         std::string key = packageKey(std::move(name));
         // The first entry of a key wins, so a later one is not even read.
@@ -89,8 +90,8 @@ bool VelQResourceManager::loadPackage(const QString &path)
 
         auto entry = std::make_unique<VelQPackageEntry>();
         // Not zero-filled: only completely extracted entries are kept, and a
-        // size field that lies (up to 2 GB) must not cost touching every
-        // byte before the extraction fails.
+        // size field that lies must not cost touching every byte before the
+        // extraction fails.
         entry->data.reset(new (std::nothrow) char[size]);
         if (!entry->data)
             continue;

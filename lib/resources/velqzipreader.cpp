@@ -1,5 +1,8 @@
 #include "resources/velqzipreader.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <zip.h>
 
 namespace VelQtLib {
@@ -16,6 +19,7 @@ bool VelQZipReader::open(const QByteArray &fileName)
         return false;
     int error = 0;
     m_archive = zip_open(fileName.constData(), ZIP_RDONLY, &error);
+    m_archiveSize = static_cast<uint64_t>(QFileInfo(QFile::decodeName(fileName)).size());
     return m_archive != nullptr;
 }
 
@@ -88,6 +92,29 @@ bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
     if (zip_fclose(file) != 0)
         ok = false;
     return ok;
+}
+
+bool VelQZipReader::canHold(int64_t index, uint64_t size) const
+{
+    if (!m_archive || index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        return false;
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD))
+        return true;
+    if (st.comp_size > m_archiveSize)
+        return false;
+    switch (st.comp_method) {
+    case ZIP_CM_STORE:
+        return size == st.comp_size;
+    case ZIP_CM_DEFLATE:
+        // Deflate expands at most 1032 to 1.
+        return size / 1032 <= st.comp_size;
+    default:
+        return true;
+    }
 }
 
 std::string VelQZipReader::cleanEntryName(std::string name)

@@ -29,6 +29,9 @@ public:
     // Extracts the whole entry into `buffer` of exactly `size` bytes. False on
     // any failure: unreadable, encrypted, bad CRC, or a size that differs.
     bool extract(int64_t index, char *buffer, uint64_t size) const;
+    // False when the entry's compressed data cannot hold `size` bytes, so a
+    // size field that lies is refused before anything is allocated for it.
+    bool canHold(int64_t index, uint64_t size) const;
 
     // Drops drive prefixes, leading separators and everything up to a parent
     // step, repeatedly, so a stored name can never climb out of the package.
@@ -36,6 +39,8 @@ public:
 
 private:
     zip *m_archive = nullptr;
+    // The archive file's size: no entry's compressed data can be larger.
+    uint64_t m_archiveSize = 0;
 };
 
 } // namespace VelQtLib
