@@ -71,7 +71,11 @@ private slots:
     void initTestCase() { initializeLibrary(); }
 
     void build_data() { addSizes(); }
-    // Creating, loading, placing and destroying every control.
+    // Creating, loading, placing and destroying every control. The events
+    // Qt posts to new widgets are delivered before the teardown, as the
+    // event loop would: a QObject with events still pending searches the
+    // whole posted-event queue when it is destroyed, which is quadratic in
+    // Qt and no cost of the library's.
     void build()
     {
         QFETCH(int, controls);
@@ -80,6 +84,7 @@ private slots:
             QWidget host;
             host.resize(800, 600);
             QVERIFY(buildElements(document, &host));
+            QCoreApplication::sendPostedEvents();
         }
     }
 
@@ -91,6 +96,7 @@ private slots:
         QWidget host;
         host.resize(800, 600);
         QVERIFY(buildElements(groupedDocument(controls), &host));
+        QCoreApplication::sendPostedEvents();
         int step = 0;
         QBENCHMARK {
             host.resize(800 + (++step % 2) * 40, 600);
@@ -109,6 +115,7 @@ private slots:
         QVERIFY(buildElements(groupedDocument(controls), &window));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents();
         int step = 0;
         QBENCHMARK {
             const int wider = ++step % 2;

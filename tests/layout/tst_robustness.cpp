@@ -916,9 +916,10 @@ void countMessage(QtMsgType type, const QMessageLogContext &context, const QStri
     ++g_messages[message.left(160)];
 }
 
-// A reader may complain once about a broken image; hearing it again means
-// the same bytes are decoded again.
-bool isImageReaderStorm(const QString &message, int count)
+// Bad input is handled without warnings. Only an image reader may complain,
+// once, about a broken image; hearing it again means the same bytes were
+// decoded again.
+bool isFailureMessage(const QString &message, int count)
 {
     return !message.startsWith(QLatin1String("libpng")) || count > 1;
 }
@@ -983,6 +984,7 @@ private slots:
     void offsetsBeyondTheIntRangeDrawNothing();
     void controlOffsetsBeyondTheIntRange_data();
     void controlOffsetsBeyondTheIntRange();
+    void lyingEntrySizesCostNothing_data();
     void lyingEntrySizesCostNothing();
     void undecodablePackageImageIsDecodedOnce();
     void gridHeaderHeightIsBounded_data();
@@ -1036,9 +1038,8 @@ void tst_Robustness::cleanup()
     const qint64 elapsed = m_rowTimer.elapsed();
     if (elapsed > kRowTimeLimit)
         QFAIL(qPrintable(QStringLiteral("row took %1 ms").arg(elapsed)));
-    // Bad input is handled without warnings from Qt or the library.
     for (auto it = g_messages.cbegin(); it != g_messages.cend(); ++it) {
-        if (isImageReaderStorm(it.key(), it.value()))
+        if (isFailureMessage(it.key(), it.value()))
             QFAIL(qPrintable(QStringLiteral("messages:\n") + messageSummary()));
     }
 }
@@ -1054,7 +1055,7 @@ void tst_Robustness::registryListsEveryType()
     QStringList sorted = m_types;
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(m_types, sorted);
-    QCOMPARE(m_types.removeDuplicates(), 0);
+    QCOMPARE(sorted.removeDuplicates(), 0);
     for (const QString &type : qAsConst(m_types))
         QVERIFY2(isControlTypeRegistered(type.toLatin1().constData()), qPrintable(type));
     QVERIFY(m_types.contains(QStringLiteral("qtcontainer")));
@@ -1477,8 +1478,6 @@ void tst_Robustness::offsetsBeyondTheIntRangeDrawNothing()
     QCOMPARE(surface, untouched);
 }
 
-// Size fields that claim up to 2 GB for tiny entries: each such entry is
-// dropped at once, not after touching gigabytes.
 void tst_Robustness::controlOffsetsBeyondTheIntRange_data()
 {
     QTest::addColumn<QByteArray>("type");
@@ -1543,8 +1542,18 @@ void tst_Robustness::controlOffsetsBeyondTheIntRange()
     QCOMPARE(render(moved), expected);
 }
 
+void tst_Robustness::lyingEntrySizesCostNothing_data()
+{
+    QTest::addColumn<bool>("compressedToo");
+    QTest::newRow("uncompressed size") << false;
+    QTest::newRow("both sizes") << true;
+}
+
+// Size fields that claim up to 2 GB for tiny entries: each such entry is
+// dropped at once, not after touching gigabytes.
 void tst_Robustness::lyingEntrySizesCostNothing()
 {
+    QFETCH(bool, compressedToo);
     const QString path = tempPath(QStringLiteral("lying.data"));
     ZipBuilder zip;
     for (int i = 0; i < 60; ++i)
@@ -1557,6 +1566,8 @@ void tst_Robustness::lyingEntrySizesCostNothing()
         // The central header's name follows its 46 fixed bytes.
         if (bytes.mid(offset + 46, 8) != "keep.txt") {
             patchLittleEndian(bytes, offset + 24, 0x7FFFFFF0u);
+            if (compressedToo)
+                patchLittleEndian(bytes, offset + 20, 0x7FFFFF00u);
             ++patched;
         }
     }
