@@ -634,7 +634,10 @@ void pokeEveryWidget(QWidget *root, Chaos &chaos)
 {
     static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     for (const QPointer<QWidget> &widget : widgetTree(root)) {
+        // Handling an event may take other widgets of the tree down.
         const auto alive = [&widget] { return !widget.isNull(); };
+        if (!alive())
+            continue;
         const Qt::MouseButton button = chaos.pick(buttons);
         QPointF p = pointIn(chaos, widget);
         {
