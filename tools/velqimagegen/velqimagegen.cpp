@@ -35,7 +35,7 @@ const QColor white(0xff, 0xff, 0xff);
 
 using Drawing = std::function<void(QPainter &)>;
 
-struct ImageSpec
+struct ImageRecipe
 {
     QString name;
     int width;
@@ -49,7 +49,7 @@ QPen strokePen(const QColor &color, qreal width)
 }
 
 // A line icon: `shape` draws on a 24 x 24 grid with the pen already set.
-ImageSpec lineIcon(const QString &name, int size, const QColor &color, const Drawing &shape, qreal stroke = 2.0)
+ImageRecipe lineIcon(const QString &name, int size, const QColor &color, const Drawing &shape, qreal stroke = 2.0)
 {
     return {name, size, size, [=](QPainter &p) {
                 p.scale(size / 24.0, size / 24.0);
@@ -183,7 +183,7 @@ void drawPause(QPainter &p)
 // Caption buttons, 16 x 16, drawn directly
 // ---------------------------------------------------------------------------
 
-ImageSpec captionGlyph(const QString &name, const Drawing &shape)
+ImageRecipe captionGlyph(const QString &name, const Drawing &shape)
 {
     return {name, 16, 16, [=](QPainter &p) {
                 // One pixel on half-pixel coordinates stays crisp.
@@ -410,9 +410,9 @@ void drawCard(QPainter &p)
     p.drawRoundedRect(QRectF(7.5, 7.5, 33, 33), 10, 10);
 }
 
-std::vector<ImageSpec> imageSpecs()
+std::vector<ImageRecipe> imageRecipes()
 {
-    std::vector<ImageSpec> specs;
+    std::vector<ImageRecipe> recipes;
 
     // Line icons of the side menus: grey, and blue for the chosen entry.
     const struct
@@ -426,55 +426,55 @@ std::vector<ImageSpec> imageSpecs()
         {"menu_upload", drawUpload},    {"menu_done", drawDone},
     };
     for (const auto &icon : menuIcons) {
-        specs.push_back(lineIcon(QString::fromLatin1(icon.name), 18, Palette::icon, icon.shape));
-        specs.push_back(lineIcon(QString::fromLatin1(icon.name) + "_on", 18, Palette::accent, icon.shape));
+        recipes.push_back(lineIcon(QString::fromLatin1(icon.name), 18, Palette::icon, icon.shape));
+        recipes.push_back(lineIcon(QString::fromLatin1(icon.name) + "_on", 18, Palette::accent, icon.shape));
     }
 
     // Toolbars.
-    specs.push_back(lineIcon("tb_upload", 16, Palette::white, drawUpload, 2.2));
-    specs.push_back(lineIcon("tb_newfolder", 16, Palette::iconDark, drawNewFolder, 2.2));
-    specs.push_back(lineIcon("tb_download", 16, Palette::iconDark, drawDownload, 2.2));
-    specs.push_back(lineIcon("tb_share", 16, Palette::iconDark, drawShare, 2.2));
-    specs.push_back(lineIcon("tb_delete", 16, Palette::iconDark, drawTrash, 2.2));
-    specs.push_back(lineIcon("tb_pause", 16, Palette::iconDark, drawPause, 2.4));
-    specs.push_back(lineIcon("tb_search", 16, Palette::iconMuted, drawSearch, 2.2));
+    recipes.push_back(lineIcon("tb_upload", 16, Palette::white, drawUpload, 2.2));
+    recipes.push_back(lineIcon("tb_newfolder", 16, Palette::iconDark, drawNewFolder, 2.2));
+    recipes.push_back(lineIcon("tb_download", 16, Palette::iconDark, drawDownload, 2.2));
+    recipes.push_back(lineIcon("tb_share", 16, Palette::iconDark, drawShare, 2.2));
+    recipes.push_back(lineIcon("tb_delete", 16, Palette::iconDark, drawTrash, 2.2));
+    recipes.push_back(lineIcon("tb_pause", 16, Palette::iconDark, drawPause, 2.4));
+    recipes.push_back(lineIcon("tb_search", 16, Palette::iconMuted, drawSearch, 2.2));
 
     // Operation buttons of the transfer rows, grey and hovered.
-    specs.push_back(lineIcon("op_pause", 16, Palette::icon, drawPause, 2.4));
-    specs.push_back(lineIcon("op_pause_hot", 16, Palette::accent, drawPause, 2.4));
-    specs.push_back(lineIcon("op_folder", 16, Palette::icon, drawFolder, 2.2));
-    specs.push_back(lineIcon("op_folder_hot", 16, Palette::accent, drawFolder, 2.2));
-    specs.push_back(lineIcon("op_delete", 16, Palette::icon, drawTrash, 2.2));
-    specs.push_back(lineIcon("op_delete_hot", 16, Palette::danger, drawTrash, 2.2));
+    recipes.push_back(lineIcon("op_pause", 16, Palette::icon, drawPause, 2.4));
+    recipes.push_back(lineIcon("op_pause_hot", 16, Palette::accent, drawPause, 2.4));
+    recipes.push_back(lineIcon("op_folder", 16, Palette::icon, drawFolder, 2.2));
+    recipes.push_back(lineIcon("op_folder_hot", 16, Palette::accent, drawFolder, 2.2));
+    recipes.push_back(lineIcon("op_delete", 16, Palette::icon, drawTrash, 2.2));
+    recipes.push_back(lineIcon("op_delete_hot", 16, Palette::danger, drawTrash, 2.2));
 
     // Caption buttons.
-    specs.push_back(captionGlyph("cap_min", [](QPainter &p) { p.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); }));
-    specs.push_back(captionGlyph("cap_max", [](QPainter &p) { p.drawRect(QRectF(3.5, 3.5, 9, 9)); }));
-    specs.push_back(captionGlyph("cap_restore", [](QPainter &p) {
+    recipes.push_back(captionGlyph("cap_min", [](QPainter &p) { p.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); }));
+    recipes.push_back(captionGlyph("cap_max", [](QPainter &p) { p.drawRect(QRectF(3.5, 3.5, 9, 9)); }));
+    recipes.push_back(captionGlyph("cap_restore", [](QPainter &p) {
         p.drawRect(QRectF(3.5, 5.5, 7, 7));
         p.drawPolyline(QPolygonF({{5.5, 3.5}, {12.5, 3.5}, {12.5, 10.5}}));
     }));
-    specs.push_back(captionGlyph("cap_close", [](QPainter &p) {
+    recipes.push_back(captionGlyph("cap_close", [](QPainter &p) {
         p.setPen(QPen(Palette::white, 1.3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
         p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
     }));
 
     // File types of the grids.
-    specs.push_back({"folder", 24, 24, drawFolderType});
-    specs.push_back({"rar", 24, 24, drawArchiveType});
-    specs.push_back({"pic", 24, 24, drawPictureType});
-    specs.push_back({"disk", 24, 24, drawDiskType});
+    recipes.push_back({"folder", 24, 24, drawFolderType});
+    recipes.push_back({"rar", 24, 24, drawArchiveType});
+    recipes.push_back({"pic", 24, 24, drawPictureType});
+    recipes.push_back({"disk", 24, 24, drawDiskType});
 
-    specs.push_back({"chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
-    specs.push_back({"chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});
-    specs.push_back({"logo", 36, 36, drawLogo});
-    specs.push_back({"avatar", 28, 28, drawAvatar});
+    recipes.push_back({"chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
+    recipes.push_back({"chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});
+    recipes.push_back({"logo", 36, 36, drawLogo});
+    recipes.push_back({"avatar", 28, 28, drawAvatar});
 
-    specs.push_back({"caption_bg", 256, 60, [](QPainter &p) { drawCaptionBackground(p, 256, 60); }});
-    specs.push_back({"nav_indicator", 118, 36, drawNavIndicator});
-    specs.push_back({"card", 48, 48, drawCard});
-    specs.push_back({"search_bg", 40, 36, drawSearchField});
+    recipes.push_back({"caption_bg", 256, 60, [](QPainter &p) { drawCaptionBackground(p, 256, 60); }});
+    recipes.push_back({"nav_indicator", 118, 36, drawNavIndicator});
+    recipes.push_back({"card", 48, 48, drawCard});
+    recipes.push_back({"search_bg", 40, 36, drawSearchField});
 
     const struct
     {
@@ -489,20 +489,20 @@ std::vector<ImageSpec> imageSpecs()
         {"btn_plain_down", {QColor(0xe6, 0xee, 0xff), QColor(0x7f, 0xa2, 0xff), QColor()}},
     };
     for (const auto &button : buttons)
-        specs.push_back({button.name, 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
+        recipes.push_back({button.name, 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
 
-    return specs;
+    return recipes;
 }
 
-bool writeImage(const QDir &folder, const ImageSpec &spec)
+bool writeImage(const QDir &folder, const ImageRecipe &recipe)
 {
-    QImage image(spec.width, spec.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(recipe.width, recipe.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    spec.draw(painter);
+    recipe.draw(painter);
     painter.end();
-    const QString path = folder.filePath(spec.name + ".png");
+    const QString path = folder.filePath(recipe.name + ".png");
     if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "velqimagegen: cannot write %s\n", qPrintable(path));
         return false;
@@ -524,8 +524,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const QDir folder(root.filePath("images"));
-    for (const ImageSpec &spec : imageSpecs()) {
-        if (!writeImage(folder, spec))
+    for (const ImageRecipe &recipe : imageRecipes()) {
+        if (!writeImage(folder, recipe))
             return 1;
     }
     return 0;
