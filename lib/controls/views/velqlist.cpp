@@ -120,10 +120,7 @@ VelQList::VelQList(QWidget *parent)
     , m_delegate(new VelQListItemDelegate(d()))
 {
     setItemDelegate(m_delegate);
-    m_hbar = new VelQScrollBar(Qt::Horizontal, this);
-    m_vbar = new VelQScrollBar(Qt::Vertical, this);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
+    installScrollBars(this, m_hbar, m_vbar);
     setFrameStyle(0);
     viewport()->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
     viewport()->installEventFilter(this);

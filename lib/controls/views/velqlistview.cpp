@@ -255,10 +255,7 @@ VelQListView::VelQListView(QWidget *parent)
     , m_delegate(new VelQListViewItemDelegate(d()))
 {
     setItemDelegate(m_delegate);
-    m_hbar = new VelQScrollBar(Qt::Horizontal, this);
-    m_vbar = new VelQScrollBar(Qt::Vertical, this);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
+    installScrollBars(this, m_hbar, m_vbar);
     setFrameStyle(0);
     viewport()->setBackgroundRole(QPalette::NoRole);
     setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));

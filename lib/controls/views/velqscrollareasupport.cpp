@@ -6,6 +6,7 @@
 #include "skin/velqcontrolbaseimpl.h"
 #include "skin/velqstyleslots.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -39,6 +40,14 @@ void applyIcons(const Json::Value &attr, VelQScrollBar *bar)
 }
 
 } // namespace
+
+void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, VelQScrollBar *&vertical)
+{
+    horizontal = new VelQScrollBar(Qt::Horizontal, area);
+    vertical = new VelQScrollBar(Qt::Vertical, area);
+    area->setVerticalScrollBar(vertical);
+    area->setHorizontalScrollBar(horizontal);
+}
 
 void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
 {

@@ -24,6 +24,7 @@
 
 #include <functional>
 
+class QAbstractScrollArea;
 class QEvent;
 class QObject;
 class QWidget;
@@ -66,6 +67,10 @@ void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrol
         [area](bool isHorizontal, int size) { area->setScrollButtonSize(isHorizontal, size); },
         [area](bool isHorizontal, int width) { area->setScrollBarWidth(isHorizontal, width); });
 }
+
+// Gives `area` its own skinned bars: creates them as children of `area` and
+// installs them, vertical first. Every scroll-area control starts this way.
+void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, VelQScrollBar *&vertical);
 
 // Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
 void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);

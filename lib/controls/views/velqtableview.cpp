@@ -434,13 +434,10 @@ VelQTableView::VelQTableView(QWidget *parent)
     m_delegate = new VelQTableViewitemDelegate(d());
     setItemDelegate(m_delegate);
 
-    m_hbar = new VelQScrollBar(Qt::Horizontal, this);
-    m_vbar = new VelQScrollBar(Qt::Vertical, this);
+    installScrollBars(this, m_hbar, m_vbar);
     m_hheader = new VelQTableHeader(d(), Qt::Horizontal, this);
     m_vheader = new VelQTableHeader(d(), Qt::Vertical, this);
 
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
     setHorizontalHeader(m_hheader);
     setVerticalHeader(m_vheader);
     m_vheader->setVisible(false);

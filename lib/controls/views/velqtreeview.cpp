@@ -132,8 +132,7 @@ VelQTreeView::VelQTreeView(QWidget *parent)
     : VelQControl(parent)
     , m_delegate(new VelQTreeViewItemDelegate(d()))
 {
-    m_hbar = new VelQScrollBar(Qt::Horizontal, this);
-    m_vbar = new VelQScrollBar(Qt::Vertical, this);
+    installScrollBars(this, m_hbar, m_vbar);
     m_header = new VelQTreeHeader(d(), this);
     setHeader(m_header);
     setHeaderHidden(true);
@@ -144,8 +143,6 @@ VelQTreeView::VelQTreeView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setVerticalScrollBar(m_vbar);
-    setHorizontalScrollBar(m_hbar);
     setItemDelegate(m_delegate);
     setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
     viewport()->installEventFilter(this);
