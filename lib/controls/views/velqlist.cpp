@@ -64,7 +64,7 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
         VelQJson::readInt(*attr, "itemHeight", itemHeight);
     }
     if (list)
-        applyScrollBarChildren(node, list, list->horizontalBar(), list->verticalBar());
+        list->applyScrollBarNodes(node);
     return result;
 }
 
@@ -115,12 +115,10 @@ QSize VelQListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 
 VelQList::VelQList(QWidget *parent)
     : VelQControl(parent)
-    , m_hbar(nullptr)
-    , m_vbar(nullptr)
     , m_delegate(new VelQListItemDelegate(d()))
 {
     setItemDelegate(m_delegate);
-    installScrollBars(this, m_hbar, m_vbar);
+    installScrollBars(this);
     setFrameStyle(0);
     viewport()->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
     viewport()->installEventFilter(this);
@@ -133,18 +131,6 @@ VelQList::~VelQList()
 {
     // The view keeps only a guarded pointer to its delegate.
     delete m_delegate;
-}
-
-void VelQList::setScrollButtonSize(bool horizontal, int size)
-{
-    Q_UNUSED(horizontal);
-    Q_UNUSED(size);
-}
-
-void VelQList::setScrollBarWidth(bool horizontal, int width)
-{
-    Q_UNUSED(horizontal);
-    setThicknessSheet(m_hbar, m_vbar, fullThicknessSheet(width, width, width));
 }
 
 bool VelQList::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #ifndef VELQTLIB_VELQLIST_H
 #define VELQTLIB_VELQLIST_H
 
+#include "controls/views/velqscrollareasupport.h"
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
@@ -12,8 +13,6 @@
 class QModelIndex;
 
 namespace VelQtLib {
-
-class VelQScrollBar;
 
 // Row painting shared by the plain item views (list, tree, combo popup).
 
@@ -66,7 +65,7 @@ private:
 
 // The skinned QListWidget: a background skin on the viewport and one skin and
 // one line of text per row.
-class VelQList : public VelQControl<QListWidget, VelQListImpl, 0>
+class VelQList : public VelQControl<QListWidget, VelQListImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:
@@ -75,20 +74,10 @@ public:
 
     QString typeName() const override { return QStringLiteral("qtlist"); }
 
-    // Called by the "scrollbar" child nodes: the arrow size has no effect,
-    // the thickness sets the full thickness sheet on both bars.
-    void setScrollButtonSize(bool horizontal, int size);
-    void setScrollBarWidth(bool horizontal, int width);
-
-    VelQScrollBar *horizontalBar() const { return m_hbar; }
-    VelQScrollBar *verticalBar() const { return m_vbar; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    VelQScrollBar *m_hbar;
-    VelQScrollBar *m_vbar;
     VelQListItemDelegate *m_delegate;
 };
 

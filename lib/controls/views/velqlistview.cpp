@@ -71,7 +71,7 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
             list->setViewMode(value == 0 ? QListView::ListMode : QListView::IconMode);
     }
     if (list)
-        applyScrollBarChildren(node, list, list->horizontalBar(), list->verticalBar());
+        list->applyScrollBarNodes(node);
     return result;
 }
 
@@ -255,7 +255,7 @@ VelQListView::VelQListView(QWidget *parent)
     , m_delegate(new VelQListViewItemDelegate(d()))
 {
     setItemDelegate(m_delegate);
-    installScrollBars(this, m_hbar, m_vbar);
+    installScrollBars(this);
     setFrameStyle(0);
     viewport()->setBackgroundRole(QPalette::NoRole);
     setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
@@ -274,14 +274,14 @@ VelQListView::~VelQListView()
 
 void VelQListView::setScrollButtonSize(bool horizontal, int size)
 {
-    setArrowSheets(horizontal ? m_hbar : m_vbar, horizontal, size);
+    setArrowSheets(horizontal, size);
 }
 
 void VelQListView::setScrollBarWidth(bool horizontal, int width)
 {
     if (horizontal)
         return;
-    setThicknessSheet(m_hbar, m_vbar, shortThicknessSheet(width, width));
+    setThicknessSheet(shortThicknessSheet(width, width));
 }
 
 bool VelQListView::eventFilter(QObject *watched, QEvent *event)

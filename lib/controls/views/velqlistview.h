@@ -86,7 +86,7 @@ private:
 // The template list view ("qtlistview", "listview", "templateList"): a
 // QListView whose items are drawn from a hidden container of library
 // controls, one template serving every row.
-class VelQListView : public VelQControl<QListView, VelQListViewImpl, 0>
+class VelQListView : public VelQControl<QListView, VelQListViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:
@@ -98,11 +98,9 @@ public:
     // Called by the "scrollbar" child nodes: the arrow size sets the arrow
     // sheets on the element's bar; only a vertical element sets the short
     // thickness sheet on both bars.
-    void setScrollButtonSize(bool horizontal, int size);
-    void setScrollBarWidth(bool horizontal, int width);
+    void setScrollButtonSize(bool horizontal, int size) override;
+    void setScrollBarWidth(bool horizontal, int width) override;
 
-    VelQScrollBar *horizontalBar() const { return m_hbar; }
-    VelQScrollBar *verticalBar() const { return m_vbar; }
     VelQListViewItemDelegate *listDelegate() const { return m_delegate; }
 
 signals:
@@ -115,8 +113,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    VelQScrollBar *m_hbar;
-    VelQScrollBar *m_vbar;
     VelQListViewItemDelegate *m_delegate;
 };
 

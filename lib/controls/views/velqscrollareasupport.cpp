@@ -49,6 +49,40 @@ void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, Ve
     area->setHorizontalScrollBar(horizontal);
 }
 
+VelQScrollBarOwner::~VelQScrollBarOwner() = default;
+
+void VelQScrollBarOwner::setScrollButtonSize(bool horizontal, int size)
+{
+    Q_UNUSED(horizontal);
+    Q_UNUSED(size);
+}
+
+void VelQScrollBarOwner::setScrollBarWidth(bool horizontal, int width)
+{
+    Q_UNUSED(horizontal);
+    setThicknessSheet(fullThicknessSheet(width, width, width));
+}
+
+void VelQScrollBarOwner::applyScrollBarNodes(const Json::Value &node)
+{
+    VelQtLib::applyScrollBarChildren(node, this, m_hbar, m_vbar);
+}
+
+void VelQScrollBarOwner::installScrollBars(QAbstractScrollArea *area)
+{
+    VelQtLib::installScrollBars(area, m_hbar, m_vbar);
+}
+
+void VelQScrollBarOwner::setThicknessSheet(const QString &sheet) const
+{
+    VelQtLib::setThicknessSheet(m_hbar, m_vbar, sheet);
+}
+
+void VelQScrollBarOwner::setArrowSheets(bool horizontal, int size) const
+{
+    VelQtLib::setArrowSheets(horizontal ? m_hbar : m_vbar, horizontal, size);
+}
+
 void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
 {
     VelQScrollBarImpl *d = bar ? bar->d() : nullptr;

@@ -4,6 +4,7 @@
 // What the six scroll-area controls (data grid, template list view, list,
 // tree view, text edit, scroll view) share:
 //
+// * their two skinned bars and the two bar operations (VelQScrollBarOwner);
 // * the "scrollbar" child nodes of their layout node, which configure the
 //   control's own horizontal and vertical VelQScrollBar;
 // * the thickness and arrow style sheets those nodes end up setting;
@@ -71,6 +72,43 @@ void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrol
 // Gives `area` its own skinned bars: creates them as children of `area` and
 // installs them, vertical first. Every scroll-area control starts this way.
 void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, VelQScrollBar *&vertical);
+
+// What every scroll-area control has beside its Qt base: its two skinned bars
+// and the two operations the "scrollbar" child nodes call. A control derives
+// from it next to VelQControl, calls installScrollBars(this) in its
+// constructor and applyScrollBarNodes(node) while loading, and overrides the
+// operations where its sheets differ from the default.
+class VelQScrollBarOwner
+{
+public:
+    VelQScrollBar *horizontalBar() const { return m_hbar; }
+    VelQScrollBar *verticalBar() const { return m_vbar; }
+
+    // The arrow size of a "scrollbar" child; by default it has no effect.
+    virtual void setScrollButtonSize(bool horizontal, int size);
+    // The thickness of a "scrollbar" child; by default the full thickness
+    // sheet with every marker the thickness, on both bars.
+    virtual void setScrollBarWidth(bool horizontal, int width);
+
+    // The "scrollbar" children of `node`, onto this control's bars.
+    void applyScrollBarNodes(const Json::Value &node);
+
+protected:
+    VelQScrollBarOwner() = default;
+    virtual ~VelQScrollBarOwner();
+    VelQScrollBarOwner(const VelQScrollBarOwner &) = delete;
+    VelQScrollBarOwner &operator=(const VelQScrollBarOwner &) = delete;
+
+    void installScrollBars(QAbstractScrollArea *area);
+    // `sheet` on both bars, vertical first.
+    void setThicknessSheet(const QString &sheet) const;
+    // The arrow sheets of `size` on the bar `horizontal` selects.
+    void setArrowSheets(bool horizontal, int size) const;
+
+private:
+    VelQScrollBar *m_hbar = nullptr;
+    VelQScrollBar *m_vbar = nullptr;
+};
 
 // Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
 void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);

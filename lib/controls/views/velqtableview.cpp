@@ -92,7 +92,7 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
             setCheckImage(false, utf8(name));
     }
 
-    applyScrollBarChildren(node, view, view->skinnedHorizontalBar(), view->skinnedVerticalBar());
+    view->applyScrollBarNodes(node);
     return result;
 }
 
@@ -434,7 +434,7 @@ VelQTableView::VelQTableView(QWidget *parent)
     m_delegate = new VelQTableViewitemDelegate(d());
     setItemDelegate(m_delegate);
 
-    installScrollBars(this, m_hbar, m_vbar);
+    installScrollBars(this);
     m_hheader = new VelQTableHeader(d(), Qt::Horizontal, this);
     m_vheader = new VelQTableHeader(d(), Qt::Vertical, this);
 
@@ -490,7 +490,7 @@ void VelQTableView::setScrollBarWidth(bool, int width)
     if (!d())
         return;
     d()->barWidth = width;
-    setThicknessSheet(m_hbar, m_vbar, fullThicknessSheet(d()->barWidth, d()->barWidth, d()->arrowLength));
+    setThicknessSheet(fullThicknessSheet(d()->barWidth, d()->barWidth, d()->arrowLength));
 }
 
 void VelQTableView::setScrollButtonSize(bool, int size)

@@ -145,7 +145,7 @@ public:
 // The skinned data grid ("qtdatagrid", "datagrid"). Models, selection,
 // scrolling and section sizing are QTableView's; everything that shows is
 // drawn from the layout node's styles.
-class VelQTableView : public VelQControl<QTableView, VelQTableViewImpl, 0>
+class VelQTableView : public VelQControl<QTableView, VelQTableViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:
@@ -159,11 +159,9 @@ public:
     void setColumnWidget(int column, QWidget *widget);
 
     // The scroll-bar child nodes' operations: both ignore the flag.
-    void setScrollBarWidth(bool horizontal, int width);
-    void setScrollButtonSize(bool horizontal, int size);
+    void setScrollBarWidth(bool horizontal, int width) override;
+    void setScrollButtonSize(bool horizontal, int size) override;
 
-    VelQScrollBar *skinnedHorizontalBar() const { return m_hbar; }
-    VelQScrollBar *skinnedVerticalBar() const { return m_vbar; }
     VelQTableHeader *skinnedHorizontalHeader() const { return m_hheader; }
 
 signals:
@@ -176,8 +174,6 @@ protected:
 private:
     VelQTableHeader *m_hheader = nullptr;
     VelQTableHeader *m_vheader = nullptr;
-    VelQScrollBar *m_hbar = nullptr;
-    VelQScrollBar *m_vbar = nullptr;
     VelQTableViewitemDelegate *m_delegate = nullptr;
     VelQConerWidget *m_corner = nullptr;
     VelQViewport *m_viewport = nullptr;

@@ -31,7 +31,7 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
         .apply(node);
 
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))
-        applyScrollBarChildren(node, tree, tree->horizontalBar(), tree->verticalBar());
+        tree->applyScrollBarNodes(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr"))
         VelQJson::readInt(*attr, "itemHeight", itemHeight);
@@ -132,7 +132,7 @@ VelQTreeView::VelQTreeView(QWidget *parent)
     : VelQControl(parent)
     , m_delegate(new VelQTreeViewItemDelegate(d()))
 {
-    installScrollBars(this, m_hbar, m_vbar);
+    installScrollBars(this);
     m_header = new VelQTreeHeader(d(), this);
     setHeader(m_header);
     setHeaderHidden(true);
@@ -171,7 +171,7 @@ void VelQTreeView::setScrollBarWidth(bool horizontal, int width)
         return;
     d()->barWidth = width;
     // The tree's copy of the short sheet carries one further blank.
-    setThicknessSheet(m_hbar, m_vbar, shortThicknessSheet(width, width) + QLatin1Char(' '));
+    setThicknessSheet(shortThicknessSheet(width, width) + QLatin1Char(' '));
 }
 
 bool VelQTreeView::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #ifndef VELQTLIB_VELQTREEVIEW_H
 #define VELQTLIB_VELQTREEVIEW_H
 
+#include "controls/views/velqscrollareasupport.h"
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
@@ -93,7 +94,7 @@ public:
 
 // The skinned QTreeView: background on its viewport and corner, one skin and
 // one line of text per item, a hidden header.
-class VelQTreeView : public VelQControl<QTreeView, VelQTreeViewImpl, 0>
+class VelQTreeView : public VelQControl<QTreeView, VelQTreeViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:
@@ -104,11 +105,8 @@ public:
 
     // Called by the "scrollbar" child nodes; both ignore the flag. The arrow
     // length is only stored; the thickness sets the short sheet on both bars.
-    void setScrollButtonSize(bool horizontal, int size);
-    void setScrollBarWidth(bool horizontal, int width);
-
-    VelQScrollBar *horizontalBar() const { return m_hbar; }
-    VelQScrollBar *verticalBar() const { return m_vbar; }
+    void setScrollButtonSize(bool horizontal, int size) override;
+    void setScrollBarWidth(bool horizontal, int width) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,8 +114,6 @@ protected:
 
 private:
     VelQTreeHeader *m_header;
-    VelQScrollBar *m_hbar;
-    VelQScrollBar *m_vbar;
     VelQTreeViewItemDelegate *m_delegate;
     VelQTreeConerWidget *m_corner;
     VelQTreeViewport *m_viewport;

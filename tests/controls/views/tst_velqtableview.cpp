@@ -186,8 +186,8 @@ void tst_VelQTableView::construction()
 {
     VelQTableView grid;
     QCOMPARE(grid.typeName(), QStringLiteral("qtdatagrid"));
-    QCOMPARE(grid.horizontalScrollBar(), static_cast<QScrollBar *>(grid.skinnedHorizontalBar()));
-    QCOMPARE(grid.verticalScrollBar(), static_cast<QScrollBar *>(grid.skinnedVerticalBar()));
+    QCOMPARE(grid.horizontalScrollBar(), static_cast<QScrollBar *>(grid.horizontalBar()));
+    QCOMPARE(grid.verticalScrollBar(), static_cast<QScrollBar *>(grid.verticalBar()));
     QCOMPARE(grid.horizontalHeader(), static_cast<QHeaderView *>(grid.skinnedHorizontalHeader()));
     QVERIFY(qobject_cast<VelQTableHeader *>(grid.verticalHeader()));
     QVERIFY(grid.verticalHeader()->isHidden());
@@ -502,8 +502,8 @@ void tst_VelQTableView::scrollBarChildrenSizeBothBars()
     // The last child's thickness sets both bars; the arrow length is kept.
     QCOMPARE(grid->d()->barWidth, 7);
     QCOMPARE(grid->d()->arrowLength, 9);
-    QCOMPARE(grid->skinnedVerticalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
-    QCOMPARE(grid->skinnedHorizontalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
+    QCOMPARE(grid->verticalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
+    QCOMPARE(grid->horizontalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
     QTRY_COMPARE(grid->verticalScrollBar()->width(), 7);
 }
 
