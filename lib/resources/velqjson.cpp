@@ -118,6 +118,38 @@ bool toBool(const Json::Value &value, bool &out)
     }
 }
 
+bool toBits32(const Json::Value &value, uint32_t &out)
+{
+    switch (value.type()) {
+    case Json::intValue:
+        // Conversions to unsigned types are modular, so this keeps the low
+        // bits of the two's complement pattern.
+        out = static_cast<uint32_t>(static_cast<Json::LargestUInt>(value.asLargestInt()));
+        return true;
+    case Json::uintValue:
+        out = static_cast<uint32_t>(value.asLargestUInt());
+        return true;
+    case Json::realValue: {
+        const double v = value.asDouble();
+        if (!std::isfinite(v))
+            return false;
+        // A double beyond 2^64 cannot be converted to an integer type, but
+        // its remainder can; whole numbers below 2^53 are exact in double.
+        constexpr double kModulus = 4294967296.0;
+        double low = std::fmod(std::trunc(v), kModulus);
+        if (low < 0)
+            low += kModulus;
+        out = static_cast<uint32_t>(low);
+        return true;
+    }
+    case Json::booleanValue:
+        out = value.asBool() ? 1u : 0u;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool toString(const Json::Value &value, std::string &out)
 {
     if (!value.isString())
@@ -142,6 +174,12 @@ bool readBool(const Json::Value &object, const char *key, bool &out)
 {
     const Json::Value *v = member(object, key);
     return v && toBool(*v, out);
+}
+
+bool readBits32(const Json::Value &object, const char *key, uint32_t &out)
+{
+    const Json::Value *v = member(object, key);
+    return v && toBits32(*v, out);
 }
 
 bool readString(const Json::Value &object, const char *key, std::string &out)

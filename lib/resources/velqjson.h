@@ -4,6 +4,7 @@
 #include <json/value.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Safe reading of layout and style documents.
@@ -29,6 +30,11 @@ const Json::Value *element(const Json::Value &array, Json::ArrayIndex index);
 bool toInt(const Json::Value &value, int &out);
 bool toUInt(const Json::Value &value, unsigned &out);
 bool toBool(const Json::Value &value, bool &out);
+// The number's low 32 bits, i.e. its value modulo 2^32 (reals truncated
+// towards zero first), for numbers that are bit patterns such as colours:
+// -1 gives 0xFFFFFFFF. Booleans give 0 or 1; infinities and NaN are not
+// numbers here.
+bool toBits32(const Json::Value &value, uint32_t &out);
 // Only JSON strings are strings.
 bool toString(const Json::Value &value, std::string &out);
 
@@ -37,6 +43,7 @@ bool toString(const Json::Value &value, std::string &out);
 bool readInt(const Json::Value &object, const char *key, int &out);
 bool readUInt(const Json::Value &object, const char *key, unsigned &out);
 bool readBool(const Json::Value &object, const char *key, bool &out);
+bool readBits32(const Json::Value &object, const char *key, uint32_t &out);
 bool readString(const Json::Value &object, const char *key, std::string &out);
 
 int intOr(const Json::Value &object, const char *key, int fallback);

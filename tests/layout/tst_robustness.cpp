@@ -411,6 +411,9 @@ const AttrKey kAttrKeys[] = {
     {"txtX", AttrKind::Int},          {"txtY", AttrKind::Int},          {"childLayout", AttrKind::Code},
     {"space", AttrKind::Int},         {"itemHeight", AttrKind::Int},    {"itemWidth", AttrKind::Int},
     {"spacing", AttrKind::Int},       {"itemMode", AttrKind::Code},     {"size", AttrKind::Int},
+    {"leftText", AttrKind::Text},     {"rightText", AttrKind::Text},    {"thumbW", AttrKind::Int},
+    {"thumbH", AttrKind::Int},        {"speed", AttrKind::Int},         {"margin", AttrKind::Int},
+    {"on", AttrKind::Bool},           {"color", AttrKind::Int},
 };
 
 class DocumentMaker

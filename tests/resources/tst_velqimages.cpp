@@ -1,5 +1,6 @@
 #include "resources/velqresourcemanager.h"
 
+#include "qtwarningwatch.h"
 #include "zipbuilder.h"
 
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void undecodablePackageEntryFallsBackToDisk();
     void noImageIsNotCached_data();
     void noImageIsNotCached();
+    void zeroCharacterNamesNoFile();
     void glyphsShadowPackageEntries();
     void glyphsReplaceCachedImages();
     void glyphPixels_data();
@@ -199,6 +201,20 @@ void tst_VelQImages::noImageIsNotCached()
     QImage *image = manager.findImage(name);
     QVERIFY(image);
     QCOMPARE(image->pixel(0, 0), 0xFF00FF00u);
+}
+
+// Documents can spell a zero character in an image name.
+void tst_VelQImages::zeroCharacterNamesNoFile()
+{
+    VelQtTest::watchQtWarnings();
+    QVERIFY(saveSolid(QStringLiteral("pic.png"), 2, 0xFF00FF00));
+    VelQResourceManager manager;
+    for (const QString &name : {QStringLiteral("pic.png") + QChar(0), QString(QChar(0)) + QStringLiteral("pic.png"),
+                                QStringLiteral("pic") + QChar(0) + QStringLiteral(".png")})
+        QVERIFY(!manager.findImage(name));
+    QVERIFY(manager.findImage(QStringLiteral("pic.png")));
+    const QString warnings = VelQtTest::takeQtWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
 }
 
 void tst_VelQImages::glyphsShadowPackageEntries()

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <limits>
 
 using namespace VelQtLib;
 
@@ -35,6 +36,9 @@ private slots:
     void toInt();
     void toUInt_data();
     void toUInt();
+    void toBits32_data();
+    void toBits32();
+    void toBits32NonFinite();
     void toBool_data();
     void toBool();
     void toString_data();
@@ -112,6 +116,59 @@ void tst_VelQJson::toUInt()
     unsigned out = 9;
     QCOMPARE(VelQJson::readUInt(holder(value), "v", out), ok);
     QCOMPARE(out, expected);
+}
+
+void tst_VelQJson::toBits32_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<quint32>("expected");
+
+    QTest::newRow("small") << QByteArray("16711680") << true << 0x00FF0000u;
+    QTest::newRow("all 32 bits") << QByteArray("4294967295") << true << 0xFFFFFFFFu;
+    QTest::newRow("2^32 wraps to 0") << QByteArray("4294967296") << true << 0u;
+    QTest::newRow("above 2^32") << QByteArray("4294967297") << true << 1u;
+    QTest::newRow("uint64 max") << QByteArray("18446744073709551615") << true << 0xFFFFFFFFu;
+    QTest::newRow("-1") << QByteArray("-1") << true << 0xFFFFFFFFu;
+    QTest::newRow("-2^32") << QByteArray("-4294967296") << true << 0u;
+    QTest::newRow("int64 min") << QByteArray("-9223372036854775808") << true << 0u;
+    QTest::newRow("negative colour") << QByteArray("-16777216") << true << 0xFF000000u;
+    QTest::newRow("fraction truncates") << QByteArray("16711680.9") << true << 0x00FF0000u;
+    QTest::newRow("negative fraction truncates") << QByteArray("-1.5") << true << 0xFFFFFFFFu;
+    QTest::newRow("small negative fraction") << QByteArray("-0.5") << true << 0u;
+    // 1e20 = 2^20 * 5^20 and 5^20 mod 2^12 = 1585: the low 32 bits are 1585 << 20.
+    QTest::newRow("real beyond 2^64") << QByteArray("1e20") << true << (1585u << 20);
+    QTest::newRow("2^80 as a real") << QByteArray("1208925819614629174706176.0") << true << 0u;
+    QTest::newRow("largest real") << QByteArray("1.7976931348623157e308") << true << 0u;
+    QTest::newRow("real 2^32 - 1") << QByteArray("4294967295.0") << true << 0xFFFFFFFFu;
+    QTest::newRow("true") << QByteArray("true") << true << 1u;
+    QTest::newRow("false") << QByteArray("false") << true << 0u;
+    QTest::newRow("string") << QByteArray("\"FF0000\"") << false << 7u;
+    QTest::newRow("array") << QByteArray("[1]") << false << 7u;
+    QTest::newRow("object") << QByteArray("{}") << false << 7u;
+    QTest::newRow("null") << QByteArray("null") << false << 7u;
+}
+
+void tst_VelQJson::toBits32()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, ok);
+    QFETCH(quint32, expected);
+
+    uint32_t out = 7;
+    QCOMPARE(VelQJson::readBits32(holder(value), "v", out), ok);
+    QCOMPARE(quint32(out), expected);
+}
+
+// Documents built in memory can hold what no text does.
+void tst_VelQJson::toBits32NonFinite()
+{
+    for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        uint32_t out = 7;
+        QVERIFY(!VelQJson::toBits32(Json::Value(v), out));
+        QCOMPARE(out, 7u);
+    }
 }
 
 void tst_VelQJson::toBool_data()

@@ -1,6 +1,7 @@
 #include "layout/velqcontrolregistry.h"
 
 #include "controls/input/velqscrollbar.h"
+#include "controls/input/velqswitch.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -10,6 +11,8 @@ void registerInputControls()
 {
     // Registered for completeness; the layout loader never builds it.
     registerControlType("qtscrollbar", &createControlOf<VelQScrollBar>);
+    registerControlType("qtswitch", &createControlOf<VelQSwitch>);
+    registerControlType("switch", &createControlOf<VelQSwitch>);
 }
 
 } // namespace VelQtLib

@@ -1,0 +1,93 @@
+#include "controls/containers/velqgroupbox.h"
+
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QPainter>
+#include <QPoint>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+int clampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+VelQGroupBoxImpl::VelQGroupBoxImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots().skin(0, {&background}).text(2, {&titleText}).apply(node);
+
+    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    std::string text;
+    // The other keys belong to a titled box: without a title none is read.
+    if (!attr || !VelQJson::readString(*attr, "text", text))
+        return result;
+    title = fromGbk(text);
+
+    bool inside = true;
+    if (VelQJson::readBool(*attr, "size", inside))
+        bottomInset = inside ? 1 : 0;
+
+    std::string hex;
+    uint32_t rgb = 0;
+    if (VelQJson::readString(*attr, "color", hex))
+        borderColor = colorFromHex(hex);
+    else if (VelQJson::readBits32(*attr, "color", rgb))
+        borderColor = QColor(QRgb(rgb));
+
+    VelQJson::readBool(*attr, "showText", showTitle);
+    return result;
+}
+
+QSize VelQGroupBoxImpl::titleExtent() const
+{
+    QSize extent = textExtent(titleText, title);
+    if (!showTitle)
+        extent.setWidth(0);
+    return extent;
+}
+
+void VelQGroupBoxImpl::draw(QPainter *painter, const QRect &rect)
+{
+    if (!painter)
+        return;
+    const QSize extent = titleExtent();
+    const qint64 left = rect.left();
+    const qint64 top = rect.top();
+    const qint64 right = qint64(rect.right()) - 1;
+    const qint64 bottom = top + rect.height() - bottomInset;
+    const qint64 middle = top + extent.height() / 2;
+    const auto point = [](qint64 x, qint64 y) { return QPoint(clampToInt(x), clampToInt(y)); };
+
+    painter->setPen(borderColor);
+    // Round from the left end of the title gap to its right end.
+    const QPoint frame[] = {point(left + 5, middle), point(left, middle),  point(left, bottom),
+                            point(right, bottom),    point(right, middle), point(left + extent.width() + 9, middle)};
+    painter->drawPolyline(frame, 6);
+
+    if (showTitle) {
+        const QRect titleRect(point(left + 7, top), QSize(clampToInt(qint64(extent.width()) + 5), extent.height()));
+        drawStyledText(painter, title, titleText, titleRect);
+    }
+}
+
+VelQGroupBox::VelQGroupBox(QWidget *parent)
+    : VelQControl(parent)
+{
+}
+
+} // namespace VelQtLib
