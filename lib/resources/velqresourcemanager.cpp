@@ -230,6 +230,10 @@ QImage *VelQResourceManager::findImage(const QString &name)
             m_undecodableEntries.insert(data);
     }
     if (!decoded) {
+        // No file name holds a zero character, and Qt's file functions warn
+        // about one instead of just failing.
+        if (name.contains(QChar(0)))
+            return nullptr;
         QString path = m_baseDirectory + name;
         if (!QFile::exists(path)) {
             path = m_baseDirectory + QStringLiteral("images/") + name;

@@ -23,6 +23,14 @@ bool saveSolid(const QString &path, int size, QRgb colour)
     return solid(size, colour).save(path, "PNG");
 }
 
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << message;
+}
+
 } // namespace
 
 class tst_VelQImages : public QObject
@@ -41,6 +49,7 @@ private slots:
     void undecodablePackageEntryFallsBackToDisk();
     void noImageIsNotCached_data();
     void noImageIsNotCached();
+    void nameWithZeroCharacterIsQuietlyMissing();
     void glyphsShadowPackageEntries();
     void glyphsReplaceCachedImages();
     void glyphPixels_data();
@@ -199,6 +208,22 @@ void tst_VelQImages::noImageIsNotCached()
     QImage *image = manager.findImage(name);
     QVERIFY(image);
     QCOMPARE(image->pixel(0, 0), 0xFF00FF00u);
+}
+
+void tst_VelQImages::nameWithZeroCharacterIsQuietlyMissing()
+{
+    // A file named like the part before the zero must not be taken for it.
+    QVERIFY(saveSolid(QStringLiteral("ab"), 2, 0xFF00FF00));
+    QVERIFY(saveSolid(QStringLiteral("images/ab"), 2, 0xFF00FF00));
+    VelQResourceManager manager;
+    const QString name = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    QImage *image = manager.findImage(name);
+    qInstallMessageHandler(previous);
+    QVERIFY(!image);
+    QCOMPARE(g_warnings, QStringList());
 }
 
 void tst_VelQImages::glyphsShadowPackageEntries()

@@ -1,10 +1,24 @@
 #include "layout/velqcontrolregistry.h"
 
+#include "layout/velqcontrolcreator.h"
+
+#include "controls/containers/velqcanvas.h"
+#include "controls/containers/velqmenubar.h"
+#include "controls/containers/velqsplitter.h"
+#include "controls/containers/velqtabwidget.h"
+
 namespace VelQtLib {
 
 // Type names of the controls of this folder.
 void registerContainerControls()
 {
+    registerControlType("qttab", &createControlOf<VelQTabWidget>);
+    registerControlType("tab", &createControlOf<VelQTabWidget>);
+    registerControlType("qtmenubar", &createControlOf<VelQMenuBar>);
+    registerControlType("menubar", &createControlOf<VelQMenuBar>);
+    registerControlType("canvas", &createControlOf<VelQCanvas>);
+    registerControlType("qtsplitter", &createControlOf<VelQSplitter>);
+    registerControlType("splitter", &createControlOf<VelQSplitter>);
 }
 
 } // namespace VelQtLib
