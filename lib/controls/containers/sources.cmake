@@ -4,3 +4,15 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/containers/velqgroupbox.h controls/containers/velqgroupbox.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/containers/velqtabwidget.h controls/containers/velqtabwidget.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/containers/velqmenubar.h controls/containers/velqmenubar.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/containers/velqcanvas.h controls/containers/velqcanvas.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/containers/velqsplitter.h controls/containers/velqsplitter.cpp
+)

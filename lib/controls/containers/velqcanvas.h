@@ -1,0 +1,34 @@
+#ifndef VELQTLIB_VELQCANVAS_H
+#define VELQTLIB_VELQCANVAS_H
+
+#include "layout/velqcontrol.h"
+#include "skin/velqcontrolbaseimpl.h"
+
+#include <QWidget>
+
+namespace VelQtLib {
+
+class VelQCanvasImpl : public VelQControlBaseImpl
+{
+    Q_OBJECT
+public:
+    explicit VelQCanvasImpl(QWidget *owner);
+
+    // Reads no "style": a canvas has nothing to skin.
+    bool loadStyle(const Json::Value &node);
+};
+
+// An empty area in the layout: it holds children and paints nothing, so
+// whatever lies behind it shows through.
+class VelQCanvas : public VelQControl<QWidget, VelQCanvasImpl, ForwardPaint>
+{
+    Q_OBJECT
+public:
+    explicit VelQCanvas(QWidget *parent = nullptr);
+
+    QString typeName() const override { return QStringLiteral("canvas"); }
+};
+
+} // namespace VelQtLib
+
+#endif

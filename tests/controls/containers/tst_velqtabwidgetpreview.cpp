@@ -1,0 +1,75 @@
+// Built as an executable whose name holds one of the host tools' names, so
+// that the library runs in preview mode here.
+
+#include "controls/containers/velqtabwidget.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+
+#include "striptestsupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace VelQtLib;
+using namespace StripTest;
+
+class tst_VelQTabWidgetPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void documentStripShowsThreeSampleItems();
+    void itemsComeOnlyWithFinishLoad();
+};
+
+void tst_VelQTabWidgetPreview::initTestCase()
+{
+    watchWarnings();
+    QVERIFY2(isPreviewPath(QCoreApplication::applicationFilePath()), "the test executable must be named for preview");
+    registerBuiltinControls();
+    QVERIFY(isPreviewMode());
+    loadColourStyles();
+}
+
+void tst_VelQTabWidgetPreview::cleanup()
+{
+    const QStringList seen = takeWarnings();
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQTabWidgetPreview::documentStripShowsThreeSampleItems()
+{
+    std::unique_ptr<QWidget> built(buildNode(
+        parseJson(R"({"type":"qttab","style":[["red",0,1],["textHuge",0,5]],"attr":{"itemSize":40,"itemSpace":10}})"),
+        nullptr));
+    auto *strip = qobject_cast<VelQTabWidget *>(built.get());
+    QVERIFY(strip);
+    QCOMPARE(strip->d()->items.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(strip->d()->items.at(i).text, QStringLiteral("item%1").arg(i + 1));
+        QVERIFY(strip->d()->items.at(i).icon.isEmpty());
+    }
+    QCOMPARE(strip->d()->currentIndex, 0);
+
+    // The samples are drawn: text ink inside each item at [0,40) [50,90) [100,140).
+    strip->resize(200, 50);
+    const QImage image = renderWidget(strip, magenta);
+    for (int left : {0, 50, 100})
+        QVERIFY2(foreignPixels(image, QRect(left, 0, 40, 50), {red}) > 0, qPrintable(QString::number(left)));
+}
+
+void tst_VelQTabWidgetPreview::itemsComeOnlyWithFinishLoad()
+{
+    std::unique_ptr<QWidget> created(createControl("tab", parseJson(R"({"type":"tab"})"), nullptr));
+    auto *strip = qobject_cast<VelQTabWidget *>(created.get());
+    QVERIFY(strip);
+    QVERIFY(strip->d()->items.isEmpty());
+    strip->finishLoad();
+    QCOMPARE(strip->d()->items.size(), 3);
+}
+
+QTEST_MAIN(tst_VelQTabWidgetPreview)
+#include "tst_velqtabwidgetpreview.moc"
