@@ -7,3 +7,6 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/input/cscrollbarstyle.h controls/input/cscrollbarstyle.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/input/velqtextedit.h controls/input/velqtextedit.cpp
+)

@@ -1,6 +1,7 @@
 #include "layout/velqcontrolregistry.h"
 
 #include "controls/input/velqscrollbar.h"
+#include "controls/input/velqtextedit.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -10,6 +11,7 @@ void registerInputControls()
 {
     // Registered for completeness; the layout loader never builds it.
     registerControlType("qtscrollbar", &createControlOf<VelQScrollBar>);
+    registerControlType("qttext", &createControlOf<VelQTextEdit>);
 }
 
 } // namespace VelQtLib
