@@ -16,3 +16,6 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/containers/velqsplitter.h controls/containers/velqsplitter.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/containers/velqscrollview.h controls/containers/velqscrollview.cpp
+)

@@ -5,6 +5,7 @@
 #include "controls/containers/velqcanvas.h"
 #include "controls/containers/velqgroupbox.h"
 #include "controls/containers/velqmenubar.h"
+#include "controls/containers/velqscrollview.h"
 #include "controls/containers/velqsplitter.h"
 #include "controls/containers/velqtabwidget.h"
 
@@ -22,6 +23,8 @@ void registerContainerControls()
     registerControlType("canvas", &createControlOf<VelQCanvas>);
     registerControlType("qtsplitter", &createControlOf<VelQSplitter>);
     registerControlType("splitter", &createControlOf<VelQSplitter>);
+    registerControlType("qtscrollview", &createControlOf<VelQScrollView>);
+    registerControlType("scrollview", &createControlOf<VelQScrollView>);
 }
 
 } // namespace VelQtLib

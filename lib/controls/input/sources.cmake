@@ -10,3 +10,6 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/input/velqswitch.h controls/input/velqswitch.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/input/velqtextedit.h controls/input/velqtextedit.cpp
+)

@@ -2,6 +2,7 @@
 
 #include "controls/input/velqscrollbar.h"
 #include "controls/input/velqswitch.h"
+#include "controls/input/velqtextedit.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -13,6 +14,7 @@ void registerInputControls()
     registerControlType("qtscrollbar", &createControlOf<VelQScrollBar>);
     registerControlType("qtswitch", &createControlOf<VelQSwitch>);
     registerControlType("switch", &createControlOf<VelQSwitch>);
+    registerControlType("qttext", &createControlOf<VelQTextEdit>);
 }
 
 } // namespace VelQtLib

@@ -1,0 +1,122 @@
+#include "controls/containers/velqscrollview.h"
+
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QEvent>
+
+namespace VelQtLib {
+
+namespace {
+
+int slotCode(const Json::Value &entry)
+{
+    int code = 0;
+    if (const Json::Value *value = VelQJson::element(entry, 2))
+        VelQJson::toInt(*value, code);
+    return code;
+}
+
+} // namespace
+
+VelQScrollViewImpl::VelQScrollViewImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+VelQScrollViewImpl::~VelQScrollViewImpl() = default;
+
+bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    // Every entry of code 0 or more is the background, so the last one found
+    // wins; negative codes are ignored.
+    const VelQStyleSlots table = VelQStyleSlots().anySkin({&background});
+    if (const Json::Value *styles = VelQJson::arrayMember(node, "style")) {
+        for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
+            const Json::Value &entry = (*styles)[i];
+            if (slotCode(entry) >= 0)
+                table.applyEntry(entry);
+        }
+    }
+
+    if (VelQScrollView *view = qobject_cast<VelQScrollView *>(owner())) {
+        view->applyScrollBarNodes(node);
+        view->viewport()->update();
+    }
+    return result;
+}
+
+void VelQScrollViewImpl::finishLoad()
+{
+    VelQScrollView *view = qobject_cast<VelQScrollView *>(owner());
+    if (!view || content)
+        return;
+    VelQContainer *adopted = nullptr;
+    for (QObject *child : view->children()) {
+        adopted = qobject_cast<VelQContainer *>(child);
+        if (adopted)
+            break;
+    }
+    if (!adopted)
+        return;
+    content = adopted;
+    // Into the viewport first, so that its own layout gives its size there
+    // before the scroll area takes it over.
+    adopted->setParent(view->viewport());
+    adopted->relayout();
+    view->setWidget(adopted);
+}
+
+VelQScrollView::VelQScrollView(QWidget *parent)
+    : VelQControl(parent)
+{
+    installScrollBars(this);
+    setFrameStyle(0);
+    viewport()->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
+    viewport()->installEventFilter(this);
+}
+
+VelQScrollView::~VelQScrollView()
+{
+    viewport()->removeEventFilter(this);
+}
+
+void VelQScrollView::setScrollButtonSize(bool horizontal, int size)
+{
+    setArrowSheets(horizontal, size);
+}
+
+VelQContainer *VelQScrollView::content() const
+{
+    VelQContainer *adopted = d() ? d()->content.data() : nullptr;
+    // A container taken back with takeWidget() is no longer scrolled here.
+    return adopted && widget() == adopted ? adopted : nullptr;
+}
+
+bool VelQScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    VelQContainer *scrolled = content();
+    if (watched == viewport()) {
+        if (d() && paintViewportBackground(viewport(), watched, event, d()->background))
+            return false;
+        // The layout engine never walks into the viewport, so a content
+        // sized by its parent follows the viewport from here.
+        if (event->type() == QEvent::Resize && scrolled)
+            scrolled->relayout();
+    } else if (scrolled && watched == scrolled && event->type() == QEvent::Move) {
+        // The content's own relayout (on its resize, or asked for) puts it at
+        // its layout position; the scroll position is the scroll area's, so
+        // it is restored at once, before anything is painted.
+        QScrollArea::scrollContentsBy(0, 0);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void VelQScrollView::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    emit scrollPosChanged(dx, dy);
+}
+
+} // namespace VelQtLib
