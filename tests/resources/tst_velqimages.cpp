@@ -1,5 +1,6 @@
 #include "resources/velqresourcemanager.h"
 
+#include "qtwarningrecorder.h"
 #include "zipbuilder.h"
 
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
     void undecodablePackageEntryFallsBackToDisk();
     void noImageIsNotCached_data();
     void noImageIsNotCached();
+    void nameWithNulFindsNothingQuietly();
     void glyphsShadowPackageEntries();
     void glyphsReplaceCachedImages();
     void glyphPixels_data();
@@ -199,6 +201,15 @@ void tst_VelQImages::noImageIsNotCached()
     QImage *image = manager.findImage(name);
     QVERIFY(image);
     QCOMPARE(image->pixel(0, 0), 0xFF00FF00u);
+}
+
+// A document's image name may hold a NUL, which no file name can.
+void tst_VelQImages::nameWithNulFindsNothingQuietly()
+{
+    VelQResourceManager manager;
+    VelQtTest::QtWarningRecorder warnings;
+    QVERIFY(!manager.findImage(QString::fromLatin1("a\0b.png", 7)));
+    QCOMPARE(VelQtTest::QtWarningRecorder::take(), QStringList());
 }
 
 void tst_VelQImages::glyphsShadowPackageEntries()

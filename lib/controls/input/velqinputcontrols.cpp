@@ -1,6 +1,8 @@
 #include "layout/velqcontrolregistry.h"
 
+#include "controls/input/velqprogressbar.h"
 #include "controls/input/velqscrollbar.h"
+#include "controls/input/velqslider.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -10,6 +12,10 @@ void registerInputControls()
 {
     // Registered for completeness; the layout loader never builds it.
     registerControlType("qtscrollbar", &createControlOf<VelQScrollBar>);
+    registerControlType("qtslider", &createControlOf<VelQSlider>);
+    registerControlType("slider", &createControlOf<VelQSlider>);
+    registerControlType("qtprogressbar", &createControlOf<VelQProgressBar>);
+    registerControlType("progressbar", &createControlOf<VelQProgressBar>);
 }
 
 } // namespace VelQtLib
