@@ -1,6 +1,10 @@
 #include "controls/input/cscrollbarstyle.h"
 
+#include "controls/input/velqrangefill_p.h"
+#include "controls/input/velqslider.h"
+
 #include <QCommonStyle>
+#include <QStyleOptionSlider>
 
 namespace VelQtLib {
 
@@ -18,7 +22,7 @@ QRect CScrollBarStyle::subControlRect(ComplexControl control, const QStyleOption
 {
     QRect rect = QCommonStyle::subControlRect(control, option, subControl, widget);
     if (control == CC_Slider && subControl == SC_SliderHandle)
-        placeSliderHandle(widget, rect);
+        placeSliderHandle(option, widget, rect);
     return rect;
 }
 
@@ -30,17 +34,41 @@ int CScrollBarStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-// Hook for the skinned slider: its thumb width (horizontal) or height
-// (vertical) as the slider length.
-bool CScrollBarStyle::sliderLength(const QWidget *, int &)
+namespace {
+
+const VelQSlider *skinnedSlider(const QWidget *widget)
 {
-    return false;
+    const auto *slider = qobject_cast<const VelQSlider *>(widget);
+    // Without its implementation (torn down) the slider has no thumb size.
+    return (slider && slider->d()) ? slider : nullptr;
 }
 
-// Hook for the skinned slider: centre the handle across the groove and give
-// it the thumb's size, keeping its position along the groove.
-void CScrollBarStyle::placeSliderHandle(const QWidget *, QRect &)
+} // namespace
+
+// The thumb's width (horizontal) or height (vertical) as the slider length,
+// so that QCommonStyle places the handle along the groove by the thumb.
+bool CScrollBarStyle::sliderLength(const QWidget *widget, int &length)
 {
+    const VelQSlider *slider = skinnedSlider(widget);
+    if (!slider)
+        return false;
+    length = slider->sliderLength();
+    return true;
+}
+
+// Centres the handle across the control and gives it the thumb's size,
+// keeping the position along the groove that QCommonStyle computed.
+void CScrollBarStyle::placeSliderHandle(const QStyleOptionComplex *option, const QWidget *widget, QRect &handle)
+{
+    const VelQSlider *slider = skinnedSlider(widget);
+    if (!slider || !qstyleoption_cast<const QStyleOptionSlider *>(option))
+        return;
+    const QSize thumb = slider->thumbSize();
+    if (slider->orientation() == Qt::Horizontal)
+        handle.moveTop(centredOffset(0, slider->height(), thumb.height()));
+    else
+        handle.moveLeft(centredOffset(0, slider->width(), thumb.width()));
+    handle.setSize(thumb);
 }
 
 } // namespace VelQtLib

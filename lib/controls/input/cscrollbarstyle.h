@@ -23,10 +23,10 @@ public:
                     const QWidget *widget = nullptr) const override;
 
 private:
-    // Slider-specific geometry. The skinned slider answers these once it
-    // exists; until then no widget is a slider and nothing is changed.
+    // Slider-specific geometry for a VelQSlider; any other widget, and an
+    // option that does not describe a slider, keeps the common geometry.
     static bool sliderLength(const QWidget *widget, int &length);
-    static void placeSliderHandle(const QWidget *widget, QRect &handle);
+    static void placeSliderHandle(const QStyleOptionComplex *option, const QWidget *widget, QRect &handle);
 };
 
 } // namespace VelQtLib

@@ -5,6 +5,15 @@ target_sources(VelQtLib PRIVATE
     controls/input/velqscrollbar.h controls/input/velqscrollbar.cpp
 )
 target_sources(VelQtLib PRIVATE
+    controls/input/velqslider.h controls/input/velqslider.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/input/velqprogressbar.h controls/input/velqprogressbar.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/input/velqrangefill_p.h
+)
+target_sources(VelQtLib PRIVATE
     controls/input/cscrollbarstyle.h controls/input/cscrollbarstyle.cpp
 )
 target_sources(VelQtLib PRIVATE

@@ -1,8 +1,10 @@
 #include "layout/velqcontrolregistry.h"
 
+#include "controls/input/velqprogressbar.h"
 #include "controls/input/velqscrollbar.h"
 #include "controls/input/velqswitch.h"
 #include "controls/input/velqtextedit.h"
+#include "controls/input/velqslider.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -15,6 +17,10 @@ void registerInputControls()
     registerControlType("qtswitch", &createControlOf<VelQSwitch>);
     registerControlType("switch", &createControlOf<VelQSwitch>);
     registerControlType("qttext", &createControlOf<VelQTextEdit>);
+    registerControlType("qtslider", &createControlOf<VelQSlider>);
+    registerControlType("slider", &createControlOf<VelQSlider>);
+    registerControlType("qtprogressbar", &createControlOf<VelQProgressBar>);
+    registerControlType("progressbar", &createControlOf<VelQProgressBar>);
 }
 
 } // namespace VelQtLib

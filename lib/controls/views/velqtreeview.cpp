@@ -10,7 +10,15 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace VelQtLib {
+
+namespace {
+
+constexpr int kMaxItemHeight = 32767;
+
+} // namespace
 
 VelQTreeViewImpl::VelQTreeViewImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
@@ -33,8 +41,12 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))
         tree->applyScrollBarNodes(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr"))
+    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         VelQJson::readInt(*attr, "itemHeight", itemHeight);
+        // The platform style paints a row's branch indicator through a
+        // pixmap as tall as the row, which a huge height cannot allocate.
+        itemHeight = std::min(itemHeight, kMaxItemHeight);
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
 
+#include "qtwarningwatch.h"
 #include "viewtestsupport.h"
 
 #include <QStandardItemModel>
@@ -52,6 +53,7 @@ private slots:
     void backgroundOnViewportAndCorner();
     void itemHeight_data();
     void itemHeight();
+    void hugeItemHeightPaintsQuietly();
     void lowestRoleIsDrawn_data();
     void lowestRoleIsDrawn();
     void scrollBarChildSetsShortSheet();
@@ -197,6 +199,7 @@ void tst_VelQTreeView::itemHeight_data()
     QTest::newRow("absent") << "{}" << 20;
     QTest::newRow("zero counts as 20") << R"({"itemHeight":0})" << 20;
     QTest::newRow("32") << R"({"itemHeight":32})" << 32;
+    QTest::newRow("huge is bounded") << R"({"itemHeight":2147483647})" << 32767;
 }
 
 void tst_VelQTreeView::itemHeight()
@@ -211,6 +214,26 @@ void tst_VelQTreeView::itemHeight()
     QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
     QCOMPARE(tree->visualRect(tree->model()->index(0, 0)).height(), height);
     QCOMPARE(tree->visualRect(tree->model()->index(1, 0)).top(), height);
+}
+
+// Qt's style draws the branch indicator of a row with children through a
+// pixmap as tall as the row.
+void tst_VelQTreeView::hugeItemHeightPaintsQuietly()
+{
+    std::unique_ptr<VelQTreeView> tree(buildTree(QStringLiteral(R"({"type":"qttree","attr":{"itemHeight":2147483647}})")));
+    QVERIFY(tree);
+    auto *model = new QStandardItemModel(tree.get());
+    model->appendRow(new QStandardItem(QStringLiteral("parent")));
+    model->item(0)->appendRow(new QStandardItem(QStringLiteral("child")));
+    tree->setModel(model);
+    tree->resize(150, 200);
+    VelQtTest::watchQtWarnings();
+    VelQtTest::takeQtWarnings();
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    renderWidget(tree.get());
+    QCOMPARE(VelQtTest::takeQtWarnings(), QString());
+    QCOMPARE(tree->visualRect(model->index(0, 0)).height(), 32767);
 }
 
 void tst_VelQTreeView::lowestRoleIsDrawn_data()

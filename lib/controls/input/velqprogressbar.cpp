@@ -1,0 +1,88 @@
+#include "controls/input/velqprogressbar.h"
+
+#include "controls/input/velqrangefill_p.h"
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QPainter>
+
+namespace VelQtLib {
+
+VelQProgressBarImpl::VelQProgressBarImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+VelQProgressBarImpl::~VelQProgressBarImpl() = default;
+
+QProgressBar *VelQProgressBarImpl::bar() const
+{
+    return qobject_cast<QProgressBar *>(owner());
+}
+
+bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots()
+        .skin(0, {&backgroundSkin})
+        .skin(2, {&fillSkin})
+        .text(4, {&textStyle})
+        .apply(node);
+
+    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    QProgressBar *control = bar();
+    if (!attr || !control)
+        return result;
+    VelQJson::readBool(*attr, "showText", showText);
+    // QProgressBar refuses a value outside its range and keeps the old one.
+    control->setValue(VelQJson::intOr(*attr, "val", 0));
+    control->update();
+    return result;
+}
+
+QRect VelQProgressBarImpl::fillRect(int width, int height) const
+{
+    const QProgressBar *control = bar();
+    if (!control)
+        return QRect();
+    // A bar without a value holds minimum - 1, which fills nothing.
+    if (control->orientation() == Qt::Horizontal)
+        return QRect(0, 0, filledLength(control->value(), control->minimum(), control->maximum(), width), height);
+    const int length = filledLength(control->value(), control->minimum(), control->maximum(), height);
+    return QRect(0, height - length, width, length);
+}
+
+QString VelQProgressBarImpl::percentText() const
+{
+    const QProgressBar *control = bar();
+    if (!control || control->value() < control->minimum())
+        return QString();
+    return QStringLiteral("%1%").arg(filledLength(control->value(), control->minimum(), control->maximum(), 100));
+}
+
+void VelQProgressBarImpl::onPaint(QPaintEvent *)
+{
+    if (!bar())
+        return;
+    const int width = owner()->width();
+    const int height = owner()->height();
+    QPainter painter(owner());
+    drawSkin(&painter, backgroundSkin, QRect(0, 0, width, height));
+    drawSkin(&painter, fillSkin, fillRect(width, height));
+    if (showText) {
+        const QString text = percentText();
+        if (!text.isEmpty())
+            drawStyledText(&painter, text, textStyle, 0, 0, width, height, true);
+    }
+}
+
+VelQProgressBar::VelQProgressBar(QWidget *parent)
+    : VelQControl(parent)
+{
+    // QProgressBar repaints a new value only when it differs from the one its
+    // own paintEvent drew last. That never runs here, so the value it keeps
+    // stays -1, and a bar set to -1 would keep showing its old fill.
+    connect(this, &QProgressBar::valueChanged, this, [this] { update(); });
+}
+
+} // namespace VelQtLib

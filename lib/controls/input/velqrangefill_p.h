@@ -1,0 +1,33 @@
+#ifndef VELQTLIB_VELQRANGEFILL_P_H
+#define VELQTLIB_VELQRANGEFILL_P_H
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <climits>
+
+namespace VelQtLib {
+
+// The part of `length` pixels that `value` has reached in [minimum, maximum],
+// truncated. Exact in 64-bit integers, where a floating-point fraction loses
+// pixels (53 of 100 on 100 pixels gives 52 in float); values outside the
+// range are clamped and an empty range reaches nothing.
+inline int filledLength(qint64 value, qint64 minimum, qint64 maximum, int length)
+{
+    if (length <= 0 || maximum <= minimum)
+        return 0;
+    const qint64 span = maximum - minimum;
+    const qint64 reached = std::clamp<qint64>(value - minimum, 0, span);
+    return int(reached * length / span);
+}
+
+// origin + (outer - inner) / 2, centring a document's size, which may lie
+// anywhere in the int range: saturated instead of overflowing.
+inline int centredOffset(int origin, int outer, int inner)
+{
+    return int(std::clamp<qint64>(origin + (qint64(outer) - inner) / 2, INT_MIN, INT_MAX));
+}
+
+} // namespace VelQtLib
+
+#endif

@@ -1,0 +1,74 @@
+#ifndef VELQTLIB_VELQSLIDER_H
+#define VELQTLIB_VELQSLIDER_H
+
+#include "layout/velqcontrol.h"
+#include "resources/velqstyles.h"
+#include "skin/velqcontrolbaseimpl.h"
+
+#include <QSize>
+#include <QSlider>
+
+namespace VelQtLib {
+
+class VelQSlider;
+
+// Channel, filled part and thumb of a slider. The control state is the
+// thumb's: hover only over the thumb, pressed only by a press on it.
+class VelQSliderImpl : public VelQControlBaseImpl
+{
+    Q_OBJECT
+public:
+    explicit VelQSliderImpl(QWidget *owner);
+    ~VelQSliderImpl() override;
+
+    bool loadStyle(const Json::Value &node);
+
+    void draw(QPainter *painter, const QRect &rect) override;
+    void onMousePress(QMouseEvent *event) override;
+    void onMouseRelease(QMouseEvent *event) override;
+    void onMouseMove(QMouseEvent *event) override;
+    void onEnter(QEvent *event) override;
+    void onLeave(QEvent *event) override;
+
+    // The filled part of the channel `channel` for the slider's value.
+    QRect fillRect(const QRect &channel) const;
+
+    VelQSkinStyle grooveSkin;
+    VelQSkinStyle fillSkin;
+    VelQSkinStyle thumbSkins[4];
+    // A document's sizes below 1 are raised to 1.
+    int channelSize = 10;
+    int thumbWidth = 20;
+    int thumbHeight = 20;
+
+private:
+    VelQSlider *slider() const;
+    void changeState(VelQControlState next);
+    bool isOnThumb(const QMouseEvent *event) const;
+};
+
+// The skinned slider. Value, stepping and dragging are QSlider's; the thumb's
+// size and its centring across the channel come from CScrollBarStyle.
+class VelQSlider : public VelQControl<QSlider, VelQSliderImpl, ForwardButton>
+{
+    Q_OBJECT
+public:
+    explicit VelQSlider(QWidget *parent = nullptr, Qt::Orientation orientation = Qt::Horizontal);
+
+    QString typeName() const override { return QStringLiteral("qtslider"); }
+
+    // (thumb width, thumb height).
+    QSize thumbSize() const;
+    // The thumb's extent along the channel.
+    int sliderLength() const;
+    // The thumb as the current style places it.
+    QRect thumbRect() const;
+
+protected:
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+};
+
+} // namespace VelQtLib
+
+#endif
