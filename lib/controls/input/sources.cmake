@@ -22,3 +22,12 @@ target_sources(VelQtLib PRIVATE
 target_sources(VelQtLib PRIVATE
     controls/input/velqtextedit.h controls/input/velqtextedit.cpp
 )
+target_sources(VelQtLib PRIVATE
+    controls/input/velqlineedit.h controls/input/velqlineedit.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/input/velqspinbox.h controls/input/velqspinbox.cpp
+)
+target_sources(VelQtLib PRIVATE
+    controls/input/velqlcdnumber.h controls/input/velqlcdnumber.cpp
+)

@@ -1,10 +1,13 @@
 #include "layout/velqcontrolregistry.h"
 
+#include "controls/input/velqlcdnumber.h"
+#include "controls/input/velqlineedit.h"
 #include "controls/input/velqprogressbar.h"
 #include "controls/input/velqscrollbar.h"
+#include "controls/input/velqslider.h"
+#include "controls/input/velqspinbox.h"
 #include "controls/input/velqswitch.h"
 #include "controls/input/velqtextedit.h"
-#include "controls/input/velqslider.h"
 #include "layout/velqcontrolcreator.h"
 
 namespace VelQtLib {
@@ -21,6 +24,12 @@ void registerInputControls()
     registerControlType("slider", &createControlOf<VelQSlider>);
     registerControlType("qtprogressbar", &createControlOf<VelQProgressBar>);
     registerControlType("progressbar", &createControlOf<VelQProgressBar>);
+    registerControlType("qtdedit", &createControlOf<VelQLineEdit>);
+    registerControlType("dedit", &createControlOf<VelQLineEdit>);
+    registerControlType("qtspinbox", &createControlOf<VelQSpinBox>);
+    registerControlType("spinbox", &createControlOf<VelQSpinBox>);
+    registerControlType("dnumedit", &createControlOf<VelQSpinBox>);
+    registerControlType("qtlcdnumber", &createControlOf<VelQLCDNumber>);
 }
 
 } // namespace VelQtLib

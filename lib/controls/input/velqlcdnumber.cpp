@@ -1,0 +1,103 @@
+#include "controls/input/velqlcdnumber.h"
+
+#include "resources/velqjson.h"
+#include "skin/velqstyleslots.h"
+
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace VelQtLib {
+
+namespace {
+
+// QLCDNumber takes 0 to 99 digits and complains about anything else.
+constexpr int kMaxDigits = 99;
+
+// "color" as hexadecimal text or as a number, either read as 0xRRGGBB.
+bool readDigitColor(const Json::Value &attr, QColor &out)
+{
+    const Json::Value *value = VelQJson::member(attr, "color");
+    if (!value)
+        return false;
+    std::string hex;
+    if (VelQJson::toString(*value, hex)) {
+        out = colorFromHex(hex);
+        return true;
+    }
+    // A negative number is the two's complement of a colour (-16777216 is
+    // 0xFF000000); numbers beyond 32 bits saturate.
+    int asInt = 0;
+    if (VelQJson::toInt(*value, asInt) && asInt < 0) {
+        out = QColor(QRgb(static_cast<uint32_t>(asInt)));
+        return true;
+    }
+    unsigned rgb = 0;
+    if (!VelQJson::toUInt(*value, rgb))
+        return false;
+    out = QColor(QRgb(rgb));
+    return true;
+}
+
+} // namespace
+
+VelQLCDNumberImpl::VelQLCDNumberImpl(QWidget *owner)
+    : VelQControlBaseImpl(owner)
+{
+}
+
+bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
+{
+    const bool result = beginLoad(&node);
+    VelQStyleSlots().skin(0, {&background}).apply(node);
+
+    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    auto *lcd = qobject_cast<QLCDNumber *>(owner());
+    if (!attr || !lcd)
+        return result;
+
+    int digits = 0;
+    if (VelQJson::readInt(*attr, "digitCount", digits))
+        lcd->setDigitCount(std::clamp(digits, 0, kMaxDigits));
+    readDigitColor(*attr, digitColor);
+    std::string text;
+    if (VelQJson::readString(*attr, "text", text))
+        lcd->display(QString::fromUtf8(text.data(), int(text.size())));
+    return result;
+}
+
+void VelQLCDNumberImpl::draw(QPainter *painter, const QRect &rect)
+{
+    drawSkin(painter, background, rect);
+
+    QWidget *lcd = owner();
+    if (!lcd)
+        return;
+    // Only the active group: an inactive or disabled window keeps the
+    // palette's own digit colours. Set from inside a paint, so only when it
+    // changes, or every paint would schedule the next one.
+    const QBrush brush(digitColor, Qt::SolidPattern);
+    if (lcd->palette().brush(QPalette::Active, QPalette::WindowText) != brush) {
+        QPalette palette = lcd->palette();
+        palette.setBrush(QPalette::Active, QPalette::WindowText, brush);
+        lcd->setPalette(palette);
+    }
+}
+
+VelQLCDNumber::VelQLCDNumber(QWidget *parent)
+    : VelQControl(parent)
+{
+    setFrameStyle(QFrame::NoFrame);
+    setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
+}
+
+void VelQLCDNumber::paintEvent(QPaintEvent *event)
+{
+    if (d())
+        d()->onPaint(event);
+    QLCDNumber::paintEvent(event);
+}
+
+} // namespace VelQtLib
