@@ -5,6 +5,7 @@
 #include "velqtlib.h"
 
 #include "inputtestsupport.h"
+#include "paintcounter.h"
 #include "qtwarningwatch.h"
 
 #include <QApplication>
@@ -31,20 +32,6 @@ std::unique_ptr<VelQLCDNumber> loadedLcd(const QByteArray &node, const QSize &si
 // One red 8 on the navy background.
 const char kRedEight[] =
     R"({"type":"qtlcdnumber","style":[["bg",0,0]],"attr":{"digitCount":1,"color":"ff0000","text":"8"}})";
-
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -213,8 +200,7 @@ void tst_VelQLCDNumber::digitColourCausesNoRepaintLoop()
 {
     auto lcd = loadedLcd(kRedEight);
     QVERIFY(lcd);
-    PaintCounter paints;
-    lcd->installEventFilter(&paints);
+    VelQtTest::PaintCounter paints(lcd.get());
     lcd->show();
     QVERIFY(QTest::qWaitForWindowExposed(lcd.get()));
     QTRY_VERIFY(paints.count > 0);

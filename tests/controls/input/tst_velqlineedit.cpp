@@ -5,6 +5,7 @@
 #include "velqtlib.h"
 
 #include "inputtestsupport.h"
+#include "paintcounter.h"
 #include "qtwarningwatch.h"
 
 #include <QAction>
@@ -121,19 +122,6 @@ QString describe(const VelQLineEditImpl &impl)
 }
 
 // Paint events the widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -408,8 +396,7 @@ void tst_VelQLineEdit::textRecordCausesNoRepaintLoop()
     FocusHost host;
     QVERIFY(host.show(loadedEdit(R"({"text":"WWW"})", styles)));
     VelQLineEdit *edit = host.edit;
-    PaintCounter paints;
-    edit->installEventFilter(&paints);
+    VelQtTest::PaintCounter paints(edit);
     QTRY_VERIFY(paints.count > 0);
     QTest::qWait(50);
 

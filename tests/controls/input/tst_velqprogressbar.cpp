@@ -1,6 +1,7 @@
 #include "controls/input/velqprogressbar.h"
 #include "layout/velqcontrolregistry.h"
 #include "velqtlib.h"
+#include "paintcounter.h"
 #include "qtwarningwatch.h"
 #include "../views/viewtestsupport.h"
 
@@ -292,25 +293,14 @@ void tst_VelQProgressBar::disabledLooksTheSame()
 // painted from skins never tells it.
 void tst_VelQProgressBar::repaintsOnEveryValue()
 {
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } counter;
-
     const auto bar = loadedBar(QByteArray());
     bar->setRange(-10, 10);
     bar->setValue(5);
     bar->show();
     QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
-    bar->installEventFilter(&counter);
+    VelQtTest::PaintCounter counter(bar.get());
     bar->setValue(-1);
-    QTRY_VERIFY(counter.paints > 0);
-    bar->removeEventFilter(&counter);
+    QTRY_VERIFY(counter.count > 0);
 }
 
 QTEST_MAIN(tst_VelQProgressBar)

@@ -6,6 +6,7 @@
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
 
+#include "paintcounter.h"
 #include "qtwarningwatch.h"
 #include "../views/viewtestsupport.h"
 
@@ -102,21 +103,6 @@ struct EditWindow
     }
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -430,11 +416,11 @@ void tst_VelQTextEdit::sizeBelowOneKeepsTheInheritedSize()
 void tst_VelQTextEdit::paintingSettles()
 {
     EditWindow w;
-    PaintCounter *counter = nullptr;
+    std::unique_ptr<VelQtTest::PaintCounter> counter;
     QVERIFY(w.build(QStringLiteral(R"({"type":"qttext",
         "style":[["red",0,0],["bigRed",0,4],["bigGreen",0,5]],"attr":{"text":"abc","tip":"Tip"}})"),
                     QSize(200, 100)));
-    counter = new PaintCounter(w.edit->viewport());
+    counter = std::make_unique<VelQtTest::PaintCounter>(w.edit->viewport());
     w.edit->viewport()->update();
     QTRY_VERIFY(counter->count > 0);
 
@@ -445,7 +431,6 @@ void tst_VelQTextEdit::paintingSettles()
         QTest::qWait(100);
         QCOMPARE(counter->count, 0);
     }
-    delete counter;
 }
 
 void tst_VelQTextEdit::attrKeys_data()
