@@ -413,7 +413,12 @@ const AttrKey kAttrKeys[] = {
     {"spacing", AttrKind::Int},       {"itemMode", AttrKind::Code},     {"size", AttrKind::Int},
     {"leftText", AttrKind::Text},     {"rightText", AttrKind::Text},    {"thumbW", AttrKind::Int},
     {"thumbH", AttrKind::Int},        {"speed", AttrKind::Int},         {"margin", AttrKind::Int},
-    {"on", AttrKind::Bool},           {"color", AttrKind::Int},
+    {"on", AttrKind::Bool},           {"color", AttrKind::Int},         {"isHor", AttrKind::Bool},
+    {"channelSize", AttrKind::Int},   {"min", AttrKind::Int},           {"max", AttrKind::Int},
+    {"val", AttrKind::Int},           {"ispassord", AttrKind::Bool},    {"shortcut", AttrKind::Bool},
+    {"tip", AttrKind::Text},          {"leftMargin", AttrKind::Int},    {"rightMargin", AttrKind::Int},
+    {"topMargin", AttrKind::Int},     {"bottomMargin", AttrKind::Int},  {"digitCount", AttrKind::Int},
+    {"itemSize", AttrKind::Int},      {"itemSpace", AttrKind::Int},
 };
 
 class DocumentMaker
