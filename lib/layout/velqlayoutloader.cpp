@@ -16,10 +16,10 @@ namespace VelQtLib {
 
 namespace {
 
-// Fixed sizes outside what Qt accepts would only be clamped with a warning.
-int boundedSize(int size)
+// A window no larger than a backing store can hold.
+int windowSide(int size)
 {
-    return std::clamp(size, 0, QWIDGETSIZE_MAX);
+    return std::clamp(size, 0, VelQWindow::MaxSide);
 }
 
 void applyWindowKeys(const Json::Value &document, VelQWindow *window)
@@ -27,9 +27,9 @@ void applyWindowKeys(const Json::Value &document, VelQWindow *window)
     int number = 0;
     bool flag = false;
     if (VelQJson::readInt(document, "w", number))
-        window->setFixedWidth(boundedSize(number));
+        window->setFixedWidth(windowSide(number));
     if (VelQJson::readInt(document, "h", number))
-        window->setFixedHeight(boundedSize(number));
+        window->setFixedHeight(windowSide(number));
     if (VelQJson::readBool(document, "trans", flag) && flag) {
         window->setWindowFlag(Qt::FramelessWindowHint, true);
         window->setAttribute(Qt::WA_TranslucentBackground, true);
@@ -46,6 +46,67 @@ void applyWindowKeys(const Json::Value &document, VelQWindow *window)
     if (VelQJson::readBool(document, "onlyDragCaption", flag))
         window->setOnlyDragCaption(flag);
 }
+
+int libraryControlsIn(const QWidget *root, Qt::FindChildOptions options)
+{
+    if (!root)
+        return 0;
+    int count = 0;
+    for (QWidget *widget : root->findChildren<QWidget *>(QString(), options)) {
+        if (asControl(widget))
+            ++count;
+    }
+    return count;
+}
+
+// Builds nodes within the ceilings; one builder serves one load, so the
+// window's budget is counted once.
+class DocumentBuilder
+{
+public:
+    explicit DocumentBuilder(const QWidget *parent)
+        : m_controlsLeft(VelQMaxControlsPerWindow
+                         - (parent ? libraryControlsIn(parent->window(), Qt::FindChildrenRecursively) : 0))
+    {
+    }
+
+    // Whether a parent that already has `siblings` children may get another.
+    bool hasRoom(int siblings) const { return siblings < VelQMaxChildrenPerParent && m_controlsLeft > 0; }
+
+    QWidget *build(const Json::Value &node, QWidget *parent)
+    {
+        std::string type;
+        if (!VelQJson::readString(node, "type", type))
+            return nullptr;
+        // Registered names are zero-terminated: a type with a zero byte
+        // inside names none of them (its C string would name another type).
+        if (type.find('\0') != std::string::npos)
+            return nullptr;
+        // Scroll bars belong to the scroll areas that create them.
+        if (type == "qtscrollbar")
+            return nullptr;
+        QWidget *widget = createControl(type.c_str(), node, parent);
+        if (!widget)
+            return nullptr;
+        --m_controlsLeft;
+
+        if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
+            int built = 0;
+            const Json::ArrayIndex count = children->size();
+            for (Json::ArrayIndex i = 0; i < count && hasRoom(built); ++i) {
+                const Json::Value *child = VelQJson::element(*children, i);
+                if (child && build(*child, widget))
+                    ++built;
+            }
+        }
+        if (IVelQControlBase *control = asControl(widget))
+            control->finishLoad();
+        return widget;
+    }
+
+private:
+    int m_controlsLeft;
+};
 
 } // namespace
 
@@ -70,16 +131,19 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
     if (!elements || elements->empty())
         return nullptr;
 
+    DocumentBuilder builder(parent);
+    int siblings = libraryControlsIn(parent, Qt::FindDirectChildrenOnly);
     QWidget *last = nullptr;
     const Json::ArrayIndex count = elements->size();
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *item = VelQJson::element(*elements, i);
-        last = item ? buildNode(*item, parent) : nullptr;
+        last = item && builder.hasRoom(siblings) ? builder.build(*item, parent) : nullptr;
         IVelQControlBase *control = asControl(last);
         if (!control) {
             last = nullptr;
             continue;
         }
+        ++siblings;
         if (VelQControlBase *base = control->controlBase())
             base->relayout();
     }
@@ -88,26 +152,10 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
 
 QWidget *buildNode(const Json::Value &node, QWidget *parent)
 {
-    std::string type;
-    if (!VelQJson::readString(node, "type", type))
+    DocumentBuilder builder(parent);
+    if (!builder.hasRoom(libraryControlsIn(parent, Qt::FindDirectChildrenOnly)))
         return nullptr;
-    // Scroll bars belong to the scroll areas that create them.
-    if (type == "qtscrollbar")
-        return nullptr;
-    QWidget *widget = createControl(type.c_str(), node, parent);
-    if (!widget)
-        return nullptr;
-
-    if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
-        const Json::ArrayIndex count = children->size();
-        for (Json::ArrayIndex i = 0; i < count; ++i) {
-            if (const Json::Value *child = VelQJson::element(*children, i))
-                buildNode(*child, widget);
-        }
-    }
-    if (IVelQControlBase *control = asControl(widget))
-        control->finishLoad();
-    return widget;
+    return builder.build(node, parent);
 }
 
 } // namespace VelQtLib

@@ -1,12 +1,16 @@
 #include "resources/velqresourcemanager.h"
 
 #include "resources/velqjson.h"
+#include "resources/velqregularfile.h"
 #include "resources/velqzipreader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -33,16 +37,37 @@ std::string packageKey(std::string name)
     return name;
 }
 
-// A file that is missing, unreadable or empty counts as absent.
+// A file that is missing, unreadable, empty or not a regular file counts as
+// absent.
 bool readWholeFile(const QString &path, QByteArray &out)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return false;
     out = bytes;
+    return true;
+}
+
+// Decodes what `reader` reads, unless the image it declares would take more
+// than the limit once decoded; a reader that cannot tell the size before
+// decoding is refused too. Nothing is allocated for a refused image.
+bool readBoundedImage(QImageReader &reader, QImage &out)
+{
+    const QSize size = reader.size();
+    if (size.isEmpty())
+        return false;
+    // No less than 4 bytes a pixel: narrower formats become 32-bit when
+    // painted.
+    const qint64 bytesPerPixel = std::max<qint64>(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    if (qint64(size.width()) * size.height() * bytesPerPixel > VelQResourceManager::MaxImageBytes)
+        return false;
+    QImage image;
+    if (!reader.read(&image) || image.width() == 0)
+        return false;
+    out = std::move(image);
     return true;
 }
 
@@ -225,7 +250,11 @@ QImage *VelQResourceManager::findImage(const QString &name)
     uint32_t size = 0;
     bool decoded = false;
     if (packageData(name, data, size) && !m_undecodableEntries.contains(data)) {
-        decoded = image->loadFromData(reinterpret_cast<const uchar *>(data), static_cast<int>(size));
+        QByteArray bytes = QByteArray::fromRawData(data, static_cast<int>(size));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        decoded = readBoundedImage(reader, *image);
         if (!decoded)
             m_undecodableEntries.insert(data);
     }
@@ -234,16 +263,20 @@ QImage *VelQResourceManager::findImage(const QString &name)
         // about one.
         if (name.contains(QChar(0)))
             return nullptr;
-        QString path = m_baseDirectory + name;
-        if (!QFile::exists(path)) {
-            path = m_baseDirectory + QStringLiteral("images/") + name;
-            if (!QFile::exists(path))
+        // Only regular files, so a name cannot make the lookup wait on a
+        // pipe or a device; anything else counts as no file.
+        QFile file(m_baseDirectory + name);
+        if (!openRegularFile(file)) {
+            file.setFileName(m_baseDirectory + QStringLiteral("images/") + name);
+            if (!openRegularFile(file))
                 return nullptr;
         }
-        *image = QImage(path);
+        // The reader takes the format from the file name first, as
+        // QImage(path) does.
+        QImageReader reader(&file);
+        if (!readBoundedImage(reader, *image))
+            return nullptr;
     }
-    if (image->width() == 0)
-        return nullptr;
     QImage *stored = image.release();
     m_images.insert(name, stored);
     return stored;

@@ -54,6 +54,10 @@ public:
     bool findTextStyle(const QString &name, VelQTextStyle &out) const;
 
     // Images and glyphs. The cache owns the images until destruction.
+    // An image whose declared size would take more than MaxImageBytes once
+    // decoded (at least 4 bytes a pixel, e.g. 8192 x 4096) is refused before
+    // decoding and counts as missing.
+    static constexpr qint64 MaxImageBytes = qint64(128) << 20;
     QImage *findImage(const QString &name);
     void createBuiltinGlyphs();
 

@@ -1,8 +1,8 @@
 #include "resources/velqzipreader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "resources/velqregularfile.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 namespace VelQtLib {
@@ -15,12 +15,21 @@ VelQZipReader::~VelQZipReader()
 bool VelQZipReader::open(const QByteArray &fileName)
 {
     close();
-    if (fileName.isEmpty())
+    // The archive is measured on the descriptor it is read from: the name is
+    // looked up once, as the bytes given, never decoded again.
+    qint64 fileSize = 0;
+    const int fd = openRegularFile(fileName, fileSize);
+    if (fd < 0)
         return false;
     int error = 0;
-    m_archive = zip_open(fileName.constData(), ZIP_RDONLY, &error);
-    m_archiveSize = static_cast<uint64_t>(QFileInfo(QFile::decodeName(fileName)).size());
-    return m_archive != nullptr;
+    m_archive = zip_fdopen(fd, 0, &error);
+    if (!m_archive) {
+        // libzip takes the descriptor over only when it succeeds.
+        ::close(fd);
+        return false;
+    }
+    m_archiveSize = static_cast<uint64_t>(fileSize);
+    return true;
 }
 
 void VelQZipReader::close()

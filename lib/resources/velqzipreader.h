@@ -19,6 +19,8 @@ public:
     VelQZipReader(const VelQZipReader &) = delete;
     VelQZipReader &operator=(const VelQZipReader &) = delete;
 
+    // Opens the archive whose file these bytes name; only a regular file is
+    // opened.
     bool open(const QByteArray &fileName);
     void close();
     bool isOpen() const { return m_archive != nullptr; }

@@ -25,7 +25,7 @@ int clampToInt(qint64 value)
 
 int boundedSize(qint64 size)
 {
-    return static_cast<int>(std::clamp<qint64>(size, 0, QWIDGETSIZE_MAX));
+    return static_cast<int>(std::clamp<qint64>(size, 0, VelQWindow::MaxSide));
 }
 
 // Edge resizing pins the size (minimum = maximum) at every step.
@@ -171,27 +171,37 @@ bool VelQWindowImpl::resizeBy(const QPoint &g)
     qint64 y = pos.y();
     // 64-bit steps: a huge delta or minimum must not wrap around. While a
     // step is held at the minimum lastGlobalPos stays put, so the edge
-    // follows the mouse again only once it comes back past the limit.
+    // follows the mouse again only once it comes back past the limit. At the
+    // window's largest size the edge stops where that size is reached and
+    // lastGlobalPos moves only as far, to the same effect.
     if (edges.horizontal) {
-        const qint64 dx = qint64(g.x()) - m_lastGlobalPos.x();
-        const qint64 newWidth = window->width() + edges.horizontal * dx;
+        qint64 dx = qint64(g.x()) - m_lastGlobalPos.x();
+        qint64 newWidth = window->width() + edges.horizontal * dx;
         if (newWidth < m_minWidth) {
             setFixedWindowWidth(window, m_minWidth);
         } else {
+            if (newWidth > VelQWindow::MaxSide) {
+                newWidth = VelQWindow::MaxSide;
+                dx = edges.horizontal * (newWidth - window->width());
+            }
             setFixedWindowWidth(window, newWidth);
-            m_lastGlobalPos.setX(g.x());
+            m_lastGlobalPos.setX(clampToInt(m_lastGlobalPos.x() + dx));
             if (edges.horizontal < 0)
                 x += dx;
         }
     }
     if (edges.vertical) {
-        const qint64 dy = qint64(g.y()) - m_lastGlobalPos.y();
-        const qint64 newHeight = window->height() + edges.vertical * dy;
+        qint64 dy = qint64(g.y()) - m_lastGlobalPos.y();
+        qint64 newHeight = window->height() + edges.vertical * dy;
         if (newHeight < m_minHeight) {
             setFixedWindowHeight(window, m_minHeight);
         } else {
+            if (newHeight > VelQWindow::MaxSide) {
+                newHeight = VelQWindow::MaxSide;
+                dy = edges.vertical * (newHeight - window->height());
+            }
             setFixedWindowHeight(window, newHeight);
-            m_lastGlobalPos.setY(g.y());
+            m_lastGlobalPos.setY(clampToInt(m_lastGlobalPos.y() + dy));
             if (edges.vertical < 0)
                 y += dy;
         }

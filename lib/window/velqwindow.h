@@ -87,6 +87,10 @@ class VelQWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // The largest width and height the window takes from a document or an
+    // edge resize: an 8192 x 8192 backing store of 32-bit pixels is 256 MiB.
+    static constexpr int MaxSide = 8192;
+
     explicit VelQWindow(QWidget *parent = nullptr);
     ~VelQWindow() override;
 

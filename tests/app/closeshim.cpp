@@ -1,11 +1,13 @@
 // Preloaded into the real client by tst_velqtnetdisk_process. Once the
-// event loop runs, it reports what the window shows and then clicks
-// "btnClose" (or closes the window when there is none), so the test can see
-// the event loop reached and the exit code of a normal close.
+// event loop runs and the window is exposed, it paints the window, reports
+// what it shows and then clicks "btnClose" (or closes the window when there
+// is none), so the test can see the event loop reached and the exit code of
+// a normal close.
 //
 // Output, one line each, on stdout:
 //   loop                      the event loop delivered our timer
 //   window <visible> <myDiskMainVisible> <modelRows...>
+//   size <width> <height>     of the window
 //   icons <names of rows 20-99 of the first model, comma separated>
 //   close <button|window>
 
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -38,14 +41,27 @@ QWidget *clientWindow()
     return nullptr;
 }
 
+// A window never exposed is reported as it is after some 5 s.
+constexpr int MaxExposeWaits = 100;
+int g_exposeWaits = 0;
+
 void reportAndClose()
 {
-    report("loop");
+    if (g_exposeWaits == 0)
+        report("loop");
     QWidget *window = clientWindow();
     if (!window) {
         report("window none");
         return;
     }
+    // However long the build took, the window has been shown on the screen
+    // and painted in full before it closes.
+    QWindow *handle = window->windowHandle();
+    if (handle && !handle->isExposed() && ++g_exposeWaits < MaxExposeWaits) {
+        QTimer::singleShot(50, reportAndClose);
+        return;
+    }
+    window->repaint();
     const QWidget *page = window->findChild<QWidget *>(QStringLiteral("MyDiskMain"));
     QByteArray line = "window " + QByteArray::number(window->isVisible()) + ' '
         + QByteArray::number(page && page->isVisible());
@@ -53,6 +69,7 @@ void reportAndClose()
     for (const QStandardItemModel *model : models)
         line += ' ' + QByteArray::number(model->rowCount());
     report(line);
+    report("size " + QByteArray::number(window->width()) + ' ' + QByteArray::number(window->height()));
     if (!models.isEmpty()) {
         QStringList icons;
         for (int row = 20; row < models.first()->rowCount(); ++row)

@@ -7,8 +7,10 @@
 # it with xdotool and checks the screen: the Transfer view after a click on
 # "btnTransfer", every row checked after a click on the header check box,
 # the window filling the screen and coming back with "cbkMax", and exit
-# code 0 after "btnClose". Positions come from scripts/lib/layout.sh, which
-# takes them from the layout documents. Exits 77 (skipped) without Xvfb.
+# code 0 after "btnClose". Then, from plain documents, a window that asks
+# for 33000 x 33000: held to 8192 a side, painted and closed with exit code
+# 0. Positions come from scripts/lib/layout.sh, which takes them from the
+# layout documents. Exits 77 (skipped) without Xvfb.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -217,6 +219,50 @@ if xsession_wait 100 app_gone; then
     check "btnClose ends the client with exit code 0 (got $status)" eval '((status == 0))'
 else
     check "btnClose ends the client" false
+fi
+
+# --- a document asking for a 33000 x 33000 window ----------------------------------
+#
+# X11 refuses a shared-memory backing store that large, and Qt then flushed
+# into the refused one. The window is held to 8192 a side; the client paints
+# it, stays alive and closes normally. Plain documents, no package: the
+# package's own Mainframe.json would win over the edited one.
+
+if [[ -n "$app_pid" ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+fi
+big="$work/big"
+mkdir "$big"
+cp "$root"/package/*.json "$big/"
+sed -i -E '0,/"w": *[0-9]+/s//"w": 33000/; 0,/"h": *[0-9]+/s//"h": 33000/' "$big/Mainframe.json"
+(cd "$big" && exec "$binary") &
+app_pid=$!
+window=
+if ! xsession_wait 150 find_window; then
+    check "the 33000 x 33000 document opens a window" false
+else
+    check "the 33000 x 33000 document opens an 8192x8192 window" xsession_wait 50 has_size 8192 8192
+    # An expose of the whole window paints and flushes all of it.
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 1
+    # The screen rather than the window: grabbing a window this large (or a
+    # larger one, should the bound fail) takes too long.
+    timeout 20 import -window root "$shots/huge.png" || true
+    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo none)
+    check "the client survives painting it (peak ${peak_kb} kB)" eval '! app_gone'
+    check "and holds under 600 MB" eval '[[ "$peak_kb" =~ ^[0-9]+$ ]] && ((peak_kb < 600 * 1024))'
+    # Its close button lies off the screen: the window manager closes it.
+    xdotool key alt+F4 || true
+fi
+if xsession_wait 100 app_gone; then
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    check "it closes with exit code 0 (got $status)" eval '((status == 0))'
+else
+    check "it closes" false
 fi
 
 if ((failures > 0)); then

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,41 @@ struct Run
 bool copyInto(const QString &source, const QDir &folder)
 {
     return QFile::copy(source, folder.filePath(QFileInfo(source).fileName()));
+}
+
+// Rewrites the document `name` in `folder` through `change`.
+bool editDocument(const QDir &folder, const char *name, const std::function<void(QJsonObject &)> &change)
+{
+    QFile file(folder.filePath(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.isEmpty())
+        return false;
+    change(root);
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return file.resize(0) && file.write(bytes) == bytes.size();
+}
+
+// 30,000 buttons more in the My Disk page, all at one place.
+void addButtons(QJsonObject &root)
+{
+    QJsonArray elements = root.value(QStringLiteral("elements")).toArray();
+    QJsonObject page = elements.at(0).toObject();
+    QJsonArray children = page.value(QStringLiteral("child")).toArray();
+    for (int i = 0; i < 30000; ++i) {
+        children.append(QJsonObject{{"type", "qtbutton"}, {"name", QStringLiteral("extra%1").arg(i)},
+                                    {"x", 10}, {"y", 10}, {"w", 80}, {"h", 24}});
+    }
+    page.insert(QStringLiteral("child"), children);
+    elements.replace(0, page);
+    root.insert(QStringLiteral("elements"), elements);
+}
+
+void hugeWindow(QJsonObject &root)
+{
+    root.insert(QStringLiteral("w"), 33000);
+    root.insert(QStringLiteral("h"), 33000);
 }
 
 } // namespace
@@ -72,12 +108,20 @@ void TestVelQtNetDiskProcess::closesWithExitCodeZero_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QByteArray>("window");
     QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<QByteArray>("size"); // empty: not compared
 
     // "window <visible> <My Disk page visible> <rows of each list>"
-    QTest::newRow("package") << QStringLiteral("package") << QByteArray("1 1 100 100") << QByteArray("button");
+    QTest::newRow("package") << QStringLiteral("package") << QByteArray("1 1 100 100") << QByteArray("button")
+                             << QByteArray("1260 760");
     QTest::newRow("plain files, no package") << QStringLiteral("files") << QByteArray("1 1 100 100")
-                                             << QByteArray("button");
-    QTest::newRow("nothing at all") << QStringLiteral("empty") << QByteArray("1 0 100 100") << QByteArray("window");
+                                             << QByteArray("button") << QByteArray("1260 760");
+    QTest::newRow("nothing at all") << QStringLiteral("empty") << QByteArray("1 0 100 100") << QByteArray("window")
+                                    << QByteArray();
+    // Documents a hostile author wrote: the client still opens and closes.
+    QTest::newRow("30,000 more buttons on My Disk") << QStringLiteral("buttons") << QByteArray("1 1 100 100")
+                                                    << QByteArray("button") << QByteArray("1260 760");
+    QTest::newRow("a 33000 x 33000 window") << QStringLiteral("window") << QByteArray("1 1 100 100")
+                                            << QByteArray("button") << QByteArray("8192 8192");
 }
 
 void TestVelQtNetDiskProcess::closesWithExitCodeZero()
@@ -85,26 +129,34 @@ void TestVelQtNetDiskProcess::closesWithExitCodeZero()
     QFETCH(QString, setup);
     QFETCH(QByteArray, window);
     QFETCH(QByteArray, close);
+    QFETCH(QByteArray, size);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QDir dir(folder.path());
+    const bool plainFiles = setup != QLatin1String("package") && setup != QLatin1String("empty");
     if (setup == QLatin1String("package")) {
         QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_FILE), dir));
-    } else if (setup == QLatin1String("files")) {
+    } else if (plainFiles) {
         for (const char *document : Documents)
             QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_SOURCE_DIR "/") + QLatin1String(document), dir));
         QVERIFY(!dir.exists(QStringLiteral("VizOdov.data")));
     }
+    if (setup == QLatin1String("buttons"))
+        QVERIFY(editDocument(dir, "MyDisk.json", addButtons));
+    else if (setup == QLatin1String("window"))
+        QVERIFY(editDocument(dir, "Mainframe.json", hugeWindow));
 
     const Run result = run(folder.path());
     QCOMPARE(result.exitStatus, QProcess::NormalExit);
     QVERIFY2(result.report.contains("loop"), "the event loop was never reached");
     QCOMPARE(result.report.value("window"), window);
+    if (!size.isEmpty())
+        QCOMPARE(result.report.value("size"), size);
     QCOMPARE(result.report.value("close"), close);
     QCOMPARE(result.exitCode, 0);
     // The client writes nothing into its working folder.
-    const int expectedEntries = setup == QLatin1String("package") ? 1 : setup == QLatin1String("files") ? 6 : 0;
+    const int expectedEntries = setup == QLatin1String("package") ? 1 : plainFiles ? 6 : 0;
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), expectedEntries);
 }
 

@@ -1002,6 +1002,8 @@ private slots:
     void gridHeaderHeightIsBounded();
     void listSpacingIsBounded_data();
     void listSpacingIsBounded();
+    void manySiblingsPaint_data();
+    void manySiblingsPaint();
 
 private:
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
@@ -1676,6 +1678,51 @@ void tst_Robustness::listSpacingIsBounded()
     host.show();
     list->doItemsLayout();
     renderInto(&host, host.size());
+}
+
+void tst_Robustness::manySiblingsPaint_data()
+{
+    QTest::addColumn<int>("siblings");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("built");
+
+    // Qt paints overlapping siblings one stack frame each: 30,000 buttons in
+    // one parent overflowed the stack, and so did 4,000 on each of eight
+    // levels when every level's container comes first.
+    QTest::newRow("30,000 buttons in one parent") << 30000 << 1 << 1 + 1024;
+    QTest::newRow("4,000 siblings eight deep") << 4000 << 8 << 4096;
+}
+
+void tst_Robustness::manySiblingsPaint()
+{
+    QFETCH(int, siblings);
+    QFETCH(int, levels);
+    QFETCH(int, built);
+
+    QByteArray buttons;
+    for (int i = 0; i < siblings; ++i)
+        buttons += R"({"type":"qtbutton","name":"b)" + QByteArray::number(i)
+            + R"(","x":10,"y":10,"w":80,"h":24,"attr":{"text":"OK"}},)";
+    buttons.chop(1);
+    QByteArray content = buttons;
+    for (int level = 0; level < levels; ++level) {
+        const QByteArray container = R"({"type":"qtcontainer","layout":{"type":1,"x":0,"y":0,"r":0,"b":0},"child":[)"
+            + content + "]}";
+        content = level + 1 < levels ? container + ',' + buttons : container;
+    }
+    const QByteArray text = R"({"elements":[)" + content + "]}";
+    Json::Value document;
+    QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), document));
+
+    auto window = std::make_unique<VelQWindow>();
+    window->resize(400, 300);
+    buildElements(document, window.get());
+    resizeAndRender(window.get(), QSize(500, 400));
+    resizeAndRender(window.get(), QSize(120, 90));
+    int controls = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        controls += asControl(widget) ? 1 : 0;
+    QCOMPARE(controls, built);
 }
 
 QTEST_MAIN(tst_Robustness)

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 using namespace VelQtLib;
 using VelQtTest::TestControl;
 using VelQtTest::TestControlImpl;
@@ -33,6 +35,23 @@ QStringList childNames(QWidget *parent)
     for (QWidget *child : directChildren(parent))
         names << child->objectName();
     return names;
+}
+
+// `count` test nodes, comma-separated, named prefix0, prefix1, ...
+QByteArray testNodes(int count, const char *prefix = "n")
+{
+    QByteArrayList nodes;
+    for (int i = 0; i < count; ++i)
+        nodes << R"({"type": "qttest", "name": ")" + QByteArray(prefix) + QByteArray::number(i) + R"("})";
+    return nodes.join(',');
+}
+
+int libraryControls(const QWidget *root)
+{
+    int count = 0;
+    for (QWidget *widget : root->findChildren<QWidget *>())
+        count += asControl(widget) ? 1 : 0;
+    return count;
 }
 
 // Nodes nested `depth` levels deep, each the only child of the one above.
@@ -60,6 +79,8 @@ private slots:
     void windowKeysApplyToWindows();
     void windowKeysIgnoredElsewhere();
     void windowAlwaysFrameless();
+    void windowSizeIsBounded_data();
+    void windowSizeIsBounded();
     void unusableDocumentBuildsNothing_data();
     void unusableDocumentBuildsNothing();
     void emptyElementsBuildNothing();
@@ -72,6 +93,8 @@ private slots:
     void twoDocumentsIntoOneParent();
     void wrongKindsReadAsAbsent();
     void deepNesting();
+    void childrenPerParentCeiling();
+    void controlsPerWindowCeiling();
     void packageBeforeDisk();
     void documentEndsAtZeroByte();
 
@@ -85,6 +108,9 @@ void tst_VelQLayoutLoader::initTestCase()
 {
     registerControlType("qttest", &TestControl::create);
     registerControlType("test", &TestControl::create);
+    // Registered like the real scroll bar, so that refusing its nodes is the
+    // loader's doing.
+    registerControlType("qtscrollbar", &TestControl::create);
     m_previousDir = QDir::currentPath();
 }
 
@@ -174,6 +200,31 @@ void tst_VelQLayoutLoader::windowAlwaysFrameless()
     QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
 }
 
+void tst_VelQLayoutLoader::windowSizeIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QSize>("expected");
+
+    // No side beyond 8192: a backing store of 8192 x 8192 is 256 MiB.
+    QTest::newRow("ordinary") << QByteArray(R"("w": 1260, "h": 760)") << QSize(1260, 760);
+    QTest::newRow("at the ceiling") << QByteArray(R"("w": 8192, "h": 8192)") << QSize(8192, 8192);
+    QTest::newRow("one beyond") << QByteArray(R"("w": 8193, "h": 100)") << QSize(8192, 100);
+    QTest::newRow("33000 a side") << QByteArray(R"("w": 33000, "h": 33000)") << QSize(8192, 8192);
+    QTest::newRow("beyond the int range") << QByteArray(R"("w": 1e12, "h": 4294967296)") << QSize(8192, 8192);
+    QTest::newRow("negative") << QByteArray(R"("w": -5, "h": -2147483648)") << QSize(0, 0);
+}
+
+void tst_VelQLayoutLoader::windowSizeIsBounded()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QSize, expected);
+    writeFile("win.json", "{" + keys + R"(, "elements": [{"type": "qttest"}]})");
+    VelQWindow window;
+    QVERIFY(loadLayoutFile(&window, "win.json"));
+    QCOMPARE(window.minimumSize(), expected);
+    QCOMPARE(window.maximumSize(), expected);
+}
+
 void tst_VelQLayoutLoader::unusableDocumentBuildsNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // null: no file at all
@@ -219,6 +270,8 @@ void tst_VelQLayoutLoader::skippedNodesTakeTheirChildren()
         {"type": "qtunknown", "child": [{"type": "qttest", "name": "lost3"}]},
         {"type": "qtscrollbar", "child": [{"type": "qttest", "name": "lost4"}]},
         {"type": "Qttest", "name": "lost5"},
+        {"type": "qtscrollbar\u0000x", "child": [{"type": "qttest", "name": "lost6"}]},
+        {"type": "qttest\u0000x", "name": "lost7"},
         7, "qttest", null, [],
         {"type": "qttest", "name": "kept", "child": [
             {"type": "qtscrollbar", "name": "bar"},
@@ -358,6 +411,75 @@ void tst_VelQLayoutLoader::deepNesting()
         w = kids.isEmpty() ? nullptr : kids.first();
     }
     QCOMPARE(levels, depth);
+}
+
+void tst_VelQLayoutLoader::childrenPerParentCeiling()
+{
+    // At most 1024 children under one parent; earlier documents count.
+    writeFile("first.json", "{\"elements\": [" + testNodes(1000, "a") + "]}");
+    writeFile("second.json", "{\"elements\": [" + testNodes(100, "b") + "]}");
+    QWidget parent;
+    QWidget *last = loadLayoutFile(&parent, "first.json");
+    QVERIFY(last);
+    QCOMPARE(last->objectName(), QStringLiteral("a999"));
+    // The last item is beyond the ceiling, so there is no result.
+    QVERIFY(!loadLayoutFile(&parent, "second.json"));
+    const QStringList names = childNames(&parent);
+    QCOMPARE(names.size(), 1024);
+    QCOMPARE(names.last(), QStringLiteral("b23"));
+
+    // The children of a full parent are skipped; its siblings still build.
+    writeFile("nested.json", R"({"elements": [{"type": "qttest", "name": "full", "child": [)" + testNodes(1500)
+                                 + R"(, {"type": "qttest", "name": "late", "child": [{"type": "qttest"}]}]},
+                                 {"type": "qttest", "name": "after", "child": [{"type": "qttest", "name": "kid"}]}]})");
+    QWidget other;
+    QWidget *after = loadLayoutFile(&other, "nested.json");
+    QVERIFY(after);
+    QCOMPARE(after->objectName(), QStringLiteral("after"));
+    QWidget *full = other.findChild<QWidget *>("full");
+    QCOMPARE(directChildren(full).size(), 1024);
+    QVERIFY(!other.findChild<QWidget *>("late"));
+    QCOMPARE(childNames(after), QStringList{"kid"});
+    // Skipped nodes do not take up places.
+    writeFile("skips.json", R"({"elements": [{"type": "qttest", "name": "top", "child": [)"
+                                + QByteArray(R"({"type": "nothing"},)").repeated(2000) + testNodes(3) + "]}]}");
+    QWidget third;
+    QCOMPARE(directChildren(loadLayoutFile(&third, "skips.json")).size(), 3);
+}
+
+void tst_VelQLayoutLoader::controlsPerWindowCeiling()
+{
+    // Ceilings per parent alone would not do: Qt paints siblings
+    // recursively, so the stack frames add up along a widget's ancestry (a
+    // container first among 1000 siblings is painted 1000 frames deep). Eight
+    // levels of 1000 siblings, each level's container first:
+    QByteArray level = testNodes(999);
+    for (int depth = 0; depth < 7; ++depth)
+        level = R"({"type": "qttest", "x": 0, "y": 0, "w": 300, "h": 200, "child": [)" + level + "]}," + testNodes(999);
+    writeFile("levels.json", "{\"elements\": [" + level + "]}");
+
+    QWidget window;
+    window.resize(300, 200);
+    loadLayoutFile(&window, "levels.json");
+    // At most 4096 library controls in one window's tree, built depth
+    // first: all of them under the first top-level container.
+    QCOMPARE(libraryControls(&window), 4096);
+    QCOMPARE(directChildren(&window).size(), 1);
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+
+    // A later document finds the window full, whichever parent it goes to.
+    writeFile("more.json", "{\"elements\": [" + testNodes(5) + "]}");
+    QVERIFY(!loadLayoutFile(directChildren(&window).first(), "more.json"));
+    QVERIFY(!loadLayoutFile(&window, "more.json"));
+    QCOMPARE(libraryControls(&window), 4096);
+    Json::Value node;
+    const char *text = R"({"type": "qttest"})";
+    QVERIFY(VelQJson::parseDocument(text, std::strlen(text), node));
+    QVERIFY(!buildNode(node, &window));
+    // A widget of its own has room again.
+    QWidget fresh;
+    QVERIFY(buildNode(node, &fresh));
 }
 
 void tst_VelQLayoutLoader::packageBeforeDisk()

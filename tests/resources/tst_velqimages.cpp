@@ -1,12 +1,17 @@
 #include "resources/velqresourcemanager.h"
 
+#include "blockingpaths.h"
 #include "qtwarningwatch.h"
+#include "zeropng.h"
 #include "zipbuilder.h"
 
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace VelQtLib;
 using VelQtTest::ZipBuilder;
+using VelQtTest::zeroPng;
 
 namespace {
 
@@ -24,6 +29,20 @@ bool saveSolid(const QString &path, int size, QRgb colour)
     return solid(size, colour).save(path, "PNG");
 }
 
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The most memory the process has held so far, in MiB.
+long peakMemoryMiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024; // KiB on Linux
+}
+
 } // namespace
 
 class tst_VelQImages : public QObject
@@ -34,6 +53,13 @@ private slots:
     void init();
     void cleanup();
 
+    // First, while the process is still small: it measures peak memory.
+    void imageBombHoldsNoMemory_data();
+    void imageBombHoldsNoMemory();
+    void decodedSizeLimit_data();
+    void decodedSizeLimit();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void packageImageIsCached();
     void cacheServesWithoutTheFile();
     void nameIsCachedAsWritten();
@@ -78,6 +104,101 @@ bool tst_VelQImages::loadPackage(VelQResourceManager &manager, const ZipBuilder 
         return false;
     manager.loadPackage(path); // no style.json: false, but the entries load
     return manager.packageEntryCount() > 0;
+}
+
+void tst_VelQImages::imageBombHoldsNoMemory_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("package") << QStringLiteral("package");
+    QTest::newRow("working directory") << QStringLiteral(".");
+    QTest::newRow("images folder") << QStringLiteral("images");
+}
+
+void tst_VelQImages::imageBombHoldsNoMemory()
+{
+    QFETCH(QString, where);
+    // A sound 20,000 x 20,000 PNG: 10 MB that decode to 1.6 GB.
+    const QByteArray bomb = zeroPng(20000, 20000);
+    const QString name = QStringLiteral("bomb.png");
+    ZipBuilder zip;
+    zip.addFile("filler.txt", "filler");
+    if (where == QLatin1String("package"))
+        zip.addFile(name.toUtf8(), bomb);
+    else
+        QVERIFY(writeBytes(where + QLatin1Char('/') + name, bomb));
+    VelQResourceManager manager;
+    QVERIFY(loadPackage(manager, zip));
+
+    QVERIFY(!manager.findImage(name));
+    const long peak = peakMemoryMiB();
+    QVERIFY2(peak < 600, qPrintable(QStringLiteral("peak %1 MiB").arg(peak)));
+}
+
+void tst_VelQImages::decodedSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<QSize>("expected"); // invalid: refused
+
+    // 128 MiB decoded, at no less than 4 bytes a pixel.
+    QTest::newRow("8-bit RGBA at the limit") << zeroPng(8192, 4096) << QSize(8192, 4096);
+    QTest::newRow("8-bit RGBA one row more") << zeroPng(8192, 4097) << QSize();
+    QTest::newRow("8-bit RGBA one column more") << zeroPng(8193, 4096) << QSize();
+    QTest::newRow("8-bit grey counts 4 bytes a pixel") << zeroPng(8192, 4097, 8, 0) << QSize();
+    QTest::newRow("16-bit RGBA at the limit") << zeroPng(4096, 4096, 16, 6) << QSize(4096, 4096);
+    QTest::newRow("16-bit RGBA counts 8 bytes a pixel") << zeroPng(4096, 4097, 16, 6) << QSize();
+    QTest::newRow("one long row") << zeroPng(100000, 1) << QSize(100000, 1);
+    QTest::newRow("one long column") << zeroPng(1, 100000) << QSize(1, 100000);
+}
+
+void tst_VelQImages::decodedSizeLimit()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(QSize, expected);
+    ZipBuilder zip;
+    zip.addFile("image.png", png);
+    VelQResourceManager manager;
+    QVERIFY(loadPackage(manager, zip));
+
+    QImage *image = manager.findImage(QStringLiteral("image.png"));
+    QCOMPARE(image ? image->size() : QSize(), expected);
+    if (image)
+        QCOMPARE(qAlpha(image->pixel(expected.width() - 1, expected.height() - 1)), 0);
+}
+
+void tst_VelQImages::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("fifoAt");   // where the FIFO lies, empty: none
+    QTest::addColumn<bool>("pipe");        // look up the pipe's /proc/self/fd name
+    QTest::addColumn<QString>("imageAt");  // a sound image of the name, empty: none
+    QTest::addColumn<QString>("folderAt"); // a folder of the name, empty: none
+
+    QTest::newRow("FIFO in the working directory") << "pic.png" << false << QString() << QString();
+    QTest::newRow("FIFO in the images folder") << "images/pic.png" << false << QString() << QString();
+    QTest::newRow("FIFO before an image in images") << "pic.png" << false << "images/pic.png" << QString();
+    QTest::newRow("pipe named through /proc") << QString() << true << QString() << QString();
+    QTest::newRow("folder before an image in images") << QString() << false << "images/pic.png" << "pic.png";
+}
+
+void tst_VelQImages::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, fifoAt);
+    QFETCH(bool, pipe);
+    QFETCH(QString, imageAt);
+    QFETCH(QString, folderAt);
+
+    VelQtTest::BlockingPaths blocking(m_dir->path(), fifoAt.isEmpty() ? QStringLiteral("unused") : fifoAt);
+    QVERIFY(blocking.isValid());
+    if (!imageAt.isEmpty())
+        QVERIFY(saveSolid(imageAt, 3, 0xFF00FF00));
+    if (!folderAt.isEmpty())
+        QVERIFY(QDir().mkdir(folderAt));
+    const QString name = pipe ? blocking.pipe() : QStringLiteral("pic.png");
+
+    VelQResourceManager manager;
+    QImage *image = nullptr;
+    QVERIFY2(VelQtTest::finishesPromptly([&] { image = manager.findImage(name); }, [&] { blocking.release(); }),
+             "the lookup waited on something that is no regular file");
+    QCOMPARE(image ? image->size() : QSize(), imageAt.isEmpty() ? QSize() : QSize(3, 3));
 }
 
 void tst_VelQImages::packageImageIsCached()
@@ -173,6 +294,9 @@ void tst_VelQImages::noImageIsNotCached_data()
     QTest::newRow("undecodable on disk") << QByteArray() << QByteArray("not a png either");
     QTest::newRow("truncated png on disk") << QByteArray() << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     QTest::newRow("undecodable in both") << QByteArray("x") << QByteArray("y");
+    // 8192 x 4097 RGBA is one row more than 128 MiB.
+    QTest::newRow("too large in package") << zeroPng(8192, 4097) << QByteArray();
+    QTest::newRow("too large on disk") << QByteArray() << zeroPng(8192, 4097);
 }
 
 void tst_VelQImages::noImageIsNotCached()

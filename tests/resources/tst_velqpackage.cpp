@@ -1,12 +1,16 @@
 #include "resources/velqresourcemanager.h"
 #include "resources/velqzipreader.h"
 
+#include "blockingpaths.h"
 #include "zipbuilder.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 #include <thread>
 #include <vector>
+
+#include <cstdio>
 
 using namespace VelQtLib;
 using VelQtTest::ZipBuilder;
@@ -64,6 +68,9 @@ private slots:
     void styleDocumentWithoutStyleEntry();
     void secondPackageAddsOnlyNewKeys();
     void documentBytesFallsBackToDisk();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void latin1PackagePath();
 
 private:
     QString writePackage(const ZipBuilder &zip);
@@ -457,6 +464,58 @@ void tst_VelQPackage::documentBytesFallsBackToDisk()
     QVERIFY(!manager.documentBytes(QString(), out));
     QVERIFY(!manager.documentBytes(QStringLiteral("."), out));
     QCOMPARE(out, QByteArray("untouched"));
+}
+
+void tst_VelQPackage::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<bool>("package"); // false: a layout document
+    QTest::addColumn<bool>("pipe");    // false: the FIFO
+
+    QTest::newRow("document from a FIFO") << false << false;
+    QTest::newRow("document from a pipe") << false << true;
+    QTest::newRow("package from a FIFO") << true << false;
+    QTest::newRow("package from a pipe") << true << true;
+}
+
+void tst_VelQPackage::onlyRegularFilesAreRead()
+{
+    QFETCH(bool, package);
+    QFETCH(bool, pipe);
+
+    VelQtTest::BlockingPaths blocking(m_dir->path(), QStringLiteral("doc.json"));
+    QVERIFY(blocking.isValid());
+    const QString path = pipe ? blocking.pipe() : blocking.fifo();
+    VelQResourceManager manager;
+    bool found = true;
+    QByteArray bytes;
+    const auto lookup = [&] {
+        found = package ? manager.loadPackage(path) : manager.documentBytes(path, bytes);
+    };
+    QVERIFY2(VelQtTest::finishesPromptly(lookup, [&] { blocking.release(); }),
+             "the read waited on something that is no regular file");
+    QVERIFY(!found);
+    QCOMPARE(manager.packageEntryCount(), 0);
+}
+
+void tst_VelQPackage::latin1PackagePath()
+{
+    // Names are decoded as UTF-8 here, where the byte E9 alone is no character.
+    QTextCodec *previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    auto restore = qScopeGuard([previous] { QTextCodec::setCodecForLocale(previous); });
+
+    ZipBuilder zip;
+    zip.addFile("style.json", kStyleDoc).addFile("a.txt", "latin");
+    const QString written = writePackage(zip);
+    // The package path is handed on as Latin-1: U+00E9 is the byte E9.
+    const QString path = m_dir->path() + QStringLiteral("/caf") + QChar(0xE9) + QStringLiteral(".data");
+    QVERIFY(std::rename(QFile::encodeName(written).constData(), path.toLatin1().constData()) == 0);
+
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(path));
+    QCOMPARE(manager.packageEntryCount(), 2);
+    QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray("latin"));
+    QVERIFY(hasSkin(manager, QStringLiteral("btn")));
 }
 
 QTEST_GUILESS_MAIN(tst_VelQPackage)

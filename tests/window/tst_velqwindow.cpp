@@ -76,6 +76,7 @@ private slots:
     void resizeStep_data();
     void resizeStep();
     void leftEdgeHeldAtMinimum();
+    void edgesHeldAtLargestSize();
     void arrowCursorAfterResize();
     void captionDrag_data();
     void captionDrag();
@@ -243,6 +244,13 @@ void tst_VelQWindow::resizeStep_data()
     QTest::newRow("bottom-left at minimum") << QPoint(2, 598) << QPoint(500, -300) << QRect(x, y, 400, 400);
     QTest::newRow("top-left width held, height grows") << QPoint(2, 2) << QPoint(500, -20) << QRect(x, y - 20, 400, 620);
     QTest::newRow("bottom-left height held, width grows") << QPoint(2, 598) << QPoint(-10, -300) << QRect(x - 10, y, 810, 400);
+
+    // No side grows beyond 8192; the opposite edge stays where it was.
+    QTest::newRow("right at largest") << QPoint(798, 300) << QPoint(9000, 0) << QRect(x, y, 8192, 600);
+    QTest::newRow("left at largest") << QPoint(2, 300) << QPoint(-9000, 0) << QRect(x + 800 - 8192, y, 8192, 600);
+    QTest::newRow("bottom at largest") << QPoint(400, 598) << QPoint(0, 9000) << QRect(x, y, 800, 8192);
+    QTest::newRow("top at largest") << QPoint(400, 2) << QPoint(0, -9000) << QRect(x, y + 600 - 8192, 800, 8192);
+    QTest::newRow("top-left width at largest") << QPoint(2, 2) << QPoint(-9000, -20) << QRect(x + 800 - 8192, y - 20, 8192, 620);
 }
 
 void tst_VelQWindow::resizeStep()
@@ -290,6 +298,38 @@ void tst_VelQWindow::leftEdgeHeldAtMinimum()
     QCOMPARE(window.geometry(), QRect(140, kOrigin.y(), 410, 600));
     QCOMPARE(window.impl()->lastGlobalPos(), QPoint(142, y));
     release(&window, QPoint(142, y));
+}
+
+void tst_VelQWindow::edgesHeldAtLargestSize()
+{
+    VelQWindow window;
+    showWindow(window);
+    const int y = kOrigin.y() + 300;
+    const int right = kOrigin.x() + 800;
+    press(&window, QPoint(798, 300));
+    QCOMPARE(window.resizeZone(), 1);
+
+    // Out by 8000 would give 8800: the edge stops at 8192, where the mouse
+    // stood 7392 past the start.
+    const int reached = right - 2 + 7392;
+    dragTo(&window, QPoint(right - 2 + 8000, y));
+    QCOMPARE(window.width(), 8192);
+    QCOMPARE(window.impl()->lastGlobalPos(), QPoint(reached, y));
+    dragTo(&window, QPoint(reached + 100, y)); // further out: nothing changes
+    QCOMPARE(window.width(), 8192);
+    dragTo(&window, QPoint(reached - 10, y)); // back past that point: it follows
+    QCOMPARE(window.width(), 8182);
+    release(&window, QPoint(reached - 10, y));
+
+    // A minimum beyond the largest size gives the largest size.
+    window.setMinWidth(50000);
+    window.setMinHeight(50000);
+    press(&window, QPoint(400, 598));
+    dragTo(&window, window.mapToGlobal(QPoint(400, 500)));
+    QCOMPARE(window.size(), QSize(8182, 8192));
+    press(&window, QPoint(2, 300));
+    dragTo(&window, window.mapToGlobal(QPoint(50, 300)));
+    QCOMPARE(window.size(), QSize(8192, 8192));
 }
 
 void tst_VelQWindow::arrowCursorAfterResize()
