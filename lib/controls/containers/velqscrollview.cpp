@@ -89,21 +89,28 @@ void VelQScrollView::setScrollButtonSize(bool horizontal, int size)
 
 VelQContainer *VelQScrollView::content() const
 {
-    VelQContainer *adopted = d() ? d()->content.data() : nullptr;
+    return qobject_cast<VelQContainer *>(scrolledWidget());
+}
+
+QWidget *VelQScrollView::scrolledWidget() const
+{
+    QWidget *adopted = d() ? d()->content.data() : nullptr;
     // A container taken back with takeWidget() is no longer scrolled here.
     return adopted && widget() == adopted ? adopted : nullptr;
 }
 
 bool VelQScrollView::eventFilter(QObject *watched, QEvent *event)
 {
-    VelQContainer *scrolled = content();
+    QWidget *scrolled = scrolledWidget();
     if (watched == viewport()) {
         if (d() && paintViewportBackground(viewport(), watched, event, d()->background))
             return false;
         // The layout engine never walks into the viewport, so a content
         // sized by its parent follows the viewport from here.
-        if (event->type() == QEvent::Resize && scrolled)
-            scrolled->relayout();
+        if (event->type() == QEvent::Resize) {
+            if (VelQContainer *container = qobject_cast<VelQContainer *>(scrolled))
+                container->relayout();
+        }
     } else if (scrolled && watched == scrolled && event->type() == QEvent::Move) {
         // The content's own relayout (on its resize, or asked for) puts it at
         // its layout position; the scroll position is the scroll area's, so

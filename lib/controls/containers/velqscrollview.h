@@ -24,7 +24,9 @@ public:
     // content is held already.
     void finishLoad() override;
 
-    QPointer<VelQContainer> content;
+    // Held as a plain widget: events reach the filter while the content is
+    // being destroyed, when it is no longer a container.
+    QPointer<QWidget> content;
     VelQSkinStyle background;
 };
 
@@ -54,6 +56,10 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // The adopted content while the scroll area still holds it.
+    QWidget *scrolledWidget() const;
 };
 
 } // namespace VelQtLib
