@@ -1,6 +1,7 @@
 #include "layout/velqcontrolregistry.h"
 
 #include "layout/ivelqcontrolbase.h"
+#include "resources/velqdiagnostics.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,12 +55,19 @@ QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *p
         return nullptr;
     const auto &creators = registry();
     const auto found = creators.find(typeName);
-    if (found == creators.end())
+    if (found == creators.end()) {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->unknownControlType(node, typeName);
         return nullptr;
+    }
     QWidget *widget = found->second();
     if (!widget)
         return nullptr;
     widget->setParent(parent);
+    // Told before the node is read, so what the control reads is known to
+    // belong to it.
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->controlCreated(node, widget);
     // A control whose own configuration fails still belongs to the tree.
     if (IVelQControlBase *control = asControl(widget))
         control->loadFromJson(node);

@@ -1,4 +1,5 @@
 target_sources(VelQtLib PRIVATE
+    resources/velqdiagnostics.h resources/velqdiagnostics.cpp
     resources/velqjson.h resources/velqjson.cpp
     resources/velqstyles.h resources/velqstyles.cpp
     resources/velqregularfile.h resources/velqregularfile.cpp

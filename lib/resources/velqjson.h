@@ -13,6 +13,10 @@
 // operator[] asserts (throws) on a value that is not an object. Every key of a
 // document is read through these helpers instead: a member of the wrong kind
 // reads as absent, so one bad key never aborts loading.
+//
+// The helpers also tell an installed diagnostics sink (velqdiagnostics.h)
+// which members were asked for, which values were of the wrong kind and
+// which numbers were clamped; without a sink they say nothing.
 namespace VelQtLib {
 namespace VelQJson {
 
@@ -45,6 +49,9 @@ bool readUInt(const Json::Value &object, const char *key, unsigned &out);
 bool readBool(const Json::Value &object, const char *key, bool &out);
 bool readBits32(const Json::Value &object, const char *key, uint32_t &out);
 bool readString(const Json::Value &object, const char *key, std::string &out);
+// readInt, then clamped to [lowest, highest]; a value outside is reported as
+// clamped.
+bool readIntInRange(const Json::Value &object, const char *key, int &out, int lowest, int highest);
 
 int intOr(const Json::Value &object, const char *key, int fallback);
 bool boolOr(const Json::Value &object, const char *key, bool fallback);
@@ -58,6 +65,9 @@ const Json::Value *objectMember(const Json::Value &object, const char *key);
 // ends at `size` or at the first zero byte. Never throws; false on any error,
 // including nesting deeper than the reader accepts.
 bool parseDocument(const char *data, std::size_t size, Json::Value &root);
+
+// The 1-based line and byte column of `offset` in `text`.
+void textPosition(const char *text, std::size_t size, std::ptrdiff_t offset, int &line, int &column);
 
 } // namespace VelQJson
 } // namespace VelQtLib

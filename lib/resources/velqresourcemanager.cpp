@@ -1,5 +1,6 @@
 #include "resources/velqresourcemanager.h"
 
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqregularfile.h"
 #include "resources/velqzipreader.h"
@@ -20,6 +21,30 @@ namespace VelQtLib {
 namespace {
 
 VelQResourceManager *g_instance = nullptr;
+
+void reportImageLookup(const QString &name, bool found, const QString &source = QString())
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->imageLookup(name, found, source);
+}
+
+void reportStyleLookup(VelQStyleKind kind, const QString &name, bool found)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->styleLookup(kind, name, found);
+}
+
+void reportStyleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->styleDefined(entry, kind, name);
+}
+
+void reportStyleSkipped(const Json::Value &entry, VelQStyleSkip reason)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->styleSkipped(entry, reason);
+}
 
 void destroyInstance()
 {
@@ -198,19 +223,29 @@ bool VelQResourceManager::loadStyles(const Json::Value &styles)
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *entry = VelQJson::element(styles, i);
         int type = 0;
-        if (!entry || !VelQJson::readInt(*entry, "type", type) || (type != 1 && type != 2))
+        if (!entry || !VelQJson::readInt(*entry, "type", type) || (type != 1 && type != 2)) {
+            if (entry)
+                reportStyleSkipped(*entry, VelQStyleSkip::UnknownType);
             continue;
+        }
         const QString name = QString::fromStdString(VelQJson::stringOr(*entry, "name"));
         if (type == 1) {
-            if (m_skinStyles.contains(name))
+            if (m_skinStyles.contains(name)) {
+                reportStyleSkipped(*entry, VelQStyleSkip::DuplicateName);
                 continue;
+            }
             VelQSkinStyle skin = skinStyleFromJson(*entry);
             if (name == QLatin1String("empty"))
                 skin.enabled = false;
             m_skinStyles.insert(name, skin);
+            reportStyleDefined(*entry, VelQStyleKind::Skin, name);
         } else {
-            if (!m_textStyles.contains(name))
-                m_textStyles.insert(name, textStyleFromJson(*entry));
+            if (m_textStyles.contains(name)) {
+                reportStyleSkipped(*entry, VelQStyleSkip::DuplicateName);
+                continue;
+            }
+            m_textStyles.insert(name, textStyleFromJson(*entry));
+            reportStyleDefined(*entry, VelQStyleKind::Text, name);
         }
     }
     return true;
@@ -219,10 +254,12 @@ bool VelQResourceManager::loadStyles(const Json::Value &styles)
 bool VelQResourceManager::findSkinStyle(const QString &name, VelQSkinStyle &out) const
 {
     if (name == QLatin1String("empty") || name == QLatin1String("emptyRect")) {
+        reportStyleLookup(VelQStyleKind::Skin, name, true);
         out.enabled = false;
         return true;
     }
     const auto it = m_skinStyles.constFind(name);
+    reportStyleLookup(VelQStyleKind::Skin, name, it != m_skinStyles.constEnd());
     if (it == m_skinStyles.constEnd())
         return false;
     out = it.value();
@@ -233,6 +270,7 @@ bool VelQResourceManager::findSkinStyle(const QString &name, VelQSkinStyle &out)
 bool VelQResourceManager::findTextStyle(const QString &name, VelQTextStyle &out) const
 {
     const auto it = m_textStyles.constFind(name);
+    reportStyleLookup(VelQStyleKind::Text, name, it != m_textStyles.constEnd());
     if (it == m_textStyles.constEnd())
         return false;
     out = it.value();
@@ -242,8 +280,10 @@ bool VelQResourceManager::findTextStyle(const QString &name, VelQTextStyle &out)
 QImage *VelQResourceManager::findImage(const QString &name)
 {
     const auto cached = m_images.constFind(name);
-    if (cached != m_images.constEnd())
+    if (cached != m_images.constEnd()) {
+        reportImageLookup(name, true);
         return cached.value();
+    }
 
     auto image = std::make_unique<QImage>();
     const char *data = nullptr;
@@ -258,25 +298,38 @@ QImage *VelQResourceManager::findImage(const QString &name)
         if (!decoded)
             m_undecodableEntries.insert(data);
     }
+    QString source;
+    if (decoded && diagnosticsSink()) {
+        source = name.toLower();
+        source.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
     if (!decoded) {
         // No file name holds a zero character, and Qt warns when asked
         // about one.
-        if (name.contains(QChar(0)))
+        if (name.contains(QChar(0))) {
+            reportImageLookup(name, false);
             return nullptr;
+        }
         // Only regular files, so a name cannot make the lookup wait on a
         // pipe or a device; anything else counts as no file.
         QFile file(m_baseDirectory + name);
         if (!openRegularFile(file)) {
             file.setFileName(m_baseDirectory + QStringLiteral("images/") + name);
-            if (!openRegularFile(file))
+            if (!openRegularFile(file)) {
+                reportImageLookup(name, false);
                 return nullptr;
+            }
         }
         // The reader takes the format from the file name first, as
         // QImage(path) does.
         QImageReader reader(&file);
-        if (!readBoundedImage(reader, *image))
+        if (!readBoundedImage(reader, *image)) {
+            reportImageLookup(name, false);
             return nullptr;
+        }
+        source = file.fileName();
     }
+    reportImageLookup(name, true, source);
     QImage *stored = image.release();
     m_images.insert(name, stored);
     return stored;

@@ -42,12 +42,16 @@ bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
     if (VelQJson::readBool(*attr, "size", inside))
         bottomInset = inside ? 1 : 0;
 
-    std::string hex;
-    uint32_t rgb = 0;
-    if (VelQJson::readString(*attr, "color", hex))
-        borderColor = colorFromHex(hex);
-    else if (VelQJson::readBits32(*attr, "color", rgb))
-        borderColor = QColor(QRgb(rgb));
+    // Text or a number: the kind picks the reading, so that no reading is
+    // tried in vain (a diagnostics sink would take that for a fault).
+    if (const Json::Value *color = VelQJson::member(*attr, "color")) {
+        std::string hex;
+        uint32_t rgb = 0;
+        if (color->isString() && VelQJson::toString(*color, hex))
+            borderColor = colorFromHex(hex);
+        else if (!color->isString() && VelQJson::toBits32(*color, rgb))
+            borderColor = QColor(QRgb(rgb));
+    }
 
     VelQJson::readBool(*attr, "showText", showTitle);
     return result;

@@ -29,10 +29,8 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         // Negative extents would fold items onto each other; a document
         // gets an empty item or no gap instead.
-        if (VelQJson::readInt(*attr, "itemSize", itemSize))
-            itemSize = std::max(itemSize, 0);
-        if (VelQJson::readInt(*attr, "itemSpace", itemSpace))
-            itemSpace = std::max(itemSpace, 0);
+        VelQJson::readIntInRange(*attr, "itemSize", itemSize, 0, INT_MAX);
+        VelQJson::readIntInRange(*attr, "itemSpace", itemSpace, 0, INT_MAX);
         vertical = !VelQJson::boolOr(*attr, "isHor", true);
         int flag = 0;
         if (VelQJson::readInt(*attr, "showText", flag))

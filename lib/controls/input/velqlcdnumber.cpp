@@ -22,15 +22,17 @@ bool readDigitColor(const Json::Value &attr, QColor &out)
     const Json::Value *value = VelQJson::member(attr, "color");
     if (!value)
         return false;
+    // The kind is looked at first, so that no reading is tried in vain
+    // (a diagnostics sink would take a failed try for a fault).
     std::string hex;
-    if (VelQJson::toString(*value, hex)) {
+    if (value->isString() && VelQJson::toString(*value, hex)) {
         out = colorFromHex(hex);
         return true;
     }
     // A negative number is the two's complement of a colour (-16777216 is
     // 0xFF000000); numbers beyond 32 bits saturate.
     int asInt = 0;
-    if (VelQJson::toInt(*value, asInt) && asInt < 0) {
+    if (value->isNumeric() && value->asDouble() < 0 && VelQJson::toInt(*value, asInt)) {
         out = QColor(QRgb(static_cast<uint32_t>(asInt)));
         return true;
     }
@@ -59,8 +61,8 @@ bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
         return result;
 
     int digits = 0;
-    if (VelQJson::readInt(*attr, "digitCount", digits))
-        lcd->setDigitCount(std::clamp(digits, 0, kMaxDigits));
+    if (VelQJson::readIntInRange(*attr, "digitCount", digits, 0, kMaxDigits))
+        lcd->setDigitCount(digits);
     readDigitColor(*attr, digitColor);
     std::string text;
     if (VelQJson::readString(*attr, "text", text))

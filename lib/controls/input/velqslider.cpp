@@ -10,6 +10,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <climits>
 
 namespace VelQtLib {
 
@@ -18,9 +19,7 @@ namespace {
 // A thumb or channel of no size could not be seen, hit or dragged.
 void readSize(const Json::Value &attr, const char *key, int &size)
 {
-    int value = 0;
-    if (VelQJson::readInt(attr, key, value))
-        size = std::max(1, value);
+    VelQJson::readIntInRange(attr, key, size, 1, INT_MAX);
 }
 
 } // namespace

@@ -36,7 +36,9 @@ bool readText(const Json::Value &attr, const char *key, QString &out)
 
 int thumbExtent(const Json::Value &attr, const char *key)
 {
-    return std::clamp(VelQJson::intOr(attr, key, 25), 0, kMaxExtent);
+    int extent = 25;
+    VelQJson::readIntInRange(attr, key, extent, 0, kMaxExtent);
+    return extent;
 }
 
 } // namespace
@@ -79,13 +81,11 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
     readText(*attr, "leftText", leftText);
     readText(*attr, "rightText", rightText);
     thumbSize = QSize(thumbExtent(*attr, "thumbW"), thumbExtent(*attr, "thumbH"));
-    if (VelQJson::readInt(*attr, "speed", speed))
-        speed = std::max(speed, 0);
+    VelQJson::readIntInRange(*attr, "speed", speed, 0, INT_MAX);
     int on = 0;
     if (VelQJson::readInt(*attr, "on", on))
         setOff(on == 0);
-    if (VelQJson::readInt(*attr, "margin", margin))
-        margin = std::clamp(margin, -kMaxExtent, kMaxExtent);
+    VelQJson::readIntInRange(*attr, "margin", margin, -kMaxExtent, kMaxExtent);
     return result;
 }
 

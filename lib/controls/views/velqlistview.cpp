@@ -65,8 +65,8 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
         int value = 0;
         // Qt insets the item area by the spacing on both sides in int; a
         // spacing near the int limits would overflow there.
-        if (list && VelQJson::readInt(*attr, "spacing", value))
-            list->setSpacing(std::clamp(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        if (list && VelQJson::readIntInRange(*attr, "spacing", value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            list->setSpacing(value);
         if (list && VelQJson::readInt(*attr, "itemMode", value))
             list->setViewMode(value == 0 ? QListView::ListMode : QListView::IconMode);
     }

@@ -82,8 +82,8 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
                                                : QAbstractItemView::SingleSelection);
         int itemHeight = 0;
         // Heights outside what Qt accepts would only be clamped with a warning.
-        if (VelQJson::readInt(*attr, "itemHeight", itemHeight))
-            view->horizontalHeader()->setFixedHeight(std::clamp(itemHeight, 0, QWIDGETSIZE_MAX));
+        if (VelQJson::readIntInRange(*attr, "itemHeight", itemHeight, 0, QWIDGETSIZE_MAX))
+            view->horizontalHeader()->setFixedHeight(itemHeight);
         VelQJson::readBool(*attr, "checkstyle", checkStyle);
         std::string name;
         if (VelQJson::readString(*attr, "checkedImg", name))

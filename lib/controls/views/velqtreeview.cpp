@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <climits>
 
 namespace VelQtLib {
 
@@ -42,10 +43,9 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
         tree->applyScrollBarNodes(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQJson::readInt(*attr, "itemHeight", itemHeight);
         // The platform style paints a row's branch indicator through a
         // pixmap as tall as the row, which a huge height cannot allocate.
-        itemHeight = std::min(itemHeight, kMaxItemHeight);
+        VelQJson::readIntInRange(*attr, "itemHeight", itemHeight, INT_MIN, kMaxItemHeight);
     }
     return result;
 }

@@ -1,0 +1,447 @@
+// velqlint as a process: one broken document per category with its exact
+// position, the demo package, --json, exit codes, severity options and
+// --keys.
+
+#include "toolrun.h"
+#include "zipbuilder.h"
+
+#include <QtTest>
+
+using VelQtTest::runTool;
+using VelQtTest::ToolRun;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// Both styles are used by kDocument, so the pair lints clean.
+const QByteArray kStyleHead = "{\n"
+                              "  \"style\": [\n"
+                              "    {\"type\": 1, \"name\": \"bg\", \"clr\": \"ff202020\"},\n"
+                              "    {\"type\": 2, \"name\": \"txt\", \"clr\": \"ffffffff\", \"size\": 12}";
+
+// A style document whose line 5 (from column 5) is `entry`.
+QByteArray styleWith(const QByteArray &entry)
+{
+    QByteArray text = kStyleHead;
+    if (!entry.isEmpty())
+        text += ",\n    " + entry;
+    return text + "\n  ]\n}\n";
+}
+
+// A layout document whose line 5 (from column 7) is `child`.
+QByteArray documentWith(const QByteArray &child)
+{
+    QByteArray text = "{\n"
+                      "  \"elements\": [\n"
+                      "    {\"type\": \"qtcontainer\", \"name\": \"panel\", \"w\": 200, \"h\": 100, \"style\": [[\"bg\", 0, "
+                      "0]], \"child\": [\n"
+                      "      {\"type\": \"qtlabel\", \"name\": \"title\", \"w\": 80, \"h\": 20, \"style\": [[\"txt\", 0, "
+                      "0]], \"attr\": {\"text\": \"Hi\"}}";
+    if (!child.isEmpty())
+        text += ",\n      " + child;
+    return text + "\n    ]}\n  ]\n}\n";
+}
+
+QByteArray pngBytes()
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Files folderWith(const QByteArray &child, const QByteArray &styleEntry = QByteArray())
+{
+    return Files{{QStringLiteral("style.json"), styleWith(styleEntry)},
+                 {QStringLiteral("doc.json"), documentWith(child)}};
+}
+
+} // namespace
+
+class TestVelQLint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsEachCategoryAtItsPosition_data();
+    void reportsEachCategoryAtItsPosition();
+    void readsPackages();
+    void unreadableInputs_data();
+    void unreadableInputs();
+    void demoPackageIsClean();
+    void jsonOutput();
+    void exitCodes_data();
+    void exitCodes();
+    void severityOptions_data();
+    void severityOptions();
+    void keysOfTheButton();
+    void everyKeyThatKeysPrintsIsKnown();
+
+private:
+    ToolRun lint(const Files &files, const QStringList &arguments);
+    QTemporaryDir m_dir;
+};
+
+// Writes `files` into a fresh folder below m_dir and lints it; the folder is
+// the last argument but the documents named after it.
+ToolRun TestVelQLint::lint(const Files &files, const QStringList &arguments)
+{
+    static int serial = 0;
+    const QString folder = m_dir.filePath(QString::number(++serial));
+    if (!VelQtTest::writeFiles(folder, files))
+        return ToolRun();
+    QStringList args;
+    QStringList documents;
+    for (const QString &argument : arguments) {
+        if (argument.endsWith(QLatin1String(".json")))
+            documents << argument;
+        else
+            args << argument;
+    }
+    ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), args + QStringList{folder} + documents);
+    // Diagnostics name files by the folder as given; the rows name them
+    // relative to it.
+    run.err.replace(QFile::encodeName(folder + QLatin1Char('/')), QByteArray());
+    run.err.replace(QFile::encodeName(folder), QByteArray("<folder>"));
+    return run;
+}
+
+void TestVelQLint::reportsEachCategoryAtItsPosition_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("severity");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("message");
+
+    // Columns are counted by hand: line 5 of a document starts its child at
+    // column 7, line 5 of a style document its entry at column 5.
+    QTest::newRow("parse") << folderWith(R"({"type": "qtlabel",})") << QStringList() << "doc.json:5:26"
+                           << "error"
+                           << "parse"
+                           << "object member name";
+    Files crlf = folderWith(R"({"type": "qtlabel",})");
+    crlf[QStringLiteral("doc.json")].replace("\n", "\r\n");
+    QTest::newRow("parse, CRLF lines") << crlf << QStringList() << "doc.json:5:26"
+                                       << "error"
+                                       << "parse"
+                                       << "object member name";
+    QTest::newRow("unknown-type") << folderWith(R"({"type": "qtbuton", "name": "b"})") << QStringList()
+                                  << "doc.json:5:16"
+                                  << "error"
+                                  << "unknown-type"
+                                  << "did you mean 'qtbutton'?";
+    QTest::newRow("unknown-key") << folderWith(R"({"type": "qtbutton", "w": 60, "h": 20, "attr": {"textt": "OK"}})")
+                                 << QStringList() << "doc.json:5:55"
+                                 << "warning"
+                                 << "unknown-key"
+                                 << "did you mean 'text'?";
+    QTest::newRow("wrong-kind") << folderWith(R"({"type": "qtbutton", "w": "wide", "h": 20})") << QStringList()
+                                << "doc.json:5:33"
+                                << "error"
+                                << "wrong-kind"
+                                << "'w' is a string, but a number is read";
+    QTest::newRow("wrong-kind of a node") << folderWith("5") << QStringList() << "doc.json:5:7"
+                                          << "error"
+                                          << "wrong-kind"
+                                          << "element 1 of 'child' is a number, but an object is read";
+    QTest::newRow("out-of-range")
+        << folderWith(R"({"type": "qtlcdnumber", "w": 60, "h": 20, "attr": {"digitCount": 500}})") << QStringList()
+        << "doc.json:5:72"
+        << "warning"
+        << "out-of-range"
+        << "outside 0..99";
+    QTest::newRow("missing-style")
+        << folderWith(R"({"type": "qtcontainer", "w": 20, "h": 20, "style": [["nosuch", 0, 0]]})") << QStringList()
+        << "doc.json:5:60"
+        << "error"
+        << "missing-style"
+        << "skin style 'nosuch' is not defined";
+    QTest::newRow("missing-style of the other kind")
+        << folderWith(R"({"type": "qtcontainer", "w": 20, "h": 20, "style": [["txt", 0, 0]]})") << QStringList()
+        << "doc.json:5:60"
+        << "error"
+        << "missing-style"
+        << "there is a text style of that name";
+    QTest::newRow("missing-image")
+        << folderWith(R"({"type": "qtpicture", "w": 16, "h": 16, "attr": {"path": "images/none.png"}})")
+        << QStringList() << "doc.json:5:64"
+        << "error"
+        << "missing-image"
+        << "'images/none.png'";
+    QTest::newRow("duplicate-name") << folderWith(R"({"type": "qtcontainer", "name": "title", "w": 10, "h": 10})")
+                                    << QStringList() << "doc.json:5:39"
+                                    << "warning"
+                                    << "duplicate-name"
+                                    << "named 'title' (line 4)";
+    QTest::newRow("style-type") << folderWith(QByteArray(), R"({"type": 3, "name": "odd"})") << QStringList()
+                                << "style.json:5:14"
+                                << "warning"
+                                << "style-type"
+                                << "has the type 3";
+    QTest::newRow("duplicate-style") << folderWith(QByteArray(), R"({"type": 1, "name": "bg", "clr": "ff000000"})")
+                                     << QStringList() << "style.json:5:25"
+                                     << "warning"
+                                     << "duplicate-style"
+                                     << "first definition (line 3) wins";
+    QTest::newRow("wrong-kind in a style") << folderWith(QByteArray(), R"({"type": 2, "name": "big", "size": "12"})")
+                                           << QStringList() << "style.json:5:40"
+                                           << "error"
+                                           << "wrong-kind"
+                                           << "'size' is a string";
+    QTest::newRow("unknown-key in a style")
+        << folderWith(QByteArray(), R"({"type": 1, "name": "bg2", "colr": "ff000000"})") << QStringList()
+        << "style.json:5:32"
+        << "warning"
+        << "unknown-key"
+        << "did you mean 'clr'?";
+    QTest::newRow("missing-image of a style")
+        << folderWith(QByteArray(), R"({"type": 1, "name": "pic", "img": "images/none.png"})") << QStringList()
+        << "style.json:5:39"
+        << "error"
+        << "missing-image"
+        << "'images/none.png'";
+    QTest::newRow("unused-style") << folderWith(QByteArray(), R"({"type": 1, "name": "spare", "clr": "ff000000"})")
+                                  << QStringList() << "style.json:5:25"
+                                  << "note"
+                                  << "unused-style"
+                                  << "skin style 'spare' is not used";
+    Files withImage = folderWith(QByteArray());
+    withImage.insert(QStringLiteral("images/extra.png"), pngBytes());
+    QTest::newRow("unused-image") << withImage << QStringList() << "images/extra.png"
+                                  << "note"
+                                  << "unused-image"
+                                  << "'images/extra.png' is not used";
+    QTest::newRow("missing-document") << folderWith(QByteArray()) << QStringList{"absent.json"} << "<folder>"
+                                      << "error"
+                                      << "missing-document"
+                                      << "no document 'absent.json'";
+}
+
+void TestVelQLint::reportsEachCategoryAtItsPosition()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, location);
+    QFETCH(QString, severity);
+    QFETCH(QString, category);
+    QFETCH(QString, message);
+
+    const ToolRun run = lint(files, arguments);
+    QVERIFY(run.finished);
+    const QString prefix = location + QStringLiteral(": ") + severity + QStringLiteral(": ");
+    const QString suffix = QStringLiteral(" [") + category + QLatin1Char(']');
+    int found = 0;
+    for (const QString &line : run.errLines()) {
+        QVERIFY2(VelQtTest::isDiagnosticLine(line), qPrintable(line));
+        if (line.startsWith(prefix) && line.endsWith(suffix)) {
+            QVERIFY2(line.contains(message), qPrintable(line));
+            ++found;
+            continue;
+        }
+        // The fixture is clean but for the fault; notes may come with it.
+        QVERIFY2(line.contains(QLatin1String(": note: ")), qPrintable(line));
+    }
+    QVERIFY2(found == 1, run.err.constData());
+    QCOMPARE(run.exitCode, severity == QLatin1String("error") ? 2 : severity == QLatin1String("warning") ? 1 : 0);
+}
+
+void TestVelQLint::readsPackages()
+{
+    VelQtTest::ZipBuilder zip;
+    zip.addFile("style.json", styleWith(QByteArray()))
+        .addFile("doc.json", documentWith(R"({"type": "qtbuton", "name": "b"})"));
+    const QString package = m_dir.filePath(QStringLiteral("pkg.data"));
+    QVERIFY(zip.write(package));
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {package});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errLines(), QStringList{package + QStringLiteral("(doc.json):5:16: error: 'qtbuton' is not a registered "
+                                                                  "control type; the node and its children are not "
+                                                                  "built; did you mean 'qtbutton'? [unknown-type]")});
+}
+
+void TestVelQLint::unreadableInputs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a package") << QByteArray("PK but not really") << "neither a folder nor a readable package";
+    QTest::newRow("missing") << QByteArray() << "does not exist";
+}
+
+void TestVelQLint::unreadableInputs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString input = m_dir.filePath(QStringLiteral("input-%1.data").arg(QTest::currentDataTag()));
+    if (!bytes.isEmpty())
+        QVERIFY(VelQtTest::writeFiles(m_dir.path(), Files{{QFileInfo(input).fileName(), bytes}}));
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {input});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+}
+
+void TestVelQLint::demoPackageIsClean()
+{
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral(VELQ_PACKAGE_FILE)});
+    for (const QString &line : run.errLines()) {
+        QVERIFY2(VelQtTest::isDiagnosticLine(line), qPrintable(line));
+        // The list icons are loaded by the demo's code, not by a document.
+        QVERIFY2(line.endsWith(QLatin1String("[unused-image]")), qPrintable(line));
+    }
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestVelQLint::jsonOutput()
+{
+    const Files files =
+        folderWith(R"({"type": "qtbutton", "w": "wide", "h": 20, "attr": {"textt": "OK"}})");
+    const ToolRun run = lint(files, {QStringLiteral("--json")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject root = document.object();
+    QCOMPARE(root.value(QLatin1String("errors")).toInt(), 1);
+    QCOMPARE(root.value(QLatin1String("warnings")).toInt(), 1);
+    QCOMPARE(root.value(QLatin1String("notes")).toInt(), 0);
+    const QJsonArray diagnostics = root.value(QLatin1String("diagnostics")).toArray();
+    QCOMPARE(diagnostics.size(), 2);
+    const QJsonObject first = diagnostics.at(0).toObject();
+    QVERIFY(first.value(QLatin1String("file")).toString().endsWith(QLatin1String("/doc.json")));
+    QCOMPARE(first.value(QLatin1String("line")).toInt(), 5);
+    QCOMPARE(first.value(QLatin1String("column")).toInt(), 33);
+    QCOMPARE(first.value(QLatin1String("severity")).toString(), QStringLiteral("error"));
+    QCOMPARE(first.value(QLatin1String("category")).toString(), QStringLiteral("wrong-kind"));
+    const QJsonObject second = diagnostics.at(1).toObject();
+    QCOMPARE(second.value(QLatin1String("column")).toInt(), 59);
+    QCOMPARE(second.value(QLatin1String("category")).toString(), QStringLiteral("unknown-key"));
+    QVERIFY(second.value(QLatin1String("message")).toString().contains(QLatin1String("'textt'")));
+}
+
+void TestVelQLint::exitCodes_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    Files notesOnly = folderWith(QByteArray(), R"({"type": 1, "name": "spare"})");
+    QTest::newRow("clean") << folderWith(QByteArray()) << QStringList() << 0;
+    QTest::newRow("notes only") << notesOnly << QStringList() << 0;
+    QTest::newRow("warnings only") << folderWith(R"({"type": "qtcontainer", "color": 1})") << QStringList() << 1;
+    QTest::newRow("an error") << folderWith(R"({"type": "nothing"})") << QStringList() << 2;
+    QTest::newRow("an unknown option") << folderWith(QByteArray()) << QStringList{"--frobnicate"} << 2;
+    QTest::newRow("a missing argument") << folderWith(QByteArray()) << QStringList{"--disable"} << 2;
+}
+
+void TestVelQLint::exitCodes()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    const ToolRun run = lint(files, arguments);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestVelQLint::severityOptions_data()
+{
+    QTest::addColumn<QByteArray>("child");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("severity");
+
+    const QByteArray unknownKey = R"({"type": "qtcontainer", "color": 1})";
+    const QByteArray wrongKind = R"({"type": "qtcontainer", "w": "wide"})";
+    QTest::newRow("default") << unknownKey << QStringList() << 1 << "warning";
+    QTest::newRow("--disable") << unknownKey << QStringList{"--disable", "unknown-key"} << 0 << QString();
+    QTest::newRow("--disable, a list") << wrongKind << QStringList{"--disable", "parse,wrong-kind"} << 0 << QString();
+    QTest::newRow("--error") << unknownKey << QStringList{"--error", "unknown-key"} << 2 << "error";
+    QTest::newRow("--warning") << wrongKind << QStringList{"--warning", "wrong-kind"} << 1 << "warning";
+    QTest::newRow("an unknown category") << unknownKey << QStringList{"--error", "unknown-keys"} << 2 << QString();
+}
+
+void TestVelQLint::severityOptions()
+{
+    QFETCH(QByteArray, child);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, severity);
+
+    const ToolRun run = lint(folderWith(child), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList lines = run.errLines();
+    if (severity.isEmpty()) {
+        // Nothing reported, or only the complaint about the command line.
+        for (const QString &line : lines)
+            QVERIFY2(!VelQtTest::isDiagnosticLine(line), qPrintable(line));
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("doc.json:5:") ) && lines.first().contains(QStringLiteral(": %1: ").arg(severity)),
+             qPrintable(lines.first()));
+}
+
+void TestVelQLint::keysOfTheButton()
+{
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--keys"), QStringLiteral("qtbutton")});
+    QCOMPARE(run.exitCode, 0);
+    QStringList keys = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    keys.removeAll(QString());
+    QStringList attrKeys = keys.filter(QRegularExpression(QStringLiteral("^attr\\.")));
+    attrKeys.sort();
+    // The button's own keys.
+    QCOMPARE(attrKeys, (QStringList{"attr.hasIcon", "attr.hotIconPath", "attr.iconHor", "attr.iconPath",
+                                    "attr.iconVer", "attr.iconX", "attr.iconY", "attr.showText", "attr.text",
+                                    "attr.txtX", "attr.txtY"}));
+    // Those of every control and of the builder.
+    for (const char *common : {"type", "name", "tooltip", "visibility", "enable", "layout", "x", "y", "w", "h",
+                               "style", "attr", "child", "layout.type", "layout.x", "layout.r", "layout.hor"})
+        QVERIFY2(keys.contains(QLatin1String(common)), common);
+
+    const ToolRun unknown = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--keys"), QStringLiteral("qtbuton")});
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY(unknown.out.isEmpty());
+}
+
+void TestVelQLint::everyKeyThatKeysPrintsIsKnown()
+{
+    // --keys and the unknown-key check come from the same reads, so nodes
+    // that hold every key --keys prints have no unknown key. The layout
+    // object goes into a node of its own: with it, "x" and "y" of the node
+    // are rightly unread.
+    for (const QString &type : {QStringLiteral("qtbutton"), QStringLiteral("qtdatagrid"), QStringLiteral("qtswitch")}) {
+        const ToolRun keys = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--keys"), type});
+        QCOMPARE(keys.exitCode, 0);
+        QJsonObject node{{QStringLiteral("type"), type}};
+        QJsonObject attr;
+        QJsonObject layout;
+        for (const QString &key : QString::fromUtf8(keys.out).split(QLatin1Char('\n'))) {
+            if (key.startsWith(QLatin1String("attr.")))
+                attr.insert(key.mid(5), 1);
+            else if (key.startsWith(QLatin1String("layout.")))
+                layout.insert(key.mid(7), 0);
+            else if (!key.isEmpty() && key != QLatin1String("type") && key != QLatin1String("attr")
+                     && key != QLatin1String("layout"))
+                node.insert(key, 1);
+        }
+        QVERIFY(!attr.isEmpty() && !layout.isEmpty());
+        node.insert(QStringLiteral("attr"), attr);
+        const QJsonObject placed{{QStringLiteral("type"), type}, {QStringLiteral("layout"), layout}};
+        const QByteArray children = QJsonDocument(node).toJson(QJsonDocument::Compact) + ",\n"
+            + QJsonDocument(placed).toJson(QJsonDocument::Compact);
+        const ToolRun run = lint(folderWith(children), {QStringLiteral("--disable"),
+                                                        QStringLiteral("wrong-kind,out-of-range,missing-image")});
+        QVERIFY2(!run.err.contains("[unknown-key]"), run.err.constData());
+    }
+}
+
+QTEST_MAIN(TestVelQLint)
+#include "tst_velqlint.moc"

@@ -1,0 +1,1279 @@
+#include "velqlinter.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
+#include "resources/velqdiagnostics.h"
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "resources/velqzipreader.h"
+#include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib.h"
+#include "window/velqwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace VelQLint {
+
+using namespace VelQtLib;
+
+namespace {
+
+const QVector<Category> kCategories = {
+    {"parse", Severity::Error, "the text is not valid JSON"},
+    {"unknown-type", Severity::Error, "a node's \"type\" names no registered control"},
+    {"unknown-key", Severity::Warning, "a member that nothing reads"},
+    {"wrong-kind", Severity::Error, "a value of a kind the reader treats as absent"},
+    {"out-of-range", Severity::Warning, "a number the library clamps"},
+    {"missing-style", Severity::Error, "a style name that style.json does not define"},
+    {"missing-image", Severity::Error, "an image that is missing or does not decode"},
+    {"missing-document", Severity::Error, "a named document, or style.json, that is not there"},
+    {"duplicate-name", Severity::Warning, "two controls of one document with the same \"name\""},
+    {"style-type", Severity::Warning, "a style entry whose \"type\" is neither 1 nor 2"},
+    {"duplicate-style", Severity::Warning, "a style name defined twice (the first wins)"},
+    {"unused-style", Severity::Note, "a style no document uses"},
+    {"unused-image", Severity::Note, "an image no document or style uses"},
+};
+
+const char kStyleDocument[] = "style.json";
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString quoted(const std::string &text)
+{
+    return quoted(QString::fromStdString(text));
+}
+
+QString kindOf(Json::ValueType type)
+{
+    switch (type) {
+    case Json::nullValue:
+        return QStringLiteral("null");
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+        return QStringLiteral("a number");
+    case Json::stringValue:
+        return QStringLiteral("a string");
+    case Json::booleanValue:
+        return QStringLiteral("a boolean");
+    case Json::arrayValue:
+        return QStringLiteral("an array");
+    case Json::objectValue:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+QString expectedKind(VelQJsonKind kind)
+{
+    switch (kind) {
+    case VelQJsonKind::Number:
+        return QStringLiteral("a number");
+    case VelQJsonKind::Boolean:
+        return QStringLiteral("a boolean");
+    case VelQJsonKind::String:
+        return QStringLiteral("a string");
+    case VelQJsonKind::Array:
+        return QStringLiteral("an array");
+    case VelQJsonKind::Object:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+QString styleKindName(VelQStyleKind kind)
+{
+    return kind == VelQStyleKind::Skin ? QStringLiteral("skin style") : QStringLiteral("text style");
+}
+
+// Optimal string alignment distance, case-insensitive for ASCII.
+int editDistance(const std::string &a, const std::string &b)
+{
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    const size_t n = a.size();
+    const size_t m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (size_t i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (size_t j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (size_t i = 1; i <= n; ++i) {
+        for (size_t j = 1; j <= m; ++j) {
+            const int cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
+
+// The nearest of `candidates` to `word`, or empty when none is near enough
+// to be a likely typo.
+std::string nearest(const std::string &word, const std::set<std::string> &candidates)
+{
+    std::string best;
+    int bestDistance = INT_MAX;
+    for (const std::string &candidate : candidates) {
+        if (candidate == word)
+            continue;
+        const int distance = editDistance(word, candidate);
+        const int shorter = int(std::min(word.size(), candidate.size()));
+        if (distance <= 2 && distance < shorter && distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QString didYouMean(const std::string &word, const std::set<std::string> &candidates)
+{
+    const std::string best = nearest(word, candidates);
+    return best.empty() ? QString() : QStringLiteral("; did you mean %1?").arg(quoted(best));
+}
+
+// Where the key of the member whose value starts at `valueOffset` starts:
+// back over blanks, the colon, blanks and the quoted key. -1 when the text
+// does not look like that (a comment in between, say).
+int keyStart(const QByteArray &text, int valueOffset)
+{
+    int i = valueOffset - 1;
+    const auto skipBlanks = [&] {
+        while (i >= 0 && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+            --i;
+    };
+    skipBlanks();
+    if (i < 0 || text[i] != ':')
+        return -1;
+    --i;
+    skipBlanks();
+    if (i < 0 || text[i] != '"')
+        return -1;
+    for (--i; i >= 0; --i) {
+        if (text[i] != '"')
+            continue;
+        int backslashes = 0;
+        for (int k = i - 1; k >= 0 && text[k] == '\\'; --k)
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return i;
+    }
+    return -1;
+}
+
+// One JSON value of a parsed document, kept after the document is gone.
+struct MirrorValue
+{
+    int offset = 0;
+    int limit = 0;
+    int keyOffset = -1;
+    int parent = -1;
+    int elementIndex = -1;
+    bool isMember = false;
+    std::string key;
+    Json::ValueType type = Json::nullValue;
+    std::string text;
+    std::vector<int> members;
+
+    bool asked = false;
+    bool visited = false;
+    bool skipped = false;
+    std::set<std::string> askedKeys;
+    QPointer<QWidget> control;
+};
+
+struct Document
+{
+    QString entry;
+    QString file;
+    QByteArray text;
+    bool parsed = false;
+    bool parseFailed = false;
+    std::vector<MirrorValue> values;
+    // Valid only while the loader holds the document.
+    std::unordered_map<const Json::Value *, int> index;
+    // Strings the readers took, by content, in reading order.
+    std::unordered_map<std::string, std::vector<int>> stringsRead;
+    std::vector<int> controls;
+    QVector<Diagnostic> diagnostics;
+    QSet<QString> reported;
+
+    int find(const Json::Value *value) const
+    {
+        if (!value)
+            return -1;
+        const auto it = index.find(value);
+        return it == index.end() ? -1 : it->second;
+    }
+
+    int member(int object, const std::string &key) const
+    {
+        if (object < 0)
+            return -1;
+        for (int m : values[size_t(object)].members) {
+            if (values[size_t(m)].isMember && values[size_t(m)].key == key)
+                return m;
+        }
+        return -1;
+    }
+
+    std::string memberText(int object, const std::string &key) const
+    {
+        const int m = member(object, key);
+        return (m >= 0 && values[size_t(m)].type == Json::stringValue) ? values[size_t(m)].text : std::string();
+    }
+
+    bool isInside(int value, int ancestor) const
+    {
+        for (int i = value; i >= 0; i = values[size_t(i)].parent) {
+            if (i == ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    void build(const Json::Value &root, const char *data, std::size_t size)
+    {
+        text = data ? QByteArray(data, int(size)) : QByteArray();
+        values.clear();
+        index.clear();
+        add(root, -1, std::string(), false, -1);
+        parsed = true;
+    }
+
+    int add(const Json::Value &value, int parent, const std::string &key, bool isMember, int elementIndex)
+    {
+        const int i = int(values.size());
+        values.emplace_back();
+        {
+            MirrorValue &m = values.back();
+            m.offset = int(std::clamp<std::ptrdiff_t>(value.getOffsetStart(), 0, text.size()));
+            m.limit = int(std::clamp<std::ptrdiff_t>(value.getOffsetLimit(), m.offset, text.size()));
+            m.parent = parent;
+            m.key = key;
+            m.isMember = isMember;
+            m.elementIndex = elementIndex;
+            m.type = value.type();
+            if (value.isString())
+                m.text = value.asString();
+            if (isMember)
+                m.keyOffset = keyStart(text, m.offset);
+        }
+        index[&value] = i;
+        std::vector<int> children;
+        if (value.isObject()) {
+            for (auto it = value.begin(); it != value.end(); ++it)
+                children.push_back(add(*it, i, it.name(), true, -1));
+        } else if (value.isArray()) {
+            int n = 0;
+            for (auto it = value.begin(); it != value.end(); ++it)
+                children.push_back(add(*it, i, std::string(), false, n++));
+        }
+        std::sort(children.begin(), children.end(),
+                  [this](int a, int b) { return values[size_t(a)].offset < values[size_t(b)].offset; });
+        values[size_t(i)].members = std::move(children);
+        return i;
+    }
+
+    QString literal(int i) const
+    {
+        const MirrorValue &v = values[size_t(i)];
+        return QString::fromUtf8(text.mid(v.offset, v.limit - v.offset)).simplified();
+    }
+};
+
+using ProbeKeys = std::map<std::string, std::set<std::string>>;
+
+} // namespace
+
+// What the linter knows across documents: the style document, which styles
+// and images were used, where a lookup that misses is to be reported.
+class Linter::Private
+{
+public:
+    QHash<QString, Severity> severities;
+    QHash<QString, QString> displayNames;
+    QString inputError;
+    // As given, for messages; and absolute, to open or enter.
+    QString input;
+    QString absoluteInput;
+    bool isPackage = false;
+    bool allDocuments = true;
+
+    std::unique_ptr<Document> styleDocument;
+    std::vector<std::unique_ptr<Document>> documents;
+    Document inputLevel;
+    struct DefinedStyle
+    {
+        VelQStyleKind kind;
+        QString name;
+        int entry;
+    };
+    std::vector<DefinedStyle> definedStyles;
+    QSet<QString> usedStyles[2];
+    QSet<QString> usedImageSources;
+    QHash<QString, ProbeKeys> probes;
+
+    // Where lookups are to be reported just now.
+    Document *current = nullptr;
+    int paintedNode = -1;
+    int paintedStyleEntry = -1;
+    bool styleLookupsCount = true;
+
+    Severity severityOf(const QString &category) const
+    {
+        const auto it = severities.constFind(category);
+        if (it != severities.constEnd())
+            return it.value();
+        for (const Category &c : categories()) {
+            if (category == QLatin1String(c.name))
+                return c.severity;
+        }
+        return Severity::Error;
+    }
+
+    QString fileOf(const QString &entry) const
+    {
+        const auto it = displayNames.constFind(entry.toLower());
+        if (it != displayNames.constEnd())
+            return it.value();
+        if (isPackage)
+            return input + QLatin1Char('(') + entry + QLatin1Char(')');
+        return QDir(input).filePath(entry);
+    }
+
+    void report(Document *doc, int line, int column, const QString &category, const QString &message)
+    {
+        const Severity severity = severityOf(category);
+        if (severity == Severity::Disabled || !doc)
+            return;
+        // The same finding can be reached twice (a skin's image, painted for
+        // the style and for a control); it is reported once.
+        const QString key = QStringLiteral("%1:%2:%3:%4").arg(line).arg(column).arg(category, message);
+        if (doc->reported.contains(key))
+            return;
+        doc->reported.insert(key);
+        doc->diagnostics.append(Diagnostic{doc->file, line, column, severity, category, message});
+    }
+
+    void reportAt(Document *doc, int value, bool atKey, const QString &category, const QString &message)
+    {
+        if (!doc)
+            return;
+        if (value < 0 || !doc->parsed) {
+            report(doc, 0, 0, category, message);
+            return;
+        }
+        const MirrorValue &v = doc->values[size_t(value)];
+        const int offset = (atKey && v.keyOffset >= 0) ? v.keyOffset : v.offset;
+        int line = 1;
+        int column = 1;
+        VelQJson::textPosition(doc->text.constData(), size_t(doc->text.size()), offset, line, column);
+        report(doc, line, column, category, message);
+    }
+
+    // How a message names the value `i`: "'key'", "element 2 of 'style'".
+    static QString nameOf(const Document &doc, int i)
+    {
+        const MirrorValue &v = doc.values[size_t(i)];
+        if (v.isMember)
+            return quoted(v.key);
+        if (v.parent < 0)
+            return QStringLiteral("the document root");
+        const MirrorValue &p = doc.values[size_t(v.parent)];
+        const QString of = p.isMember ? quoted(p.key) : QStringLiteral("an array");
+        return QStringLiteral("element %1 of %2").arg(v.elementIndex).arg(of);
+    }
+
+    // How a message names the object `i` whose keys are read.
+    static QString contextOf(const Document &doc, int i)
+    {
+        const MirrorValue &v = doc.values[size_t(i)];
+        if (v.parent < 0)
+            return doc.entry == QLatin1String(kStyleDocument) ? QStringLiteral("the style document")
+                                                              : QStringLiteral("the document root");
+        const std::string type = doc.memberText(i, "type");
+        if (!type.empty()) {
+            const std::string name = doc.memberText(i, "name");
+            return QString::fromStdString(type) + (name.empty() ? QString() : QLatin1Char(' ') + quoted(name));
+        }
+        if (v.isMember && v.parent >= 0)
+            return QStringLiteral("%1 of %2").arg(quoted(v.key), contextOf(doc, v.parent));
+        if (doc.entry == QLatin1String(kStyleDocument)) {
+            const std::string name = doc.memberText(i, "name");
+            return QStringLiteral("style entry %1").arg(quoted(name));
+        }
+        return nameOf(doc, i);
+    }
+
+    // The string value read last with `text` in `doc`, -1 when none was.
+    static int stringRead(const Document &doc, const std::string &text)
+    {
+        const auto it = doc.stringsRead.find(text);
+        return (it == doc.stringsRead.end() || it->second.empty()) ? -1 : it->second.back();
+    }
+
+    void styleLookup(VelQStyleKind kind, const QString &name, bool found)
+    {
+        if (!styleLookupsCount)
+            return;
+        if (found) {
+            usedStyles[kind == VelQStyleKind::Skin ? 0 : 1].insert(name);
+            return;
+        }
+        if (!current)
+            return;
+        QString message = QStringLiteral("%1 %2 is not defined in style.json").arg(styleKindName(kind), quoted(name));
+        const VelQStyleKind other = kind == VelQStyleKind::Skin ? VelQStyleKind::Text : VelQStyleKind::Skin;
+        for (const DefinedStyle &style : definedStyles) {
+            if (style.kind == other && style.name == name) {
+                message += QStringLiteral(" (there is a %1 of that name)").arg(styleKindName(other));
+                break;
+            }
+        }
+        reportAt(current, stringRead(*current, name.toStdString()), false, QStringLiteral("missing-style"), message);
+    }
+
+    void imageLookup(const QString &name, bool found, const QString &source)
+    {
+        if (found) {
+            if (!source.isEmpty())
+                usedImageSources.insert(isPackage ? source : QDir::cleanPath(source));
+            return;
+        }
+        // No name is no image asked for.
+        if (name.isEmpty() || !current)
+            return;
+        const QString message = QStringLiteral("image %1 is missing or is not a readable image").arg(quoted(name));
+        const std::string text = name.toStdString();
+        const QString category = QStringLiteral("missing-image");
+        if (current == styleDocument.get() && paintedStyleEntry >= 0) {
+            reportAt(current, current->member(paintedStyleEntry, "img"), false, category, message);
+            return;
+        }
+        // The name came from the document, from a style, or from the code.
+        // Every key of the node that names it is reported: each one fails.
+        bool inNode = false;
+        const auto read = current->stringsRead.find(text);
+        if (paintedNode >= 0 && read != current->stringsRead.end()) {
+            for (int i : read->second) {
+                if (current->isInside(i, paintedNode)) {
+                    reportAt(current, i, false, category, message);
+                    inNode = true;
+                }
+            }
+        }
+        if (inNode)
+            return;
+        if (styleDocument) {
+            const auto it = styleDocument->stringsRead.find(text);
+            if (it != styleDocument->stringsRead.end()) {
+                for (int i : it->second) {
+                    if (styleDocument->values[size_t(i)].key == "img") {
+                        reportAt(styleDocument.get(), i, false, category, message);
+                        return;
+                    }
+                }
+            }
+        }
+        const int anywhere = stringRead(*current, text);
+        if (anywhere >= 0 || paintedNode < 0) {
+            reportAt(current, anywhere, false, category, message);
+            return;
+        }
+        reportAt(current, current->member(paintedNode, "type"), false, category,
+                 QStringLiteral("%1 looks up the %2").arg(contextOf(*current, paintedNode), message));
+    }
+
+    ProbeKeys probe(const QString &type);
+    void analyseKeys(Document &doc);
+    void analyseNames(Document &doc);
+    void paintControls(Document &doc);
+    void paintStyles();
+    void reportUnused();
+    bool loadStyleDocument();
+    void lintDocument(const QString &entry);
+    QStringList layoutDocuments() const;
+    QStringList imageResources() const;
+};
+
+namespace {
+
+// Records one document's reads into its mirror and passes lookups on.
+class Recorder : public VelQDiagnosticsSink
+{
+public:
+    Recorder(Linter::Private *linter, Document *doc)
+        : m_linter(linter)
+        , m_doc(doc)
+    {
+    }
+
+    void documentParsed(const Json::Value &root, const char *text, std::size_t size) override
+    {
+        // A document parsed while another is being read is not ours.
+        if (!m_doc->parsed)
+            m_doc->build(root, text, size);
+    }
+
+    void parseFailed(int line, int column, const std::string &message) override
+    {
+        if (m_doc->parsed)
+            return;
+        m_doc->parseFailed = true;
+        if (m_linter)
+            m_linter->report(m_doc, line, column, QStringLiteral("parse"), QString::fromStdString(message).trimmed());
+    }
+
+    void memberRead(const Json::Value &object, const char *key, const Json::Value *value) override
+    {
+        const int i = m_doc->find(&object);
+        if (i < 0)
+            return;
+        MirrorValue &o = m_doc->values[size_t(i)];
+        o.visited = true;
+        o.askedKeys.insert(key);
+        taken(value);
+    }
+
+    void elementRead(const Json::Value &array, Json::ArrayIndex, const Json::Value *value) override
+    {
+        if (m_doc->find(&array) >= 0)
+            taken(value);
+    }
+
+    void wrongKind(const Json::Value &value, VelQJsonKind expected) override
+    {
+        const int i = m_doc->find(&value);
+        if (i < 0 || !m_linter)
+            return;
+        const MirrorValue &v = m_doc->values[size_t(i)];
+        const QString what = Linter::Private::nameOf(*m_doc, i);
+        m_linter->reportAt(m_doc, i, false, QStringLiteral("wrong-kind"),
+                           QStringLiteral("%1 is %2, but %3 is read here; the value is ignored")
+                               .arg(what, kindOf(v.type), expectedKind(expected)));
+    }
+
+    void clamped(const Json::Value &value, long long lowest, long long highest) override
+    {
+        const int i = m_doc->find(&value);
+        if (i < 0 || !m_linter)
+            return;
+        const QString what = Linter::Private::nameOf(*m_doc, i);
+        const QString literal = m_doc->literal(i);
+        QString message;
+        if (lowest == 0 && literal.startsWith(QLatin1Char('-')))
+            message = QStringLiteral("%1 is %2, but it is read as an unsigned number; it reads as %3")
+                          .arg(what, literal)
+                          .arg(highest);
+        else
+            message = QStringLiteral("%1 is %2, outside %3..%4; it is clamped to that range")
+                          .arg(what, literal)
+                          .arg(lowest)
+                          .arg(highest);
+        m_linter->reportAt(m_doc, i, false, QStringLiteral("out-of-range"), message);
+    }
+
+    void styleLookup(VelQStyleKind kind, const QString &name, bool found) override
+    {
+        if (m_linter)
+            m_linter->styleLookup(kind, name, found);
+    }
+
+    void imageLookup(const QString &name, bool found, const QString &source) override
+    {
+        if (m_linter)
+            m_linter->imageLookup(name, found, source);
+    }
+
+    void controlCreated(const Json::Value &node, QWidget *control) override
+    {
+        const int i = m_doc->find(&node);
+        if (i < 0)
+            return;
+        m_doc->values[size_t(i)].control = control;
+        m_doc->controls.push_back(i);
+    }
+
+    void unknownControlType(const Json::Value &node, const char *typeName) override
+    {
+        const int i = m_doc->find(&node);
+        if (i < 0)
+            return;
+        // A node that its parent already read for more than its type (a
+        // scroll area reads its "scrollbar" children) has been taken.
+        MirrorValue &v = m_doc->values[size_t(i)];
+        if (v.askedKeys.size() > 1 || (v.askedKeys.size() == 1 && !v.askedKeys.count("type")))
+            return;
+        v.skipped = true;
+        if (!m_linter)
+            return;
+        std::set<std::string> names;
+        for (const QString &name : registeredControlTypes())
+            names.insert(name.toStdString());
+        m_linter->reportAt(m_doc, m_doc->member(i, "type"), false, QStringLiteral("unknown-type"),
+                           QStringLiteral("%1 is not a registered control type; the node and its children are "
+                                          "not built%2")
+                               .arg(quoted(std::string(typeName)), didYouMean(typeName, names)));
+    }
+
+    void styleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name) override
+    {
+        const int i = m_doc->find(&entry);
+        if (i >= 0 && m_linter)
+            m_linter->definedStyles.push_back({kind, name, i});
+    }
+
+    void styleSkipped(const Json::Value &entry, VelQStyleSkip reason) override
+    {
+        const int i = m_doc->find(&entry);
+        if (i < 0)
+            return;
+        m_doc->values[size_t(i)].skipped = true;
+        if (!m_linter)
+            return;
+        const std::string name = m_doc->memberText(i, "name");
+        if (reason == VelQStyleSkip::UnknownType) {
+            const int type = m_doc->member(i, "type");
+            const QString message =
+                type < 0 ? QStringLiteral("style entry %1 has no \"type\"; the entry is ignored").arg(quoted(name))
+                         : QStringLiteral("style entry %1 has the type %2; only 1 (skin) and 2 (text) are "
+                                          "read, so the entry is ignored")
+                               .arg(quoted(name), m_doc->literal(type));
+            m_linter->reportAt(m_doc, type >= 0 ? type : i, false, QStringLiteral("style-type"), message);
+            return;
+        }
+        // The first entry of that kind and name is the one the registry kept.
+        QString kindName = QStringLiteral("style");
+        int firstLine = 0;
+        int column = 0;
+        for (const auto &style : m_linter->definedStyles) {
+            if (style.name == QString::fromStdString(name) && style.entry < i) {
+                const int first = m_doc->member(style.entry, "name");
+                const int offset = m_doc->values[size_t(first >= 0 ? first : style.entry)].offset;
+                VelQJson::textPosition(m_doc->text.constData(), size_t(m_doc->text.size()), offset, firstLine,
+                                       column);
+                kindName = styleKindName(style.kind);
+                break;
+            }
+        }
+        const int at = m_doc->member(i, "name");
+        m_linter->reportAt(m_doc, at >= 0 ? at : i, false, QStringLiteral("duplicate-style"),
+                           QStringLiteral("%1 %2 is defined again; the first definition (line %3) wins and this "
+                                          "one is ignored")
+                               .arg(kindName, quoted(name))
+                               .arg(firstLine));
+    }
+
+private:
+    void taken(const Json::Value *value)
+    {
+        const int j = m_doc->find(value);
+        if (j < 0)
+            return;
+        MirrorValue &v = m_doc->values[size_t(j)];
+        v.asked = true;
+        if (v.type == Json::stringValue)
+            m_doc->stringsRead[v.text].push_back(j);
+    }
+
+    Linter::Private *m_linter;
+    Document *m_doc;
+};
+
+// The parent a document is built under: a window, so that the window keys
+// of a document are read as the application's window reads them.
+std::unique_ptr<VelQWindow> newHost()
+{
+    auto host = std::make_unique<VelQWindow>();
+    host->resize(800, 600);
+    return host;
+}
+
+} // namespace
+
+ProbeKeys Linter::Private::probe(const QString &type)
+{
+    const auto cached = probes.constFind(type);
+    if (cached != probes.constEnd())
+        return cached.value();
+
+    ProbeKeys keys;
+    const std::string typeName = type.toStdString();
+    if (isControlTypeRegistered(typeName.c_str())) {
+        // Absent keys are asked for too, so an empty node shows what the
+        // control reads; the nested objects show what it reads inside them.
+        for (int shape = 0; shape < 2; ++shape) {
+            Json::Value root(Json::objectValue);
+            Json::Value node(Json::objectValue);
+            node["type"] = typeName;
+            if (shape == 1) {
+                node["attr"] = Json::Value(Json::objectValue);
+                node["layout"] = Json::Value(Json::objectValue);
+                node["style"] = Json::Value(Json::arrayValue);
+                node["child"] = Json::Value(Json::arrayValue);
+            }
+            root["elements"].append(node);
+
+            Document doc;
+            doc.build(root, nullptr, 0);
+            Recorder recorder(nullptr, &doc);
+            const VelQDiagnosticsScope scope(&recorder);
+            auto host = newHost();
+            buildElements(root, host.get());
+            const int element = doc.values[size_t(doc.member(0, "elements"))].members.front();
+            // Nodes the builder passes over (scroll bars belong to their
+            // scroll areas) are read by the factory alone.
+            if (doc.controls.empty())
+                delete createControl(typeName.c_str(), root["elements"][0], host.get());
+            for (const char *path : {"", "attr", "layout"}) {
+                const int object = *path ? doc.member(element, path) : element;
+                if (object >= 0)
+                    keys[path].insert(doc.values[size_t(object)].askedKeys.begin(),
+                                      doc.values[size_t(object)].askedKeys.end());
+            }
+        }
+    }
+    probes.insert(type, keys);
+    return keys;
+}
+
+void Linter::Private::analyseKeys(Document &doc)
+{
+    for (size_t i = 0; i < doc.values.size(); ++i) {
+        const MirrorValue &object = doc.values[i];
+        if (object.type != Json::objectValue || !object.visited || object.skipped)
+            continue;
+        // A node the builder looked at only for its type was not built.
+        if (!object.control && object.askedKeys.size() == 1 && object.askedKeys.count("type"))
+            continue;
+
+        // Candidates for "did you mean": what was asked here, and what the
+        // type asks for in a node of its own.
+        std::set<std::string> candidates = object.askedKeys;
+        int node = -1;
+        std::string path;
+        if (object.control) {
+            node = int(i);
+        } else if (object.isMember && object.parent >= 0 && doc.values[size_t(object.parent)].control) {
+            node = object.parent;
+            path = object.key;
+        }
+        if (node >= 0) {
+            const ProbeKeys keys = probe(QString::fromStdString(doc.memberText(node, "type")));
+            const auto it = keys.find(path);
+            if (it != keys.end())
+                candidates.insert(it->second.begin(), it->second.end());
+        }
+
+        for (int m : object.members) {
+            const MirrorValue &member = doc.values[size_t(m)];
+            if (member.asked || object.askedKeys.count(member.key))
+                continue;
+            reportAt(&doc, m, true, QStringLiteral("unknown-key"),
+                     QStringLiteral("unknown key %1 in %2; nothing reads it%3")
+                         .arg(quoted(member.key), contextOf(doc, int(i)), didYouMean(member.key, candidates)));
+        }
+    }
+}
+
+void Linter::Private::analyseNames(Document &doc)
+{
+    QHash<QString, int> first;
+    for (int i : doc.controls) {
+        const QWidget *control = doc.values[size_t(i)].control;
+        if (!control || control->objectName().isEmpty())
+            continue;
+        const QString name = control->objectName();
+        const auto it = first.constFind(name);
+        if (it == first.constEnd()) {
+            first.insert(name, i);
+            continue;
+        }
+        int line = 0;
+        int column = 0;
+        const int earlier = doc.member(it.value(), "name");
+        VelQJson::textPosition(doc.text.constData(), size_t(doc.text.size()),
+                               doc.values[size_t(earlier >= 0 ? earlier : it.value())].offset, line, column);
+        reportAt(&doc, doc.member(i, "name"), false, QStringLiteral("duplicate-name"),
+                 QStringLiteral("another control of this document is named %1 (line %2); a lookup by name finds "
+                                "only that one")
+                     .arg(quoted(name))
+                     .arg(line));
+    }
+}
+
+void Linter::Private::paintControls(Document &doc)
+{
+    // Images are looked up when painted, so every control is painted in
+    // each of its four looks (and checked and unchecked where it can be).
+    for (int i : doc.controls) {
+        QWidget *widget = doc.values[size_t(i)].control;
+        IVelQControlBase *control = asControl(widget);
+        VelQControlBaseImpl *impl = control ? control->impl() : nullptr;
+        if (!impl || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        paintedNode = i;
+        const QSize size = widget->size().boundedTo(QSize(4096, 4096));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        const QSignalBlocker blocker(widget);
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        const bool checkable = button && button->isCheckable();
+        const bool exclusive = checkable && button->autoExclusive();
+        const bool disabled = widget->testAttribute(Qt::WA_Disabled);
+        const VelQControlState saved = impl->state();
+        if (exclusive)
+            button->setAutoExclusive(false);
+        for (int pass = 0; pass < (checkable ? 2 : 1); ++pass) {
+            if (pass == 1)
+                button->setChecked(!button->isChecked());
+            for (int state = StateNormal; state <= StateDisabled; ++state) {
+                // Painting reconciles the state with the enabled flag.
+                if (disabled && state != StateDisabled)
+                    continue;
+                if (state == StateDisabled)
+                    widget->setEnabled(false);
+                impl->setState(VelQControlState(state));
+                image.fill(Qt::transparent);
+                widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+                if (state == StateDisabled && !disabled)
+                    widget->setEnabled(true);
+            }
+        }
+        if (checkable)
+            button->setChecked(!button->isChecked());
+        if (exclusive)
+            button->setAutoExclusive(true);
+        impl->setState(saved);
+    }
+    paintedNode = -1;
+}
+
+void Linter::Private::paintStyles()
+{
+    if (!styleDocument)
+        return;
+    // A skin's image is looked up when the skin is painted.
+    current = styleDocument.get();
+    Recorder recorder(this, styleDocument.get());
+    const VelQDiagnosticsScope scope(&recorder);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (const DefinedStyle &style : definedStyles) {
+        if (style.kind != VelQStyleKind::Skin)
+            continue;
+        VelQSkinStyle skin;
+        styleLookupsCount = false;
+        const bool found = VelQResourceManager::instance()->findSkinStyle(style.name, skin);
+        styleLookupsCount = true;
+        if (!found)
+            continue;
+        paintedStyleEntry = style.entry;
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawSkin(&painter, skin, QRect(0, 0, 64, 64));
+        painter.end();
+    }
+    paintedStyleEntry = -1;
+    current = nullptr;
+}
+
+QStringList Linter::Private::layoutDocuments() const
+{
+    QStringList names;
+    if (isPackage) {
+        VelQZipReader reader;
+        if (!reader.open(QFile::encodeName(absoluteInput)))
+            return names;
+        for (int64_t i = 0; i < reader.entryCount(); ++i) {
+            std::string name;
+            uint64_t size = 0;
+            if (!reader.entryInfo(i, name, size) || size == 0)
+                continue;
+            const QString entry = QString::fromStdString(name);
+            if (entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                && entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) != 0)
+                names.append(entry);
+        }
+    } else {
+        QDirIterator it(QStringLiteral("."), QStringList{QStringLiteral("*.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = QDir::cleanPath(it.next());
+            if (entry != QLatin1String(kStyleDocument))
+                names.append(entry);
+        }
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList Linter::Private::imageResources() const
+{
+    // Whatever decodes as an image, whatever its name says.
+    QStringList names;
+    if (isPackage) {
+        VelQZipReader reader;
+        if (!reader.open(QFile::encodeName(absoluteInput)))
+            return names;
+        for (int64_t i = 0; i < reader.entryCount(); ++i) {
+            std::string name;
+            uint64_t size = 0;
+            if (!reader.entryInfo(i, name, size) || size == 0)
+                continue;
+            const QString entry = QString::fromStdString(name);
+            const char *data = nullptr;
+            uint32_t length = 0;
+            if (!VelQResourceManager::instance()->packageData(entry, data, length))
+                continue;
+            QByteArray bytes = QByteArray::fromRawData(data, int(length));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            if (QImageReader(&buffer).canRead())
+                names.append(entry);
+        }
+    } else {
+        QDirIterator it(QStringLiteral("."), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = QDir::cleanPath(it.next());
+            if (!entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) && QImageReader(entry).canRead())
+                names.append(entry);
+        }
+    }
+    names.sort();
+    return names;
+}
+
+void Linter::Private::reportUnused()
+{
+    if (styleDocument) {
+        for (const DefinedStyle &style : definedStyles) {
+            if (usedStyles[style.kind == VelQStyleKind::Skin ? 0 : 1].contains(style.name))
+                continue;
+            QString message = QStringLiteral("%1 %2 is not used by any document").arg(styleKindName(style.kind),
+                                                                                     quoted(style.name));
+            if (style.kind == VelQStyleKind::Skin
+                && (style.name == QLatin1String("empty") || style.name == QLatin1String("emptyRect")))
+                message = QStringLiteral("skin style %1 is never consulted: that name always switches a skin "
+                                         "off")
+                              .arg(quoted(style.name));
+            const int name = styleDocument->member(style.entry, "name");
+            reportAt(styleDocument.get(), name >= 0 ? name : style.entry, false, QStringLiteral("unused-style"),
+                     message);
+        }
+    }
+    for (const QString &image : imageResources()) {
+        if (usedImageSources.contains(isPackage ? image.toLower() : image))
+            continue;
+        // Reported as the file it is, without a position.
+        Document file;
+        file.file = fileOf(image);
+        report(&file, 0, 0, QStringLiteral("unused-image"),
+               QStringLiteral("image %1 is not used by any document or style (code may still load it)")
+                   .arg(quoted(image)));
+        inputLevel.diagnostics += file.diagnostics;
+    }
+}
+
+bool Linter::Private::loadStyleDocument()
+{
+    styleDocument = std::make_unique<Document>();
+    styleDocument->entry = QString::fromLatin1(kStyleDocument);
+    styleDocument->file = fileOf(styleDocument->entry);
+    current = styleDocument.get();
+    Recorder recorder(this, styleDocument.get());
+    const VelQDiagnosticsScope scope(&recorder);
+    VelQResourceManager *resources = VelQResourceManager::instance();
+    if (isPackage) {
+        // The package loader reads style.json itself.
+        resources->loadPackage(absoluteInput);
+        if (!resources->findPackageEntry(kStyleDocument))
+            report(&inputLevel, 0, 0, QStringLiteral("missing-document"),
+                   QStringLiteral("the package has no style.json, so every style lookup fails"));
+    } else {
+        QByteArray bytes;
+        Json::Value root;
+        if (!resources->documentBytes(QString::fromLatin1(kStyleDocument), bytes)) {
+            report(&inputLevel, 0, 0, QStringLiteral("missing-document"),
+                   QStringLiteral("the folder has no style.json, so every style lookup fails"));
+        } else if (VelQJson::parseDocument(bytes.constData(), size_t(bytes.size()), root)) {
+            // What the package loader does with the document it found.
+            if (const Json::Value *styles = VelQJson::member(root, "style"))
+                resources->loadStyles(*styles);
+        }
+    }
+    styleDocument->index.clear();
+    current = nullptr;
+    if (!styleDocument->parsed)
+        return false;
+    analyseKeys(*styleDocument);
+    return true;
+}
+
+void Linter::Private::lintDocument(const QString &entry)
+{
+    documents.push_back(std::make_unique<Document>());
+    Document &doc = *documents.back();
+    doc.entry = entry;
+    doc.file = fileOf(entry);
+    current = &doc;
+    Recorder recorder(this, &doc);
+    const VelQDiagnosticsScope scope(&recorder);
+    auto host = newHost();
+    loadLayoutFile(host.get(), entry);
+    doc.index.clear();
+    if (!doc.parsed) {
+        if (!doc.parseFailed)
+            report(&inputLevel, 0, 0, QStringLiteral("missing-document"),
+                   QStringLiteral("there is no document %1").arg(quoted(entry)));
+        current = nullptr;
+        return;
+    }
+    analyseKeys(doc);
+    analyseNames(doc);
+    paintControls(doc);
+    host.reset();
+    current = nullptr;
+}
+
+Linter::Linter()
+    : d(new Private)
+{
+}
+
+Linter::~Linter() = default;
+
+void Linter::setSeverity(const QString &category, Severity severity)
+{
+    d->severities.insert(category, severity);
+}
+
+void Linter::setDisplayName(const QString &entry, const QString &file)
+{
+    d->displayNames.insert(entry.toLower(), file);
+}
+
+QString Linter::inputError() const
+{
+    return d->inputError;
+}
+
+bool Linter::lint(const QString &input, const QStringList &documents)
+{
+    const QFileInfo info(input);
+    if (!info.exists()) {
+        d->inputError = QStringLiteral("%1 does not exist").arg(input);
+        return false;
+    }
+    d->input = input;
+    d->absoluteInput = info.absoluteFilePath();
+    d->isPackage = !info.isDir();
+    d->allDocuments = documents.isEmpty();
+    d->inputLevel.file = input;
+
+    // The library looks for files relative to the working directory: the
+    // folder itself, or for a package an empty one, so that only the
+    // package's own entries are found.
+    QTemporaryDir emptyDirectory;
+    const QString previousDirectory = QDir::currentPath();
+    if (d->isPackage) {
+        VelQZipReader reader;
+        if (!reader.open(QFile::encodeName(d->absoluteInput))) {
+            d->inputError = QStringLiteral("%1 is neither a folder nor a readable package").arg(input);
+            return false;
+        }
+        if (!emptyDirectory.isValid() || !QDir::setCurrent(emptyDirectory.path())) {
+            d->inputError = QStringLiteral("cannot make a scratch folder");
+            return false;
+        }
+    } else if (!QDir::setCurrent(d->absoluteInput)) {
+        d->inputError = QStringLiteral("cannot enter %1").arg(input);
+        return false;
+    }
+
+    d->loadStyleDocument();
+    for (const QString &name : d->allDocuments ? d->layoutDocuments() : documents)
+        d->lintDocument(name);
+    d->paintStyles();
+    if (d->allDocuments)
+        d->reportUnused();
+    QDir::setCurrent(previousDirectory);
+    return true;
+}
+
+QVector<Diagnostic> Linter::diagnostics() const
+{
+    QVector<Diagnostic> all;
+    const auto append = [&all](QVector<Diagnostic> group) {
+        std::stable_sort(group.begin(), group.end(), [](const Diagnostic &a, const Diagnostic &b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        all += group;
+    };
+    // Findings about the input as a whole first, the images nothing uses
+    // last, after every document.
+    QVector<Diagnostic> inputLevel;
+    QVector<Diagnostic> unusedImages;
+    for (const Diagnostic &diagnostic : d->inputLevel.diagnostics)
+        (diagnostic.category == QLatin1String("unused-image") ? unusedImages : inputLevel).append(diagnostic);
+    append(inputLevel);
+    if (d->styleDocument)
+        append(d->styleDocument->diagnostics);
+    for (const auto &doc : d->documents)
+        append(doc->diagnostics);
+    append(unusedImages);
+    return all;
+}
+
+const QVector<Category> &categories()
+{
+    return kCategories;
+}
+
+bool isCategory(const QString &name)
+{
+    for (const Category &c : kCategories) {
+        if (name == QLatin1String(c.name))
+            return true;
+    }
+    return false;
+}
+
+QString severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Note:
+        return QStringLiteral("note");
+    case Severity::Warning:
+        return QStringLiteral("warning");
+    case Severity::Error:
+        return QStringLiteral("error");
+    case Severity::Disabled:
+        break;
+    }
+    return QStringLiteral("disabled");
+}
+
+QString formatDiagnostic(const Diagnostic &diagnostic)
+{
+    QString where = diagnostic.file;
+    if (diagnostic.line > 0)
+        where += QStringLiteral(":%1:%2").arg(diagnostic.line).arg(diagnostic.column);
+    return QStringLiteral("%1: %2: %3 [%4]")
+        .arg(where, severityName(diagnostic.severity), diagnostic.message, diagnostic.category);
+}
+
+QByteArray diagnosticsToJson(const QVector<Diagnostic> &diagnostics)
+{
+    QJsonArray list;
+    int counts[3] = {0, 0, 0};
+    for (const Diagnostic &diagnostic : diagnostics) {
+        QJsonObject item;
+        item.insert(QStringLiteral("file"), diagnostic.file);
+        if (diagnostic.line > 0) {
+            item.insert(QStringLiteral("line"), diagnostic.line);
+            item.insert(QStringLiteral("column"), diagnostic.column);
+        }
+        item.insert(QStringLiteral("severity"), severityName(diagnostic.severity));
+        item.insert(QStringLiteral("category"), diagnostic.category);
+        item.insert(QStringLiteral("message"), diagnostic.message);
+        list.append(item);
+        if (diagnostic.severity != Severity::Disabled)
+            ++counts[int(diagnostic.severity)];
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("diagnostics"), list);
+    root.insert(QStringLiteral("errors"), counts[int(Severity::Error)]);
+    root.insert(QStringLiteral("warnings"), counts[int(Severity::Warning)]);
+    root.insert(QStringLiteral("notes"), counts[int(Severity::Note)]);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+int exitCodeFor(const QVector<Diagnostic> &diagnostics)
+{
+    int code = 0;
+    for (const Diagnostic &diagnostic : diagnostics) {
+        if (diagnostic.severity == Severity::Error)
+            return 2;
+        if (diagnostic.severity == Severity::Warning)
+            code = 1;
+    }
+    return code;
+}
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+bool g_handlerInstalled = false;
+
+// What Qt says about the machine (no runtime folder, a platform without
+// some feature) is no finding about the documents.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths:"))
+        || message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startHeadless(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!g_handlerInstalled) {
+        g_previousHandler = qInstallMessageHandler(quietHandler);
+        g_handlerInstalled = true;
+    }
+    auto app = std::make_unique<QApplication>(argc, argv);
+    initializeLibrary();
+    return app;
+}
+
+QStringList keysOf(const QString &type)
+{
+    Linter::Private linter;
+    const ProbeKeys keys = linter.probe(type);
+    QStringList lines;
+    for (const auto &path : keys) {
+        for (const std::string &key : path.second) {
+            const QString name = QString::fromStdString(key);
+            lines.append(path.first.empty() ? name : QString::fromStdString(path.first) + QLatin1Char('.') + name);
+        }
+    }
+    return lines;
+}
+
+} // namespace VelQLint
