@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace VelQtLib {
 
@@ -20,6 +21,12 @@ namespace {
 int boundedSize(int size)
 {
     return std::clamp(size, 0, QWIDGETSIZE_MAX);
+}
+
+VelQBuildObserver &buildObserver()
+{
+    static VelQBuildObserver observer;
+    return observer;
 }
 
 void applyWindowKeys(const Json::Value &document, VelQWindow *window)
@@ -97,6 +104,8 @@ QWidget *buildNode(const Json::Value &node, QWidget *parent)
     QWidget *widget = createControl(type.c_str(), node, parent);
     if (!widget)
         return nullptr;
+    if (const VelQBuildObserver &observer = buildObserver())
+        observer(widget, node);
 
     if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
         const Json::ArrayIndex count = children->size();
@@ -108,6 +117,11 @@ QWidget *buildNode(const Json::Value &node, QWidget *parent)
     if (IVelQControlBase *control = asControl(widget))
         control->finishLoad();
     return widget;
+}
+
+void setBuildObserver(VelQBuildObserver observer)
+{
+    buildObserver() = std::move(observer);
 }
 
 } // namespace VelQtLib
