@@ -23,7 +23,7 @@
 #
 # Example:
 #   velq_add_package(TARGET GalleryPackage
-#       DIRECTORY ${PROJECT_SOURCE_DIR}/package/gallery
+#       DIRECTORY ${PROJECT_SOURCE_DIR}/gallery
 #       OUTPUT Gallery.data)
 function(velq_add_package)
     cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;DIRECTORY;OUTPUT"

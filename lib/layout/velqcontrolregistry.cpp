@@ -20,10 +20,17 @@ std::map<std::string, VelQControlCreator> &registry()
     return creators;
 }
 
-bool &previewFlag()
+struct PreviewMode
 {
-    static bool preview = false;
-    return preview;
+    bool fromPath = false;
+    bool isExplicit = false;
+    bool explicitValue = false;
+};
+
+PreviewMode &previewMode()
+{
+    static PreviewMode mode;
+    return mode;
 }
 
 } // namespace
@@ -95,14 +102,22 @@ void registerBuiltinControls()
     registerInputControls();
     registerContainerControls();
 
-    // Set at most once and never cleared.
+    // The path rule only ever turns the mode on.
     if (isPreviewPath(executablePath()))
-        previewFlag() = true;
+        previewMode().fromPath = true;
 }
 
 bool isPreviewMode()
 {
-    return previewFlag();
+    const PreviewMode &mode = previewMode();
+    return mode.isExplicit ? mode.explicitValue : mode.fromPath;
+}
+
+void setPreviewMode(bool preview)
+{
+    PreviewMode &mode = previewMode();
+    mode.isExplicit = true;
+    mode.explicitValue = preview;
 }
 
 } // namespace VelQtLib

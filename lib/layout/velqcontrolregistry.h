@@ -13,10 +13,18 @@ namespace VelQtLib {
 using VelQControlCreator = QWidget *(*)();
 
 void registerControlType(const char *typeName, VelQControlCreator creator);
-// Registers every built-in type name and alias, then decides preview mode.
+// Registers every built-in type name and alias, then decides preview mode
+// from the executable's path.
 void registerBuiltinControls();
 QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
+// In preview mode item views and tab strips fill themselves with sample
+// content when they finish loading.
 bool isPreviewMode();
+// The explicit switch for design tools, beside the executable-path rule: once
+// called it decides preview mode for the rest of the process, whether before
+// or after registerBuiltinControls(), whose path test then no longer counts.
+// Controls built earlier keep the content they have.
+void setPreviewMode(bool preview);
 bool isControlTypeRegistered(const char *typeName);
 // Every registered type name, sorted by plain byte comparison.
 QStringList registeredControlTypes();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace VelQtLib {
 
@@ -20,6 +21,12 @@ namespace {
 int windowSide(int size)
 {
     return std::clamp(size, 0, VelQWindow::MaxSide);
+}
+
+VelQBuildObserver &buildObserver()
+{
+    static VelQBuildObserver observer;
+    return observer;
 }
 
 void applyWindowKeys(const Json::Value &document, VelQWindow *window)
@@ -89,6 +96,8 @@ public:
         if (!widget)
             return nullptr;
         --m_controlsLeft;
+        if (const VelQBuildObserver &observer = buildObserver())
+            observer(widget, node);
 
         if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
             int built = 0;
@@ -156,6 +165,11 @@ QWidget *buildNode(const Json::Value &node, QWidget *parent)
     if (!builder.hasRoom(libraryControlsIn(parent, Qt::FindDirectChildrenOnly)))
         return nullptr;
     return builder.build(node, parent);
+}
+
+void setBuildObserver(VelQBuildObserver observer)
+{
+    buildObserver() = std::move(observer);
 }
 
 } // namespace VelQtLib

@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include <functional>
+
 class QWidget;
 
 namespace VelQtLib {
@@ -22,6 +24,13 @@ constexpr int VelQMaxControlsPerWindow = 4096;
 QWidget *loadLayoutFile(QWidget *parent, const QString &name);
 QWidget *buildElements(const Json::Value &document, QWidget *parent);
 QWidget *buildNode(const Json::Value &node, QWidget *parent);
+
+// Lets a design tool map the controls back to their document: the observer
+// hears of every control buildNode creates, once the control has read its
+// node and before its children are built. The node lives only as long as the
+// build. One observer per process; an empty one (the default) hears nothing.
+using VelQBuildObserver = std::function<void(QWidget *control, const Json::Value &node)>;
+void setBuildObserver(VelQBuildObserver observer);
 
 } // namespace VelQtLib
 

@@ -105,6 +105,16 @@ VelQResourceManager::~VelQResourceManager()
     qDeleteAll(m_images);
 }
 
+void VelQResourceManager::clear()
+{
+    m_package.clear();
+    m_skinStyles.clear();
+    m_textStyles.clear();
+    qDeleteAll(m_images);
+    m_images.clear();
+    m_undecodableEntries.clear();
+}
+
 VelQResourceManager *VelQResourceManager::instance()
 {
     // Thread-safe one-time construction; the exit handler frees it.

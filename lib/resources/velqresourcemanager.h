@@ -38,6 +38,14 @@ public:
 
     static VelQResourceManager *instance();
 
+    // Forgets every package entry, style record and cached image (the
+    // built-in glyphs too), as a newly constructed manager holds nothing, so
+    // that a design tool can load a changed package or style document again.
+    // Pointers handed out before (entries, images) are dangling afterwards;
+    // the library's controls look their images up when they paint and copy
+    // their styles, so a built tree stays valid.
+    void clear();
+
     // Package side.
     bool loadPackage(const QString &path);
     const VelQPackageEntry *findPackageEntry(const char *key) const;

@@ -2,11 +2,15 @@
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
 #include "resources/velqjson.h"
+
+#include <QListWidget>
 
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 using namespace VelQtLib;
 using VelQtTest::OtherTestControl;
@@ -57,6 +61,13 @@ private slots:
     void executablePathIsThisProgram();
     void previewModeFollowsExecutablePath_data();
     void previewModeFollowsExecutablePath();
+    void explicitSwitchWinsOverPath_data();
+    void explicitSwitchWinsOverPath();
+    void switchDecidesForControlsBuiltAfterIt();
+
+private:
+    // Exit code of a copy of this program run from <folder>/probe.
+    int runProbe(const QString &folder, const QString &switchOrder);
 };
 
 void tst_VelQControlRegistry::namesAreCaseSensitive()
@@ -177,32 +188,92 @@ void tst_VelQControlRegistry::previewModeFollowsExecutablePath_data()
     QTest::newRow("ordinary") << QStringLiteral("tools") << false;
 }
 
+int tst_VelQControlRegistry::runProbe(const QString &folder, const QString &switchOrder)
+{
+    // The flag is decided once per process, so a copy of this program runs
+    // from a folder with the given name and reports it.
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(folder))
+        return -1;
+    const QString copy = dir.path() + QLatin1Char('/') + folder + QStringLiteral("/probe");
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), copy))
+        return -1;
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
+
+    QStringList arguments{QString::fromLatin1(kProbeArgument)};
+    if (!switchOrder.isEmpty())
+        arguments << switchOrder;
+    QProcess probe;
+    probe.start(copy, arguments);
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return probe.exitCode();
+}
+
 void tst_VelQControlRegistry::previewModeFollowsExecutablePath()
 {
     QFETCH(QString, folder);
     QFETCH(bool, preview);
+    QCOMPARE(runProbe(folder, QString()), preview ? 1 : 0);
+}
 
-    // The flag is decided once per process, so a copy of this program runs
-    // from a folder with the given name and reports it.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkpath(folder));
-    const QString copy = dir.path() + QLatin1Char('/') + folder + QStringLiteral("/probe");
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
+void tst_VelQControlRegistry::explicitSwitchWinsOverPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("switchOrder");
+    QTest::addColumn<bool>("preview");
+    // "<value>-<before|after>": setPreviewMode(value) called before or after
+    // registerBuiltinControls().
+    QTest::newRow("off before, tool path") << QStringLiteral("PanelForge") << QStringLiteral("off-before") << false;
+    QTest::newRow("off after, tool path") << QStringLiteral("PanelForge") << QStringLiteral("off-after") << false;
+    QTest::newRow("on before, plain path") << QStringLiteral("tools") << QStringLiteral("on-before") << true;
+    QTest::newRow("on after, plain path") << QStringLiteral("tools") << QStringLiteral("on-after") << true;
+    QTest::newRow("on before, tool path") << QStringLiteral("VelworksQtEmulator") << QStringLiteral("on-before")
+                                          << true;
+    QTest::newRow("off before, plain path") << QStringLiteral("tools") << QStringLiteral("off-before") << false;
+}
 
-    QProcess probe;
-    probe.start(copy, {QString::fromLatin1(kProbeArgument)});
-    QVERIFY(probe.waitForFinished(30000));
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(probe.exitCode(), preview ? 1 : 0);
+void tst_VelQControlRegistry::explicitSwitchWinsOverPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, switchOrder);
+    QFETCH(bool, preview);
+    QCOMPARE(runProbe(folder, switchOrder), preview ? 1 : 0);
+}
+
+void tst_VelQControlRegistry::switchDecidesForControlsBuiltAfterIt()
+{
+    // The list fills itself with sample rows when it finishes loading in
+    // preview mode; that is where the flag is read.
+    const Json::Value node = parse(R"({"type": "qtlist"})");
+    setPreviewMode(true);
+    QVERIFY(isPreviewMode());
+    std::unique_ptr<QWidget> built(buildNode(node, nullptr));
+    auto *sampled = qobject_cast<QListWidget *>(built.get());
+    QVERIFY(sampled);
+    QVERIFY(sampled->count() > 0);
+    const int sampleRows = sampled->count();
+
+    setPreviewMode(false);
+    QVERIFY(!isPreviewMode());
+    std::unique_ptr<QWidget> plain(buildNode(node, nullptr));
+    QVERIFY(qobject_cast<QListWidget *>(plain.get()));
+    QCOMPARE(qobject_cast<QListWidget *>(plain.get())->count(), 0);
+    // Switching off takes nothing away from what was built before.
+    QCOMPARE(sampled->count(), sampleRows);
 }
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], kProbeArgument) == 0) {
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], kProbeArgument) == 0) {
         QApplication app(argc, argv);
+        const QString order = argc == 3 ? QString::fromLatin1(argv[2]) : QString();
+        const bool value = order.startsWith(QLatin1String("on"));
+        if (order.endsWith(QLatin1String("-before")))
+            setPreviewMode(value);
         registerBuiltinControls();
+        if (order.endsWith(QLatin1String("-after")))
+            setPreviewMode(value);
         return isPreviewMode() ? 1 : 0;
     }
     QApplication app(argc, argv);

@@ -97,6 +97,7 @@ private slots:
     void controlsPerWindowCeiling();
     void packageBeforeDisk();
     void documentEndsAtZeroByte();
+    void observerHearsEveryBuiltControl();
 
 private:
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -514,6 +515,50 @@ void tst_VelQLayoutLoader::documentEndsAtZeroByte()
     QWidget *built = loadLayoutFile(&parent, "zero.json");
     QVERIFY(built);
     QCOMPARE(built->objectName(), QStringLiteral("z"));
+}
+
+void tst_VelQLayoutLoader::observerHearsEveryBuiltControl()
+{
+    writeFile("watch.json", R"({"elements": [
+        {"type": "qttest", "name": "top", "style": [["a", 0, 1]], "child": [
+            {"type": "qtunknown", "name": "skipped", "child": [{"type": "qttest", "name": "lost"}]},
+            {"type": "qtscrollbar", "name": "bar"},
+            {"type": "test", "name": "inner", "child": [{"type": "qttest", "name": "leaf"}]}]},
+        {"type": "qttest", "name": "second"}
+    ]})");
+    struct Heard
+    {
+        QWidget *control;
+        QString nodeName;
+        QString objectName;
+        int childrenThen;
+        bool hasStyle;
+    };
+    QVector<Heard> heard;
+    setBuildObserver([&heard](QWidget *control, const Json::Value &node) {
+        heard.append({control, QString::fromStdString(VelQJson::stringOr(node, "name")), control->objectName(),
+                      int(control->findChildren<QWidget *>().size()), VelQJson::arrayMember(node, "style") != nullptr});
+    });
+    auto reset = qScopeGuard([] { setBuildObserver(nullptr); });
+
+    QWidget parent;
+    QVERIFY(loadLayoutFile(&parent, "watch.json"));
+    // In build order, the node each control read, heard before its children.
+    QStringList names;
+    for (const Heard &h : heard) {
+        names << h.nodeName;
+        QCOMPARE(h.objectName, h.nodeName);
+        QCOMPARE(h.childrenThen, 0);
+        QCOMPARE(h.control, parent.findChild<QWidget *>(h.nodeName));
+    }
+    QCOMPARE(names, (QStringList{"top", "inner", "leaf", "second"}));
+    QVERIFY(heard.first().hasStyle);
+
+    // An empty observer hears nothing more.
+    setBuildObserver(nullptr);
+    QWidget other;
+    QVERIFY(loadLayoutFile(&other, "watch.json"));
+    QCOMPARE(heard.size(), 4);
 }
 
 QTEST_MAIN(tst_VelQLayoutLoader)

@@ -71,6 +71,7 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void latin1PackagePath();
+    void clearLetsAChangedPackageLoad();
 
 private:
     QString writePackage(const ZipBuilder &zip);
@@ -516,6 +517,56 @@ void tst_VelQPackage::latin1PackagePath()
     QCOMPARE(manager.packageEntryCount(), 2);
     QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray("latin"));
     QVERIFY(hasSkin(manager, QStringLiteral("btn")));
+}
+
+void tst_VelQPackage::clearLetsAChangedPackageLoad()
+{
+    QImage red(2, 2, QImage::Format_ARGB32);
+    red.fill(QColor(Qt::red));
+    QImage blue(3, 3, QImage::Format_ARGB32);
+    blue.fill(QColor(Qt::blue));
+
+    ZipBuilder before;
+    before.addFile("style.json", R"({"style": [{"type": 1, "name": "btn", "drawImg": false, "clr": "ffff0000"},
+                                               {"type": 2, "name": "txt", "size": 20}]})")
+        .addFile("gone.json", "{}")
+        .addImage("pic.png", red)
+        .addFile("broken.png", "not an image");
+    VelQResourceManager manager;
+    manager.createBuiltinGlyphs();
+    QVERIFY(manager.loadPackage(writePackage(before)));
+    QVERIFY(manager.findImage(QStringLiteral("pic.png")));
+    QVERIFY(!manager.findImage(QStringLiteral("broken.png")));
+
+    manager.clear();
+    QCOMPARE(manager.packageEntryCount(), 0);
+    VelQSkinStyle skin;
+    VelQTextStyle text;
+    QVERIFY(!manager.findSkinStyle(QStringLiteral("btn"), skin));
+    QVERIFY(!manager.findTextStyle(QStringLiteral("txt"), text));
+    QVERIFY(!manager.findImage(QStringLiteral("pic.png")));
+    QVERIFY(!manager.findImage(QStringLiteral("IDB_CHECKED")));
+
+    // The same names now come from the changed package, including an entry
+    // that did not decode before.
+    ZipBuilder after;
+    after.addFile("style.json", R"({"style": [{"type": 1, "name": "btn", "drawImg": false, "clr": "ff0000ff"}]})")
+        .addImage("pic.png", blue)
+        .addImage("broken.png", blue);
+    const QString afterPath = m_dir->filePath(QStringLiteral("after.data"));
+    QVERIFY(after.write(afterPath));
+    QVERIFY(manager.loadPackage(afterPath));
+    QCOMPARE(manager.packageEntryCount(), 3);
+    QVERIFY(entryBytes(manager, QStringLiteral("gone.json")).isNull());
+    QVERIFY(manager.findSkinStyle(QStringLiteral("btn"), skin));
+    QCOMPARE(skin.fill.color, QColor(Qt::blue));
+    QVERIFY(!manager.findTextStyle(QStringLiteral("txt"), text));
+    for (const QString &name : {QStringLiteral("pic.png"), QStringLiteral("broken.png")}) {
+        const QImage *image = manager.findImage(name);
+        QVERIFY2(image, qPrintable(name));
+        QCOMPARE(image->size(), QSize(3, 3));
+        QCOMPARE(image->pixelColor(1, 1), QColor(Qt::blue));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_VelQPackage)

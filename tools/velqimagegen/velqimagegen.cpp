@@ -1,8 +1,9 @@
-// velqimagegen: draws every image of the demo client's resource package.
+// velqimagegen: draws the images of the resource packages.
 //
-//     velqimagegen <output folder>
+//     velqimagegen [--set demo|gallery] <output folder>
 //
-// Writes <output folder>/images/<name>.png. Line icons are drawn on a 24-unit
+// Writes <output folder>/images/<name>.png: the demo client's images, or with
+// "--set gallery" those of the control gallery. Line icons are drawn on a 24-unit
 // grid and scaled to their size, so one drawing serves every size and
 // colour; the nine-patch images are drawn at the size their slices expect.
 
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -494,6 +496,91 @@ std::vector<ImageRecipe> imageRecipes()
     return recipes;
 }
 
+// A radio mark, 16 x 16, in the look of the check boxes.
+void drawRadio(QPainter &p, bool chosen)
+{
+    const QRectF ring(1.5, 1.5, 13, 13);
+    p.setPen(QPen(chosen ? Palette::accent : QColor(0xb8, 0xc1, 0xcf), 1));
+    p.setBrush(Palette::white);
+    p.drawEllipse(ring);
+    if (chosen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Palette::accent);
+        p.drawEllipse(QPointF(8, 8), 3.5, 3.5);
+    }
+}
+
+// A small landscape for the picture controls, 96 x 64.
+void drawLandscape(QPainter &p)
+{
+    QLinearGradient sky(0, 0, 0, 64);
+    sky.setColorAt(0, QColor(0x8e, 0xc5, 0xff));
+    sky.setColorAt(1, QColor(0xdd, 0xee, 0xff));
+    p.fillRect(QRect(0, 0, 96, 64), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xc8, 0x3d));
+    p.drawEllipse(QPointF(72, 18), 9, 9);
+    QPainterPath far;
+    far.moveTo(0, 50);
+    far.quadTo(26, 26, 52, 46);
+    far.quadTo(74, 34, 96, 44);
+    far.lineTo(96, 64);
+    far.lineTo(0, 64);
+    far.closeSubpath();
+    p.fillPath(far, QColor(0x5f, 0xb0, 0x7a));
+    QPainterPath near;
+    near.moveTo(0, 58);
+    near.quadTo(40, 44, 96, 60);
+    near.lineTo(96, 64);
+    near.lineTo(0, 64);
+    near.closeSubpath();
+    p.fillPath(near, QColor(0x3e, 0x8e, 0x5c));
+}
+
+// A chevron on a 10 x 10 grid pointing `direction` (0 up, 1 right, 2 down,
+// 3 left), for the scroll bars' arrow buttons and the combo box.
+ImageRecipe chevron(const QString &name, int direction, const QColor &color)
+{
+    return {name, 10, 10, [=](QPainter &p) {
+                p.translate(5, 5);
+                p.rotate(90.0 * direction);
+                p.setPen(strokePen(color, 1.6));
+                p.drawPolyline(QPolygonF({{-3, 1.5}, {0, -1.5}, {3, 1.5}}));
+            }};
+}
+
+// The control gallery's images: buttons in their four looks, an icon,
+// marks, a picture and the arrows of scroll bars and combo boxes.
+std::vector<ImageRecipe> galleryRecipes()
+{
+    std::vector<ImageRecipe> recipes;
+    const struct
+    {
+        const char *name;
+        ButtonLook look;
+    } buttons[] = {
+        {"g_btn", {Palette::accent, QColor(), QColor(0x1e, 0x54, 0xe6, 70)}},
+        {"g_btn_hot", {Palette::accentHot, QColor(), QColor(0x1e, 0x54, 0xe6, 90)}},
+        {"g_btn_down", {Palette::accentDown, QColor(), QColor()}},
+        {"g_btn_off", {QColor(0xc9, 0xd1, 0xdd), QColor(), QColor()}},
+    };
+    for (const auto &button : buttons)
+        recipes.push_back({button.name, 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
+
+    recipes.push_back(lineIcon("g_icon_white", 16, Palette::white, drawUpload, 2.2));
+    recipes.push_back({"g_chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
+    recipes.push_back({"g_chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});
+    recipes.push_back({"g_radio_off", 16, 16, [](QPainter &p) { drawRadio(p, false); }});
+    recipes.push_back({"g_radio_on", 16, 16, [](QPainter &p) { drawRadio(p, true); }});
+    recipes.push_back({"g_landscape", 96, 64, drawLandscape});
+    recipes.push_back(chevron("g_arrow_up", 0, Palette::icon));
+    recipes.push_back(chevron("g_arrow_right", 1, Palette::icon));
+    recipes.push_back(chevron("g_arrow_down", 2, Palette::icon));
+    recipes.push_back(chevron("g_arrow_left", 3, Palette::icon));
+    recipes.push_back(chevron("g_arrow_down_hot", 2, Palette::accent));
+    return recipes;
+}
+
 bool writeImage(const QDir &folder, const ImageRecipe &recipe)
 {
     QImage image(recipe.width, recipe.height, QImage::Format_ARGB32_Premultiplied);
@@ -514,17 +601,20 @@ bool writeImage(const QDir &folder, const ImageRecipe &recipe)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velqimagegen <output folder>\n");
+    const bool gallery = argc == 4 && std::strcmp(argv[1], "--set") == 0 && std::strcmp(argv[2], "gallery") == 0;
+    const bool demo = argc == 2 || (argc == 4 && std::strcmp(argv[1], "--set") == 0 && std::strcmp(argv[2], "demo") == 0);
+    if (!gallery && !demo) {
+        std::fprintf(stderr, "usage: velqimagegen [--set demo|gallery] <output folder>\n");
         return 2;
     }
-    QDir root(QString::fromLocal8Bit(argv[1]));
+    const char *output = argv[argc - 1];
+    QDir root(QString::fromLocal8Bit(output));
     if (!root.mkpath("images")) {
-        std::fprintf(stderr, "velqimagegen: cannot create %s/images\n", argv[1]);
+        std::fprintf(stderr, "velqimagegen: cannot create %s/images\n", output);
         return 1;
     }
     const QDir folder(root.filePath("images"));
-    for (const ImageRecipe &recipe : imageRecipes()) {
+    for (const ImageRecipe &recipe : gallery ? galleryRecipes() : imageRecipes()) {
         if (!writeImage(folder, recipe))
             return 1;
     }

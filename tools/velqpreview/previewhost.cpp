@@ -1,0 +1,256 @@
+#include "previewhost.h"
+
+#include "previewsource.h"
+
+#include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrolbase.h"
+#include "layout/velqlayoutloader.h"
+#include "resources/velqjson.h"
+#include "window/velqwindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QWidget>
+
+#include <string>
+
+namespace VelQtPreview {
+
+namespace {
+
+// A plain parent for documents without window keys: it places the library's
+// controls again whenever its size changes, as the frameless window does.
+class PlainHost : public QWidget
+{
+public:
+    PlainHost() = default;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        VelQtLib::VelQControlBase::relayoutChildren(this);
+        QWidget::resizeEvent(event);
+    }
+};
+
+const char *const kWindowKeys[] = {"w", "h", "trans", "drag", "resize", "minH", "minW", "onlyDragCaption"};
+
+NodeInfo describeNode(const Json::Value &node, const QString &file, const QByteArray &text)
+{
+    using VelQtLib::VelQJson::element;
+    NodeInfo info;
+    info.type = QString::fromStdString(VelQtLib::VelQJson::stringOr(node, "type"));
+    if (const Json::Value *styles = VelQtLib::VelQJson::arrayMember(node, "style")) {
+        for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
+            const Json::Value *entry = element(*styles, i);
+            std::string name;
+            int code = 0;
+            if (!entry)
+                continue;
+            if (const Json::Value *first = element(*entry, 0))
+                VelQtLib::VelQJson::toString(*first, name);
+            if (const Json::Value *third = element(*entry, 2))
+                VelQtLib::VelQJson::toInt(*third, code);
+            info.styles << QStringLiteral("%1 [%2]").arg(QString::fromStdString(name)).arg(code);
+        }
+    }
+    info.file = file;
+    int column = 0;
+    lineAndColumn(text, node.getOffsetStart(), info.line, column);
+    return info;
+}
+
+void describeTree(const QObject *parent, const QHash<const QObject *, NodeInfo> &nodes, QStringList &out)
+{
+    for (const QObject *child : parent->children()) {
+        if (!nodes.contains(child)) {
+            // Controls the document placed inside a control's own widgets
+            // (a scroll view's viewport) belong to that control.
+            describeTree(child, nodes, out);
+            continue;
+        }
+        const VelQtLib::IVelQControlBase *control = VelQtLib::asControl(const_cast<QObject *>(child));
+        QString entry = control ? control->typeName() : QStringLiteral("?");
+        if (!child->objectName().isEmpty())
+            entry += QLatin1Char('#') + child->objectName();
+        QStringList children;
+        describeTree(child, nodes, children);
+        if (!children.isEmpty())
+            entry += QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+        out << entry;
+    }
+}
+
+} // namespace
+
+bool hasWindowKeys(const Json::Value &document)
+{
+    for (const char *key : kWindowKeys) {
+        if (VelQtLib::VelQJson::has(document, key))
+            return true;
+    }
+    return false;
+}
+
+PreviewHost::PreviewHost(const QString &document, const QSize &initialSize, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_initialSize(initialSize)
+{
+}
+
+PreviewHost::~PreviewHost()
+{
+    delete m_window;
+}
+
+const char *PreviewHost::chromeProperty()
+{
+    return "velqpreviewChrome";
+}
+
+bool PreviewHost::isChrome(const QObject *object)
+{
+    return object && object->property(chromeProperty()).toBool();
+}
+
+void PreviewHost::makeWindow(bool frameless)
+{
+    QWidget *old = m_window;
+    QWidget *window = frameless ? static_cast<QWidget *>(new VelQtLib::VelQWindow) : new PlainHost;
+    window->setWindowTitle(QStringLiteral("velqpreview - %1").arg(m_document));
+    window->installEventFilter(this);
+    // A frameless window has no close button of its own.
+    auto *quit = new QShortcut(QKeySequence::Quit, window);
+    connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
+
+    m_banner = new QLabel(window);
+    m_banner->setProperty(chromeProperty(), true);
+    m_banner->setObjectName(QStringLiteral("velqpreviewBanner"));
+    m_banner->setTextFormat(Qt::PlainText);
+    m_banner->setWordWrap(true);
+    m_banner->setMargin(6);
+    m_banner->setStyleSheet(QStringLiteral("QLabel { background: #b3261e; color: white; font-family: monospace; }"));
+    m_banner->hide();
+
+    if (old) {
+        window->setGeometry(old->geometry());
+        if (old->isVisible())
+            window->show();
+        m_nodes.clear();
+        delete old;
+    } else {
+        window->resize(m_initialSize);
+    }
+    m_window = window;
+    setBanner(m_bannerLines);
+}
+
+void PreviewHost::ensureWindow()
+{
+    if (!m_window)
+        makeWindow(false);
+}
+
+void PreviewHost::removeTree()
+{
+    m_nodes.clear();
+    if (!m_window)
+        return;
+    const QList<QWidget *> children = m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (!isChrome(child))
+            delete child;
+    }
+    m_hasTree = false;
+}
+
+void PreviewHost::rebuild(const DocumentSnapshot &snapshot)
+{
+    const bool frameless = hasWindowKeys(snapshot.root);
+    const bool isFrameless = qobject_cast<VelQtLib::VelQWindow *>(m_window) != nullptr;
+    if (!m_window || frameless != isFrameless)
+        makeWindow(frameless);
+    removeTree();
+
+    const QSize size = m_window->size();
+    // Window keys the new text no longer has must not linger from the old
+    // one: back to the settings of a new window (translucency excepted,
+    // which a shown window cannot drop).
+    m_window->setMinimumSize(0, 0);
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (auto *window = qobject_cast<VelQtLib::VelQWindow *>(m_window)) {
+        const VelQtLib::VelQWindow defaults;
+        window->setDraggable(defaults.isDraggable());
+        window->setResizable(defaults.isResizable());
+        window->setMinWidth(defaults.minWidth());
+        window->setMinHeight(defaults.minHeight());
+        window->setOnlyDragCaption(defaults.onlyDragCaption());
+    }
+    m_window->resize(size);
+
+    VelQtLib::setBuildObserver([this, &snapshot](QWidget *control, const Json::Value &node) {
+        m_nodes.insert(control, describeNode(node, snapshot.file, snapshot.bytes));
+        // A control that goes away must not lend its entry to a later
+        // object at the same address.
+        connect(control, &QObject::destroyed, this, [this](QObject *gone) { m_nodes.remove(gone); });
+    });
+    VelQtLib::loadLayoutFile(m_window, snapshot.name);
+    VelQtLib::setBuildObserver(nullptr);
+    // A fixed size from the document wins; otherwise the window keeps the
+    // size it had (which the loader's keys may have pinned meanwhile).
+    m_window->resize(size);
+    m_hasTree = true;
+    if (m_banner)
+        m_banner->raise();
+}
+
+void PreviewHost::setBanner(const QStringList &lines)
+{
+    m_bannerLines = lines;
+    if (!m_banner)
+        return;
+    if (lines.isEmpty()) {
+        m_banner->hide();
+        return;
+    }
+    m_banner->setText(lines.join(QLatin1Char('\n')));
+    placeBanner();
+    m_banner->raise();
+    m_banner->show();
+}
+
+void PreviewHost::placeBanner()
+{
+    if (!m_banner || !m_window)
+        return;
+    const int width = m_window->width();
+    m_banner->setGeometry(0, 0, width, m_banner->heightForWidth(width));
+}
+
+const NodeInfo *PreviewHost::nodeInfo(const QObject *control) const
+{
+    const auto it = m_nodes.constFind(control);
+    return it == m_nodes.constEnd() ? nullptr : &it.value();
+}
+
+QString PreviewHost::treeSummary() const
+{
+    QStringList top;
+    if (m_window)
+        describeTree(m_window, m_nodes, top);
+    return top.join(QLatin1Char(','));
+}
+
+bool PreviewHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        placeBanner();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace VelQtPreview

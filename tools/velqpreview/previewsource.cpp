@@ -1,0 +1,302 @@
+#include "previewsource.h"
+
+#include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "resources/velqzipreader.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+
+#include <string>
+
+namespace VelQtPreview {
+
+namespace {
+
+const QString kStyleDocument = QStringLiteral("style.json");
+
+// At most this many files and folders are watched: the watcher's
+// descriptors are a limited resource.
+constexpr int kMaxWatchedPaths = 2000;
+
+bool isLayoutDocument(const QString &name)
+{
+    return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+        && QFileInfo(name).fileName().compare(kStyleDocument, Qt::CaseInsensitive) != 0;
+}
+
+bool isImageFile(const QString &path)
+{
+    static const QSet<QString> suffixes = [] {
+        QSet<QString> set;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            set.insert(QString::fromLatin1(format).toLower());
+        return set;
+    }();
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool readFile(const QString &path, QByteArray &out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    out = file.readAll();
+    return true;
+}
+
+Diagnostic fileDiagnostic(const QString &file, Diagnostic::Severity severity, const QString &message,
+                          const QString &category)
+{
+    Diagnostic d;
+    d.file = file;
+    d.severity = severity;
+    d.message = message;
+    d.category = category;
+    return d;
+}
+
+} // namespace
+
+bool PreviewSource::open(const QString &path, Diagnostics &out)
+{
+    m_displayPath = path;
+    const QFileInfo info(path);
+    m_absolutePath = info.absoluteFilePath();
+    if (info.isDir()) {
+        m_kind = Folder;
+        return true;
+    }
+    if (info.isFile()) {
+        m_kind = Package;
+        VelQtLib::VelQZipReader reader;
+        if (reader.open(QFile::encodeName(m_absolutePath)))
+            return true;
+        out.append(fileDiagnostic(path, Diagnostic::Error, QStringLiteral("cannot read the package as a ZIP archive"),
+                                  QStringLiteral("package")));
+        return false;
+    }
+    out.append(fileDiagnostic(path, Diagnostic::Error, QStringLiteral("no such package or folder"),
+                              QStringLiteral("input")));
+    return false;
+}
+
+QString PreviewSource::workingDirectory() const
+{
+    return m_kind == Folder ? m_absolutePath : QFileInfo(m_absolutePath).absolutePath();
+}
+
+QStringList PreviewSource::packageEntryNames() const
+{
+    QStringList names;
+    VelQtLib::VelQZipReader reader;
+    if (!reader.open(QFile::encodeName(m_absolutePath)))
+        return names;
+    const int64_t count = reader.entryCount();
+    for (int64_t i = 0; i < count; ++i) {
+        std::string name;
+        uint64_t size = 0;
+        if (reader.entryInfo(i, name, size) && size > 0)
+            names << QString::fromStdString(name);
+    }
+    return names;
+}
+
+// The entry as the package spells it, for messages; lookups ignore case.
+QString PreviewSource::packageEntryName(const QString &name, const QStringList &entries) const
+{
+    QString key = name.toLower();
+    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString &entry : entries) {
+        if (entry.toLower() == key)
+            return entry;
+    }
+    return name;
+}
+
+QStringList PreviewSource::folderFiles() const
+{
+    QStringList files;
+    QDirIterator it(m_absolutePath, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext() && files.size() < kMaxWatchedPaths)
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+QStringList PreviewSource::layoutDocuments() const
+{
+    QStringList documents;
+    if (m_kind == Package) {
+        for (const QString &entry : packageEntryNames()) {
+            if (isLayoutDocument(entry) && !entry.contains(QLatin1Char('/')))
+                documents << entry;
+        }
+    } else {
+        const QDir folder(m_absolutePath);
+        for (const QString &file : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            if (isLayoutDocument(file))
+                documents << file;
+        }
+    }
+    documents.sort(Qt::CaseInsensitive);
+    return documents;
+}
+
+QString PreviewSource::documentName(const QString &argument) const
+{
+    if (m_kind != Folder)
+        return argument;
+    const QFileInfo info(argument);
+    if (!info.isFile())
+        return argument;
+    const QString relative = QDir(m_absolutePath).relativeFilePath(info.absoluteFilePath());
+    return relative.startsWith(QLatin1String("../")) ? argument : relative;
+}
+
+Snapshot PreviewSource::read(const QStringList &documents) const
+{
+    Snapshot snapshot;
+    // A scratch manager does the library's lookups without disturbing the
+    // one the shown controls use.
+    VelQtLib::VelQResourceManager scratch;
+    QStringList entries;
+    QByteArray styleBytes;
+    QString styleFile;
+
+    if (m_kind == Package) {
+        VelQtLib::VelQZipReader reader;
+        if (!reader.open(QFile::encodeName(m_absolutePath))) {
+            snapshot.resourceDiagnostics.append(fileDiagnostic(
+                m_displayPath, Diagnostic::Error, QStringLiteral("cannot read the package as a ZIP archive"),
+                QStringLiteral("package")));
+            // Still one entry per document, none of them readable.
+            for (const QString &name : documents) {
+                DocumentSnapshot document;
+                document.name = name;
+                document.file = name;
+                snapshot.documents.append(document);
+            }
+            return snapshot;
+        }
+        reader.close();
+        entries = packageEntryNames();
+        scratch.loadPackage(m_absolutePath);
+        const char *data = nullptr;
+        uint32_t size = 0;
+        if (scratch.packageData(kStyleDocument, data, size)) {
+            styleBytes = QByteArray(data, int(size));
+            styleFile = packageEntryName(kStyleDocument, entries);
+        }
+    } else {
+        styleFile = QDir(m_displayPath).filePath(kStyleDocument);
+        if (!readFile(QDir(m_absolutePath).filePath(kStyleDocument), styleBytes))
+            styleBytes.clear();
+    }
+
+    if (styleBytes.isEmpty()) {
+        snapshot.resourceDiagnostics.append(fileDiagnostic(
+            m_kind == Package ? m_displayPath : styleFile, Diagnostic::Warning,
+            QStringLiteral("no style document (style.json): the controls paint with their built-in defaults"),
+            QStringLiteral("style")));
+    } else if (parseDocument(styleBytes, styleFile, snapshot.styleRoot, snapshot.resourceDiagnostics)) {
+        snapshot.hasStyleDocument = true;
+        if (!VelQtLib::VelQJson::member(snapshot.styleRoot, "style")) {
+            snapshot.resourceDiagnostics.append(fileDiagnostic(
+                styleFile, Diagnostic::Warning, QStringLiteral("the style document has no \"style\" member"),
+                QStringLiteral("style")));
+        }
+    }
+    snapshot.resourcesUsable = !hasErrors(snapshot.resourceDiagnostics);
+
+    for (const QString &name : documents) {
+        DocumentSnapshot document;
+        document.name = name;
+        const char *data = nullptr;
+        uint32_t size = 0;
+        bool found = false;
+        if (m_kind == Package && scratch.packageData(name, data, size)) {
+            document.bytes = QByteArray(data, int(size));
+            document.file = packageEntryName(name, entries);
+            found = true;
+        } else {
+            // The disk fallback, relative to the working directory.
+            found = scratch.documentBytes(name, document.bytes);
+            document.file = m_kind == Folder ? QDir(m_displayPath).filePath(name) : name;
+        }
+        if (!found) {
+            document.diagnostics.append(fileDiagnostic(
+                document.file, Diagnostic::Error,
+                m_kind == Package ? QStringLiteral("no such document in the package or beside it")
+                                  : QStringLiteral("no such document (or the file is empty)"),
+                QStringLiteral("missing-document")));
+        } else {
+            document.parsed = parseDocument(document.bytes, document.file, document.root, document.diagnostics);
+        }
+        snapshot.documents.append(document);
+    }
+    return snapshot;
+}
+
+void PreviewSource::install(const Snapshot &snapshot, VelQtLib::VelQResourceManager *manager) const
+{
+    manager->clear();
+    manager->createBuiltinGlyphs();
+    if (m_kind == Package) {
+        manager->loadPackage(m_absolutePath);
+    } else if (snapshot.hasStyleDocument) {
+        if (const Json::Value *styles = VelQtLib::VelQJson::member(snapshot.styleRoot, "style"))
+            manager->loadStyles(*styles);
+    }
+}
+
+QStringList PreviewSource::watchPaths() const
+{
+    // Editors that save by writing a new file and renaming it over the old
+    // one end the watch on the old file; watching the folders as well sees
+    // the new one arrive.
+    QStringList paths;
+    if (m_kind == Package) {
+        paths << m_absolutePath << QFileInfo(m_absolutePath).absolutePath();
+        return paths;
+    }
+    paths << m_absolutePath;
+    QDirIterator folders(m_absolutePath, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext() && paths.size() < kMaxWatchedPaths)
+        paths << folders.next();
+    for (const QString &file : folderFiles()) {
+        if (paths.size() >= kMaxWatchedPaths)
+            break;
+        if (isImageFile(file) || file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+            paths << file;
+    }
+    return paths;
+}
+
+QByteArray PreviewSource::contentDigest() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList files;
+    if (m_kind == Package) {
+        files << m_absolutePath;
+    } else {
+        for (const QString &file : folderFiles()) {
+            if (isImageFile(file) || file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+                files << file;
+        }
+    }
+    for (const QString &file : files) {
+        QByteArray bytes;
+        hash.addData(QFile::encodeName(file));
+        hash.addData(readFile(file, bytes) ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)
+                                           : QByteArray("absent"));
+    }
+    return hash.result();
+}
+
+} // namespace VelQtPreview

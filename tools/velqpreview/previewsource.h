@@ -1,0 +1,90 @@
+#ifndef VELQPREVIEW_PREVIEWSOURCE_H
+#define VELQPREVIEW_PREVIEWSOURCE_H
+
+#include "previewdiagnostics.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <json/value.h>
+
+namespace VelQtLib {
+class VelQResourceManager;
+}
+
+namespace VelQtPreview {
+
+// One layout document as read for a load pass.
+struct DocumentSnapshot
+{
+    QString name;       // the resource name the library loads it by
+    QString file;       // how diagnostics name it
+    QByteArray bytes;   // what the library's lookup finds
+    Json::Value root;   // parsed, when `parsed`
+    bool parsed = false;
+    Diagnostics diagnostics;
+};
+
+// Everything one load pass needs, read without touching the library's state,
+// so that a broken input leaves what is on screen alone.
+struct Snapshot
+{
+    // The package opens and the style document (if any) parses.
+    bool resourcesUsable = false;
+    Diagnostics resourceDiagnostics;
+    bool hasStyleDocument = false;
+    Json::Value styleRoot;
+    QVector<DocumentSnapshot> documents;
+};
+
+// The previewer's input: a resource package, or a folder laid out like one
+// (layout documents, style.json, images). Both are read through the library's
+// own lookups: the package first, then the disk relative to the working
+// directory, which the session sets to workingDirectory().
+class PreviewSource
+{
+public:
+    enum Kind { Package, Folder };
+
+    // False (with a diagnostic) when `path` is neither a folder nor a file.
+    bool open(const QString &path, Diagnostics &out);
+
+    Kind kind() const { return m_kind; }
+    QString displayPath() const { return m_displayPath; }
+    QString absolutePath() const { return m_absolutePath; }
+    // The folder for the library's disk lookups: the folder itself, or the
+    // one that holds the package (where the demo keeps its package).
+    QString workingDirectory() const;
+
+    // Every layout document: each .json file (or package entry) but style.json.
+    QStringList layoutDocuments() const;
+    // A document argument as a resource name: a path to a file inside the
+    // folder becomes its path relative to the folder.
+    QString documentName(const QString &argument) const;
+
+    Snapshot read(const QStringList &documents) const;
+    // Empties `manager` and loads the package or the folder's style document
+    // into it, with the built-in glyphs drawn again.
+    void install(const Snapshot &snapshot, VelQtLib::VelQResourceManager *manager) const;
+
+    // Files and folders to watch for changes, and a digest of the contents
+    // that a load depends on (to tell real changes from noise).
+    QStringList watchPaths() const;
+    QByteArray contentDigest() const;
+
+private:
+    QStringList packageEntryNames() const;
+    QString packageEntryName(const QString &name, const QStringList &entries) const;
+    QStringList folderFiles() const;
+
+    Kind m_kind = Folder;
+    QString m_displayPath;
+    QString m_absolutePath;
+};
+
+} // namespace VelQtPreview
+
+#endif
