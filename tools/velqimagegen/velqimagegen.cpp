@@ -2,9 +2,11 @@
 //
 //     velqimagegen <output folder>
 //
-// Writes <output folder>/images/<name>.png. Line icons are drawn on a 24-unit
-// grid and scaled to their size, so one drawing serves every size and
-// colour; the nine-patch images are drawn at the size their slices expect.
+// Writes <output folder>/images/<name>.png and, for 2x screens,
+// <name>@2x.png: the same drawing on twice the pixels. Line icons are drawn
+// on a 24-unit grid and scaled to their size, so one drawing serves every
+// size and colour; the nine-patch images are drawn at the size their slices
+// expect.
 
 #include <QColor>
 #include <QDir>
@@ -494,15 +496,18 @@ std::vector<ImageRecipe> imageRecipes()
     return recipes;
 }
 
-bool writeImage(const QDir &folder, const ImageRecipe &recipe)
+// `scale` 2 makes the "@2x" variant: the painter draws in the same logical
+// coordinates on an image of twice the size.
+bool writeImage(const QDir &folder, const ImageRecipe &recipe, int scale)
 {
-    QImage image(recipe.width, recipe.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(recipe.width * scale, recipe.height * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     recipe.draw(painter);
     painter.end();
-    const QString path = folder.filePath(recipe.name + ".png");
+    const QString path = folder.filePath(recipe.name + (scale == 2 ? "@2x.png" : ".png"));
     if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "velqimagegen: cannot write %s\n", qPrintable(path));
         return false;
@@ -525,7 +530,7 @@ int main(int argc, char **argv)
     }
     const QDir folder(root.filePath("images"));
     for (const ImageRecipe &recipe : imageRecipes()) {
-        if (!writeImage(folder, recipe))
+        if (!writeImage(folder, recipe, 1) || !writeImage(folder, recipe, 2))
             return 1;
     }
     return 0;
