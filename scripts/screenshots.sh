@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Screenshots of the client's views, taken from the real binary under Xvfb
-# with openbox, into docs/ (the README shows them).
+# with openbox, into docs/ (the README shows them): the three views at the
+# window's own size, the window maximised on a 1920 x 1080 screen, and the
+# My Disk view on a 2x screen (QT_SCALE_FACTOR=2) with a detail of it.
+#
+# VELQ_BUILD_DIR names the build tree to use (default: build/).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$root/build"
+build="${VELQ_BUILD_DIR:-$root/build}"
 docs="$root/docs"
 
 # shellcheck source=lib/xsession.sh
@@ -21,29 +25,48 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 app_pid=
-cleanup() {
+stop_client() {
     if [[ -n "$app_pid" ]]; then
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
+    app_pid=
+}
+cleanup() {
+    stop_client
     xsession_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-xsession_start 1600x1000
-cd "$build/app"
-./VelQtNetDisk &
-app_pid=$!
 window=
 find_window() { window=$(client_window); [[ -n "$window" ]]; }
-xsession_wait 150 find_window || { echo "screenshots: no client window" >&2; exit 1; }
-sleep 0.5
-mkdir -p "$docs"
+has_size() { read -r _ _ w h < <(window_geometry "$window"); [[ "$w" == "$1" && "$h" == "$2" ]]; }
 
-# My Disk, with a few rows ticked and the pointer on a row.
+# Starts the client (with the environment given as arguments, e.g.
+# QT_SCALE_FACTOR=2) and waits for its window at `expected_w` x `expected_h`.
+start_client() {
+    local expected_w=$1 expected_h=$2
+    shift 2
+    (cd "$build/app" && exec env "$@" ./VelQtNetDisk) &
+    app_pid=$!
+    xsession_wait 150 find_window || { echo "screenshots: no client window" >&2; exit 1; }
+    xsession_wait 50 has_size "$expected_w" "$expected_h" ||
+        { echo "screenshots: the window is not ${expected_w}x${expected_h}" >&2; exit 1; }
+    sleep 0.5
+}
+
+mkdir -p "$docs"
 first_row_y=$((ROWS_TOP + 14))
 row_pitch=31
+
+# --- the window's own size, then maximised, on a 1920 x 1080 screen --------------
+
+xsession_start 1920x1080
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+start_client "$WINDOW_W" "$WINDOW_H"
+
+# My Disk, with a few rows ticked and the pointer on a row.
 for row in 1 2 4; do
     click_in_window "$window" "$CHECK_COLUMN_X" $((first_row_y + row * row_pitch))
 done
@@ -65,7 +88,38 @@ park_pointer "$window" 700 420
 sleep 0.8
 shoot_window "$window" "$docs/share.png"
 
-click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
+# Maximised: My Disk again, a row selected and the pointer on another; the
+# name column takes the width the screen adds.
+click_in_window "$window" "$(nav_button_centre_x "$BTN_MYDISK_X")" "$(nav_button_centre_y)"
+click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
+xsession_wait 50 has_size "$screen_w" "$screen_h" || { echo "screenshots: no maximised window" >&2; exit 1; }
+click_in_window "$window" 900 $((first_row_y + 3 * row_pitch))
+park_pointer "$window" 1400 $((first_row_y + 8 * row_pitch))
+sleep 0.8
+shoot_window "$window" "$docs/maximised.png"
+
+click_in_window "$window" "$(caption_button_centre_x "$screen_w" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
+wait "$app_pid"
+app_pid=
+xsession_stop
+
+# --- a 2x screen ----------------------------------------------------------------------
+#
+# Every position doubles; the window is 2520 x 1520 device pixels.
+
+xsession_start 2600x1600
+start_client $((2 * WINDOW_W)) $((2 * WINDOW_H)) QT_SCALE_FACTOR=2
+for row in 1 2 4; do
+    click_in_window "$window" $((2 * CHECK_COLUMN_X)) $((2 * (first_row_y + row * row_pitch)))
+done
+park_pointer "$window" $((2 * 620)) $((2 * (first_row_y + 6 * row_pitch)))
+sleep 0.8
+shoot_window "$window" "$docs/mydisk-2x.png"
+# The top-left corner at its device pixels: caption, menu, toolbar, first rows.
+convert "$docs/mydisk-2x.png" -crop 1200x760+0+0 +repage "$docs/mydisk-2x-detail.png"
+
+click_in_window "$window" $((2 * $(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT"))) \
+    $((2 * $(caption_button_centre_y)))
 wait "$app_pid"
 app_pid=
 echo "screenshots: written to $docs"

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdint>
@@ -96,6 +97,17 @@ bool readBoundedImage(QImageReader &reader, QImage &out)
     return true;
 }
 
+// "images/folder.png" -> "images/folder@2x.png": the suffix goes before the
+// extension of the file name, or at the end of a name without one.
+QString doubleDensityName(const QString &name)
+{
+    const int fileStart = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1;
+    int extension = name.lastIndexOf(QLatin1Char('.'));
+    if (extension < fileStart)
+        extension = name.size();
+    return name.left(extension) + QLatin1String("@2x") + name.mid(extension);
+}
+
 } // namespace
 
 VelQResourceManager::VelQResourceManager() = default;
@@ -113,6 +125,7 @@ void VelQResourceManager::clear()
     qDeleteAll(m_images);
     m_images.clear();
     m_undecodableEntries.clear();
+    m_missingVariants.clear();
 }
 
 VelQResourceManager *VelQResourceManager::instance()
@@ -128,6 +141,7 @@ VelQResourceManager *VelQResourceManager::instance()
 
 bool VelQResourceManager::loadPackage(const QString &path)
 {
+    m_missingVariants.clear();
     VelQZipReader reader;
     if (!reader.open(path.toLatin1()))
         return false;
@@ -287,13 +301,43 @@ bool VelQResourceManager::findTextStyle(const QString &name, VelQTextStyle &out)
     return true;
 }
 
-QImage *VelQResourceManager::findImage(const QString &name)
+QImage *VelQResourceManager::findImage(const QString &name, qreal devicePixelRatio)
 {
-    const auto cached = m_images.constFind(name);
+    if (devicePixelRatio >= DoubleDensityRatio && !name.isEmpty() && !m_missingVariants.contains(name)) {
+        if (QImage *variant = findImageAtScale(name, 2)) {
+            reportImageLookup(name, true);
+            return variant;
+        }
+        m_missingVariants.insert(name);
+    }
+    return findImageAtScale(name, 1);
+}
+
+QSize VelQResourceManager::logicalSize(const QImage &image)
+{
+    const qreal ratio = image.devicePixelRatio();
+    return QSize(qCeil(image.width() / ratio), qCeil(image.height() / ratio));
+}
+
+// The lookup of one scale: the cache under the name as asked for, then the
+// package, then the disk, for the name itself at scale 1 and for its "@2x"
+// variant at scale 2.
+QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scale)
+{
+    const QPair<QString, int> key(requested, scale);
+    // What the linter is told about is the name a document asked for; a
+    // missing "@2x" variant is no fault.
+    const auto report = [&](bool found, const QString &source = QString()) {
+        if (scale == 1)
+            reportImageLookup(requested, found, source);
+    };
+    const auto cached = m_images.constFind(key);
     if (cached != m_images.constEnd()) {
-        reportImageLookup(name, true);
+        report(true);
         return cached.value();
     }
+
+    const QString name = scale == 1 ? requested : doubleDensityName(requested);
 
     auto image = std::make_unique<QImage>();
     const char *data = nullptr;
@@ -317,7 +361,7 @@ QImage *VelQResourceManager::findImage(const QString &name)
         // No file name holds a zero character, and Qt warns when asked
         // about one.
         if (name.contains(QChar(0))) {
-            reportImageLookup(name, false);
+            report(false);
             return nullptr;
         }
         // Only regular files, so a name cannot make the lookup wait on a
@@ -326,7 +370,7 @@ QImage *VelQResourceManager::findImage(const QString &name)
         if (!openRegularFile(file)) {
             file.setFileName(m_baseDirectory + QStringLiteral("images/") + name);
             if (!openRegularFile(file)) {
-                reportImageLookup(name, false);
+                report(false);
                 return nullptr;
             }
         }
@@ -334,14 +378,17 @@ QImage *VelQResourceManager::findImage(const QString &name)
         // QImage(path) does.
         QImageReader reader(&file);
         if (!readBoundedImage(reader, *image)) {
-            reportImageLookup(name, false);
+            report(false);
             return nullptr;
         }
         source = file.fileName();
     }
-    reportImageLookup(name, true, source);
+    report(true, source);
+    // Set either way: Qt's reader gives a file named "@2x" ratio 2 by itself,
+    // which must not change what a plain name paints.
+    image->setDevicePixelRatio(scale);
     QImage *stored = image.release();
-    m_images.insert(name, stored);
+    m_images.insert(key, stored);
     return stored;
 }
 
@@ -354,15 +401,18 @@ void VelQResourceManager::createBuiltinGlyphs()
     {
         const char *name;
         Mark mark;
+        int scale;
     } glyphs[] = {
-        {"IDB_UNSELECT", RadioOff},
-        {"IDB_SELECTED", RadioOn},
-        {"IDB_UNCHECK", CheckOff},
-        {"IDB_CHECKED", CheckOn},
+        {"IDB_UNSELECT", RadioOff, 1}, {"IDB_SELECTED", RadioOn, 1}, {"IDB_UNCHECK", CheckOff, 1},
+        {"IDB_CHECKED", CheckOn, 1},   {"IDB_UNSELECT", RadioOff, 2}, {"IDB_SELECTED", RadioOn, 2},
+        {"IDB_UNCHECK", CheckOff, 2},  {"IDB_CHECKED", CheckOn, 2},
     };
 
     for (const auto &glyph : glyphs) {
-        auto *image = new QImage(16, 16, QImage::Format_ARGB32);
+        // The painter works in the image's logical pixels: the same drawing,
+        // with twice the pixels at 2x.
+        auto *image = new QImage(16 * glyph.scale, 16 * glyph.scale, QImage::Format_ARGB32);
+        image->setDevicePixelRatio(glyph.scale);
         image->fill(0);
         QPainter painter(image);
         painter.setPen(QPen(grey, 1));
@@ -376,7 +426,14 @@ void VelQResourceManager::createBuiltinGlyphs()
             }
         } else {
             painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.drawRect(frame);
+            // An aliased one-pixel line fills the pixel below and right of
+            // it; the 2x pen straddles its line instead, so it goes half a
+            // pixel further to cover the same pixels, with square corners.
+            const qreal shift = glyph.scale > 1 ? 0.5 : 0;
+            painter.save();
+            painter.setPen(QPen(grey, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawRect(QRectF(frame).translated(shift, shift));
+            painter.restore();
             if (glyph.mark == CheckOn) {
                 const QPoint tick[] = {QPoint(4, 9), QPoint(8, 13), QPoint(14, 3)};
                 painter.setRenderHint(QPainter::Antialiasing, true);
@@ -385,9 +442,10 @@ void VelQResourceManager::createBuiltinGlyphs()
         }
         painter.end();
 
-        const QString key = QString::fromLatin1(glyph.name);
+        const QPair<QString, int> key(QString::fromLatin1(glyph.name), glyph.scale);
         delete m_images.value(key, nullptr);
         m_images.insert(key, image);
+        m_missingVariants.remove(key.first);
     }
 }
 

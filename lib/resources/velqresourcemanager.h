@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
+#include <QPair>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 #include <json/value.h>
@@ -66,15 +68,32 @@ public:
     // decoded (at least 4 bytes a pixel, e.g. 8192 x 4096) is refused before
     // decoding and counts as missing.
     static constexpr qint64 MaxImageBytes = qint64(128) << 20;
-    QImage *findImage(const QString &name);
+    // From this device pixel ratio on, findImage prefers the double-density
+    // variant of a name: "name@2x.png" ("@2x" before the extension, or at
+    // the end of a name without one), looked up the same way as the name.
+    static constexpr qreal DoubleDensityRatio = 1.5;
+    // `devicePixelRatio` is that of the device the image is painted on. A
+    // variant comes with device pixel ratio 2, so it paints at its logical
+    // size; without one, the 1x image. Each scale has its own cache entry.
+    QImage *findImage(const QString &name, qreal devicePixelRatio = 1.0);
+    // The glyphs at 1x and, drawn at that ratio, at 2x.
     void createBuiltinGlyphs();
+    // The size an image covers when painted: its pixels over its ratio.
+    static QSize logicalSize(const QImage &image);
 
 private:
+    QImage *findImageAtScale(const QString &name, int scale);
+
     std::map<std::string, std::unique_ptr<VelQPackageEntry>> m_package;
     QString m_baseDirectory;
     QMap<QString, VelQSkinStyle> m_skinStyles;
     QMap<QString, VelQTextStyle> m_textStyles;
-    QMap<QString, QImage *> m_images;
+    // Keyed by the name as asked for and the scale (1, or 2 for a variant).
+    QMap<QPair<QString, int>, QImage *> m_images;
+    // Names found to have no double-density variant, so that painting at 2x
+    // does not search the disk for it on every paint; a package load forgets
+    // them.
+    QSet<QString> m_missingVariants;
     // Package entries that did not decode as images. Entries never change,
     // so they are not decoded again; the disk is still searched each time.
     QSet<const char *> m_undecodableEntries;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QEvent;
+class QImage;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
@@ -87,6 +88,14 @@ public:
     static void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
                                const QRect &rect);
     static QSize textExtent(const VelQTextStyle &style, const QString &text);
+
+    // The pixel ratio of the device `painter` paints on (2 on a 2x screen);
+    // 1 without a painter.
+    static qreal devicePixelRatio(const QPainter *painter);
+    // The image of `name` for that device: its "@2x" variant from ratio 1.5
+    // on, when there is one. Sizes taken from it for placing things are its
+    // logical size (VelQResourceManager::logicalSize).
+    static const QImage *imageFor(const QPainter *painter, const QString &name);
 
     // Qt alignment flags of the text style's codes.
     static Qt::Alignment horizontalAlignment(int code);

@@ -113,27 +113,27 @@ QRect reachableArea(QPainter *painter, const QRect &target)
     return target & toLogical.mapRect(deviceArea).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-// The centre piece repeated at its own size from the target's top-left
-// corner; the clip cuts the last column and row.
-void tileCentre(QPainter *painter, const QImage &image, const QRect &target, const QRect &source)
+// The centre piece repeated at its own logical size (`tile`) from the
+// target's top-left corner; the clip cuts the last column and row.
+void tileCentre(QPainter *painter, const QImage &image, const QRect &target, const QRect &source, const QSizeF &tile)
 {
-    const int columns = int(std::ceil(float(target.width()) / float(source.width())));
-    const int rows = int(std::ceil(float(target.height()) / float(source.height())));
+    const int columns = int(std::ceil(float(target.width()) / float(tile.width())));
+    const int rows = int(std::ceil(float(target.height()) / float(tile.height())));
     const QRect reachable = reachableArea(painter, target);
     if (reachable.isEmpty())
         return;
-    const auto firstTile = [](int from, int origin, int size) { return int((qint64(from) - origin) / size); };
-    const int firstColumn = firstTile(reachable.left(), target.left(), source.width());
-    const int lastColumn = qMin(columns - 1, firstTile(reachable.right(), target.left(), source.width()));
-    const int firstRow = firstTile(reachable.top(), target.top(), source.height());
-    const int lastRow = qMin(rows - 1, firstTile(reachable.bottom(), target.top(), source.height()));
+    const auto firstTile = [](int from, int origin, qreal size) { return int(qreal(qint64(from) - origin) / size); };
+    const int firstColumn = firstTile(reachable.left(), target.left(), tile.width());
+    const int lastColumn = qMin(columns - 1, firstTile(reachable.right(), target.left(), tile.width()));
+    const int firstRow = firstTile(reachable.top(), target.top(), tile.height());
+    const int lastRow = qMin(rows - 1, firstTile(reachable.bottom(), target.top(), tile.height()));
     painter->save();
     painter->setClipRect(target, Qt::ReplaceClip);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const qint64 top = qint64(target.top()) + qint64(row) * source.height();
+        const qreal top = target.top() + row * tile.height();
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const qint64 left = qint64(target.left()) + qint64(column) * source.width();
-            painter->drawImage(QPointF(qreal(left), qreal(top)), image, QRectF(source));
+            const qreal left = target.left() + column * tile.width();
+            painter->drawImage(QRectF(QPointF(left, top), tile), image, QRectF(source));
         }
     }
     painter->restore();
@@ -214,15 +214,22 @@ void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, 
 {
     if (!painter || w == 0 || h == 0)
         return;
-    const QImage *image = VelQResourceManager::instance()->findImage(name);
+    const QImage *image = imageFor(painter, name);
     if (!image || image->isNull())
         return;
+    // Slices and targets are logical pixels; an image of ratio k is cut at k
+    // times the slices, so a 2x variant keeps its corners' logical size.
+    const qint64 k = qMax(1, qRound(image->devicePixelRatio()));
     const qint64 iw = image->width();
     const qint64 ih = image->height();
     const qint64 L = s.left;
     const qint64 R = s.right;
     const qint64 T = s.top;
     const qint64 B = s.bottom;
+    const qint64 kL = k * L;
+    const qint64 kR = k * R;
+    const qint64 kT = k * T;
+    const qint64 kB = k * B;
     const qint64 X = x;
     const qint64 Y = y;
     const qint64 W = w;
@@ -235,28 +242,28 @@ void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, 
             painter->drawImage(target, *image, source);
     };
     if (T != 0)
-        piece(boundedRect(X + L, Y, W - L - R, T), boundedRect(L, 0, iw - L - R, T));
+        piece(boundedRect(X + L, Y, W - L - R, T), boundedRect(kL, 0, iw - kL - kR, kT));
     if (B != 0)
-        piece(boundedRect(X + L, Y + H - B, W - L - R, B), boundedRect(L, ih - B, iw - L - R, B));
+        piece(boundedRect(X + L, Y + H - B, W - L - R, B), boundedRect(kL, ih - kB, iw - kL - kR, kB));
     if (L != 0)
-        piece(boundedRect(X, Y + T, L, H - T - B), boundedRect(0, T, L, ih - T - B));
+        piece(boundedRect(X, Y + T, L, H - T - B), boundedRect(0, kT, kL, ih - kT - kB));
     if (R != 0)
-        piece(boundedRect(X + W - R, Y + T, R, H - T - B), boundedRect(iw - R, T, R, ih - T - B));
+        piece(boundedRect(X + W - R, Y + T, R, H - T - B), boundedRect(iw - kR, kT, kR, ih - kT - kB));
     if (T != 0 && L != 0)
-        piece(boundedRect(X, Y, L, T), boundedRect(0, 0, L, T));
+        piece(boundedRect(X, Y, L, T), boundedRect(0, 0, kL, kT));
     if (T != 0 && R != 0)
-        piece(boundedRect(X + W - R, Y, R, T), boundedRect(iw - R, 0, R, T));
+        piece(boundedRect(X + W - R, Y, R, T), boundedRect(iw - kR, 0, kR, kT));
     if (B != 0 && L != 0)
-        piece(boundedRect(X, Y + H - B, L, B), boundedRect(0, ih - B, L, B));
+        piece(boundedRect(X, Y + H - B, L, B), boundedRect(0, ih - kB, kL, kB));
     if (B != 0 && R != 0)
-        piece(boundedRect(X + W - R, Y + H - B, R, B), boundedRect(iw - R, ih - B, R, B));
+        piece(boundedRect(X + W - R, Y + H - B, R, B), boundedRect(iw - kR, ih - kB, kR, kB));
 
     const QRect centreTarget = boundedRect(X + L, Y + T, W - L - R, H - T - B);
-    const QRect centreSource = boundedRect(L, T, iw - L - R, ih - T - B);
+    const QRect centreSource = boundedRect(kL, kT, iw - kL - kR, ih - kT - kB);
     if (!centreTarget.isValid() || !centreSource.isValid())
         return;
     if (s.repeatCenter)
-        tileCentre(painter, *image, centreTarget, centreSource);
+        tileCentre(painter, *image, centreTarget, centreSource, QSizeF(centreSource.size()) / qreal(k));
     else
         painter->drawImage(centreTarget, *image, centreSource);
 }
@@ -272,12 +279,15 @@ void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const
 {
     if (!painter)
         return;
-    const QImage *image = VelQResourceManager::instance()->findImage(name);
+    const QImage *image = imageFor(painter, name);
     if (!image || image->width() == 0 || image->height() == 0)
         return;
-    const qint64 left = alignedPosition(p.hor, x, w, image->width());
-    const qint64 top = alignedPosition(p.ver, y, h, image->height());
-    painter->drawImage(bounded(left + p.x), bounded(top + p.y), *image);
+    const QSize size = VelQResourceManager::logicalSize(*image);
+    const qint64 left = alignedPosition(p.hor, x, w, size.width());
+    const qint64 top = alignedPosition(p.ver, y, h, size.height());
+    // At its logical size: a 2x variant puts all of its pixels on the device.
+    const QSizeF covered = QSizeF(image->size()) / image->devicePixelRatio();
+    painter->drawImage(QRectF(QPointF(bounded(left + p.x), bounded(top + p.y)), covered), *image);
 }
 
 void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
@@ -336,6 +346,22 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
     painter->rotate(90);
     painter->drawImage(QPointF(qreal(y) + u0, -(qreal(x) + w) + v0), image);
     painter->restore();
+}
+
+qreal VelQControlBaseImpl::devicePixelRatio(const QPainter *painter)
+{
+    if (!painter)
+        return 1;
+    // The engine's device is the one pixels land on, also while a widget is
+    // rendered into an image or the backing store of a scaled screen.
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice() : painter->device();
+    return device ? device->devicePixelRatioF() : 1;
+}
+
+const QImage *VelQControlBaseImpl::imageFor(const QPainter *painter, const QString &name)
+{
+    return VelQResourceManager::instance()->findImage(name, devicePixelRatio(painter));
 }
 
 QSize VelQControlBaseImpl::textExtent(const VelQTextStyle &style, const QString &text)

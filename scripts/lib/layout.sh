@@ -18,6 +18,7 @@ readonly BTN_UPLOAD_W=104 TOOL_BUTTON_H=36
 readonly DISK_CARD_X=12 DISK_CARD_Y=98
 readonly GRID_INSET_X=10 GRID_INSET_Y=10    # the grid's margin layout in its card
 readonly GRID_HEADER_H=40                   # "itemHeight"
+readonly GRID_BAR_W=10                      # the grids' vertical "scrollbar" node
 readonly CHECK_ZONE_X=5 CHECK_IMAGE=16      # the grid's glyph zone, chk_on.png size
 
 # The indicator pill of images/nav_indicator.png: a 3-pixel underline
@@ -45,11 +46,14 @@ readonly UPLOAD_PROBE_X=$((MAIN_X + TOOLBAR_X + BTN_UPLOAD_W - 9))
 readonly UPLOAD_PROBE_Y=$((MAIN_Y + TOOLBAR_Y + TOOL_BUTTON_H - 6))
 
 # Transfer.json: the Transfer grid and the operation buttons of column 3
-# (drawn from "colTemp"); the columns before it are 450 + 170 + 170 wide.
+# (drawn from "colTemp"). The grid spans its card less the margins; its
+# name column ("stretchColumn" 0) takes what the 170 + 170 + 200 others
+# leave of the viewport, so the 200-pixel column 3 ends at the vertical bar.
 readonly TRANSFER_CARD_X=12 TRANSFER_CARD_Y=64
 readonly TRANSFER_GRID_X=$((MAIN_X + TRANSFER_CARD_X + GRID_INSET_X))
 readonly TRANSFER_GRID_Y=$((MAIN_Y + TRANSFER_CARD_Y + GRID_INSET_Y))
-readonly OPERATE_X=$((TRANSFER_GRID_X + 450 + 170 + 170))
+readonly TRANSFER_GRID_W=$((WINDOW_W - 1 - MAIN_X - 2 * TRANSFER_CARD_X - 2 * GRID_INSET_X))
+readonly OPERATE_X=$((TRANSFER_GRID_X + TRANSFER_GRID_W - GRID_BAR_W - 200))
 readonly OP_BUTTONS_X=16 OP_BUTTONS_W=100 OP_BUTTON_H=28
 
 # MyDiskMenu.json: entries every 44 px from y 46; entries 4 to 9 exist in
@@ -60,3 +64,6 @@ readonly MENU_ONLY_H=$((5 * MENU_ENTRY_PITCH + 14 + 40))
 
 # Bottom of the My Disk grid: main margin 1, card margin 12, grid inset 12.
 readonly GRID_BOTTOM=$((WINDOW_H - 1 - 12 - 12))
+# The last pixel of a grid's viewport, right of which its vertical bar lies,
+# in a window `$1` wide: main margin 1, card margin 12, grid inset 10.
+grid_viewport_right() { echo $(($1 - 1 - DISK_CARD_X - GRID_INSET_X - GRID_BAR_W - 1)); }

@@ -139,9 +139,11 @@ check "My Disk page's Upload button shows at start (#$upload_before)" near "$upl
 check "and is gone on the Transfer page (#$upload_after)" far "$upload_after" "$blue" 40
 
 op_region=("$((OPERATE_X + OP_BUTTONS_X))" "$((TRANSFER_GRID_Y + GRID_HEADER_H))" "$OP_BUTTONS_W" "$OP_BUTTON_H")
-ops_before=$(dark_share "$shots/start.png" "${op_region[@]}")
+# The My Disk list's stretched columns reach under that region at start.
+ops_changed=$(changed_pixels "$shots/start.png" "$shots/transfer.png" "${op_region[@]}")
 ops_after=$(dark_share "$shots/transfer.png" "${op_region[@]}")
-check "no operation buttons at start ($ops_before)" equal_zero "$ops_before"
+check "the operation buttons come with the Transfer page ($ops_changed pixels)" \
+    greater "$ops_changed" $((OP_BUTTONS_W * OP_BUTTON_H / 20))
 check "the Transfer grid draws its operation buttons ($ops_after)" greater "$ops_after" 0.01
 
 menu_region=("$MENU_X" "$MENU_ONLY_TOP" "$((MENU_W - 2))" "$MENU_ONLY_H")
@@ -207,6 +209,42 @@ check "the maximised window starts at the screen corner ($max_x,$max_y)" eval '(
 click_in_window "$window" "$(caption_button_centre_x "$screen_w" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
 check "cbkMax restores ${WINDOW_W}x${WINDOW_H}" xsession_wait 50 has_size "$WINDOW_W" "$WINDOW_H"
 sleep 0.3
+
+# --- maximised, a row's look spans the card -------------------------------------------
+#
+# The name column takes the width the maximised window adds ("stretchColumn"
+# 0), so a selected row runs from the grid's left edge to its vertical bar,
+# past where the demo's 450 + 170 + 170 pixels of columns end; restored, it
+# still does.
+
+span_selected=e6eeff # "grid.row.sel"
+span_row_y=$((ROWS_TOP + 3 * 31 + 15))
+span_shot="$shots/maximised-row.png"
+span_reaches() {
+    shoot_window "$window" "$span_shot"
+    near "$(pixel "$span_shot" "$1" "$span_row_y")" "$span_selected" 6
+}
+click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
+if xsession_wait 50 has_size "$screen_w" "$screen_h"; then
+    # Row 3 of My Disk, clear of its check box; the pointer then rests on the
+    # side menu so that no row shows the hover look.
+    click_in_window "$window" 700 "$span_row_y"
+    park_pointer "$window" 100 600
+    span_edge=$(grid_viewport_right "$screen_w")
+    check "maximised, the selected row reaches the vertical bar at x $span_edge" \
+        xsession_wait 30 span_reaches "$span_edge"
+    span_left=$(pixel "$span_shot" $((GRID_X + 1)) "$span_row_y")
+    span_middle=$(pixel "$span_shot" $((GRID_X + 450 + 170 + 170 + 40)) "$span_row_y")
+    check "from the grid's left edge (#$span_left)" near "$span_left" "$span_selected" 6
+    check "and past the 790 pixels of set widths (#$span_middle)" near "$span_middle" "$span_selected" 6
+    click_in_window "$window" "$(caption_button_centre_x "$screen_w" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
+    check "restored to ${WINDOW_W}x${WINDOW_H}" xsession_wait 50 has_size "$WINDOW_W" "$WINDOW_H"
+    span_edge=$(grid_viewport_right "$WINDOW_W")
+    check "restored, the selected row still reaches the vertical bar at x $span_edge" \
+        xsession_wait 30 span_reaches "$span_edge"
+else
+    check "cbkMax maximises the window for the row check" false
+fi
 
 # --- close ----------------------------------------------------------------------------
 

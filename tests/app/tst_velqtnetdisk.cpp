@@ -21,6 +21,7 @@
 #include <QVariantAnimation>
 
 #include <cstdlib>
+#include <numeric>
 
 using namespace VelQtLib;
 
@@ -117,6 +118,8 @@ private slots:
     void headerCheckBoxChecksEveryMyDiskRow();
     void demoColumns_data();
     void demoColumns();
+    void demoGridsFillTheirCards_data();
+    void demoGridsFillTheirCards();
     void rowSevenShowsTextsAndFolderIcon_data();
     void rowSevenShowsTextsAndFolderIcon();
     void laterRowsFollowUnseededRand();
@@ -173,16 +176,22 @@ void TestVelQtNetDisk::packageDefinesNamedControls()
 
 // Every style a node names is in style.json and every image a node or a
 // style names is in the package: a typo would silently leave a surface
-// unpainted.
+// unpainted. Each image also has its "@2x" variant, of twice the pixels.
 void TestVelQtNetDisk::packageNamesOnlyKnownStylesAndImages()
 {
     VelQResourceManager *resources = VelQResourceManager::instance();
     QStringList missing;
     const auto needImage = [&](const Json::Value &object, const char *key) {
-        std::string name;
-        if (VelQJson::readString(object, key, name) && !name.empty()
-            && !resources->findImage(QString::fromStdString(name)))
-            missing << QStringLiteral("image %1").arg(QString::fromStdString(name));
+        std::string text;
+        if (!VelQJson::readString(object, key, text) || text.empty())
+            return;
+        const QString name = QString::fromStdString(text);
+        const QImage *image = resources->findImage(name);
+        const QImage *variant = resources->findImage(name, 2.0);
+        if (!image)
+            missing << QStringLiteral("image %1").arg(name);
+        else if (!variant || variant->devicePixelRatio() != 2.0 || variant->size() != image->size() * 2)
+            missing << QStringLiteral("image %1 at 2x").arg(name);
     };
     const char *const imageKeys[] = {"iconPath", "hotIconPath", "siconPath", "sHotIconPath", "path",
                                      "checkedImg", "uncheckImg", "upicon", "downicon", "thumbicon"};
@@ -389,11 +398,13 @@ void TestVelQtNetDisk::demoColumns_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QByteArray>("pageButton");
     QTest::newRow("my disk") << QStringLiteral("myDiskData")
-                             << QStringList{"file name", "modify time", "file size"} << QList<int>{450, 170, 170};
+                             << QStringList{"file name", "modify time", "file size"} << QList<int>{450, 170, 170}
+                             << QByteArray("btnMyDisk");
     QTest::newRow("transfer") << QStringLiteral("tansferData")
                               << QStringList{"file name", "download time", "file size", "operate"}
-                              << QList<int>{450, 170, 170, 200};
+                              << QList<int>{450, 170, 170, 200} << QByteArray("btnTransfer");
 }
 
 void TestVelQtNetDisk::demoColumns()
@@ -401,7 +412,11 @@ void TestVelQtNetDisk::demoColumns()
     QFETCH(QString, grid);
     QFETCH(QStringList, headers);
     QFETCH(QList<int>, widths);
+    QFETCH(QByteArray, pageButton);
     VelQtNetDisk window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(named<QPushButton>(window, pageButton.constData()), Qt::LeftButton);
     auto *view = window.findChild<VelQTableView *>(grid);
     QVERIFY(view);
     auto *model = qobject_cast<QStandardItemModel *>(view->model());
@@ -409,14 +424,87 @@ void TestVelQtNetDisk::demoColumns()
     QCOMPARE(model->parent(), &window);
     QCOMPARE(model->columnCount(), headers.size());
     QCOMPARE(model->rowCount(), 100);
+    // The name column stretches: the width the demo gives it is its least,
+    // and it takes what the other columns leave.
+    QCOMPARE(view->stretchColumn(), 0);
+    int others = 0;
     for (int c = 0; c < headers.size(); ++c) {
         QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), headers.at(c));
-        QCOMPARE(view->columnWidth(c), widths.at(c));
+        if (c > 0) {
+            QCOMPARE(view->columnWidth(c), widths.at(c));
+            others += widths.at(c);
+        }
     }
+    QCOMPARE(view->columnWidth(0), qMax(widths.at(0), view->viewport()->width() - others));
+    view->resize(others + 200, view->height());
+    QCOMPARE(view->columnWidth(0), widths.at(0));
     // Column 3 of the Transfer list is drawn from the template only.
     if (headers.size() == 4) {
         for (int row = 0; row < model->rowCount(); ++row)
             QVERIFY(!model->item(row, 3));
+    }
+}
+
+void TestVelQtNetDisk::demoGridsFillTheirCards_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QByteArray>("pageButton");
+    QTest::addColumn<QByteArray>("otherPageButton");
+    QTest::newRow("my disk") << QStringLiteral("myDiskData") << QByteArray("btnMyDisk") << QByteArray("btnTransfer");
+    QTest::newRow("transfer") << QStringLiteral("tansferData") << QByteArray("btnTransfer") << QByteArray("btnMyDisk");
+}
+
+// Wider and narrower than its document size, and back, the window's grids
+// keep their columns across the whole viewport, the selected row's look
+// included; only the name column changes, never below its 450 pixels
+// (narrow, the Transfer list scrolls instead). Also a grid whose page was
+// hidden while the window changed size.
+void TestVelQtNetDisk::demoGridsFillTheirCards()
+{
+    QFETCH(QString, grid);
+    QFETCH(QByteArray, pageButton);
+    QFETCH(QByteArray, otherPageButton);
+    VelQtNetDisk window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(named<QPushButton>(window, pageButton.constData()), Qt::LeftButton);
+    auto *view = window.findChild<VelQTableView *>(grid);
+    QVERIFY(view && view->isVisible());
+    view->selectRow(1);
+    QList<int> others;
+    for (int c = 1; c < view->model()->columnCount(); ++c)
+        others << view->columnWidth(c);
+
+    const QRgb selected = 0xffe6eeff; // "grid.row.sel"
+    const QSize sizes[] = {QSize(1260, 760), QSize(1900, 1050), QSize(1100, 640), QSize(1260, 760), QSize(1700, 900)};
+    for (const QSize &size : sizes) {
+        const bool resizedWhileHidden = size == sizes[4];
+        if (resizedWhileHidden)
+            QTest::mouseClick(named<QPushButton>(window, otherPageButton.constData()), Qt::LeftButton);
+        // As the window's edge resizing does.
+        window.setFixedSize(size);
+        QTRY_COMPARE(window.size(), size);
+        if (resizedWhileHidden) {
+            QVERIFY(!view->isVisible());
+            QTest::mouseClick(named<QPushButton>(window, pageButton.constData()), Qt::LeftButton);
+            QVERIFY(view->isVisible());
+        }
+        const int viewportWidth = view->viewport()->width();
+        // The grid follows the window: the card's margins and the grid's.
+        QCOMPARE(view->width(), size.width() - 201 - 1 - 2 * 12 - 2 * 10);
+        int total = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (c > 0)
+                QCOMPARE(view->columnWidth(c), others.at(c - 1));
+            total += view->columnWidth(c);
+        }
+        const int least = 450 + std::accumulate(others.begin(), others.end(), 0);
+        QCOMPARE(total, qMax(viewportWidth, least));
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), qMax(0, least - viewportWidth));
+        const QImage shot = view->viewport()->grab().toImage();
+        const int y = view->rowViewportPosition(1) + view->rowHeight(1) / 2;
+        QCOMPARE(shot.pixel(2, y), selected);
+        QCOMPARE(shot.pixel(viewportWidth - 1, y), selected);
     }
 }
 

@@ -418,7 +418,7 @@ const AttrKey kAttrKeys[] = {
     {"val", AttrKind::Int},           {"ispassord", AttrKind::Bool},    {"shortcut", AttrKind::Bool},
     {"tip", AttrKind::Text},          {"leftMargin", AttrKind::Int},    {"rightMargin", AttrKind::Int},
     {"topMargin", AttrKind::Int},     {"bottomMargin", AttrKind::Int},  {"digitCount", AttrKind::Int},
-    {"itemSize", AttrKind::Int},      {"itemSpace", AttrKind::Int},
+    {"itemSize", AttrKind::Int},      {"itemSpace", AttrKind::Int},     {"stretchColumn", AttrKind::Int},
 };
 
 class DocumentMaker

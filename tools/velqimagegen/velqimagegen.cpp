@@ -2,10 +2,12 @@
 //
 //     velqimagegen [--set demo|gallery] <output folder>
 //
-// Writes <output folder>/images/<name>.png: the demo client's images, or with
-// "--set gallery" those of the control gallery. Line icons are drawn on a 24-unit
-// grid and scaled to their size, so one drawing serves every size and
-// colour; the nine-patch images are drawn at the size their slices expect.
+// Writes <output folder>/images/<name>.png and, for 2x screens,
+// <name>@2x.png (the same drawing on twice the pixels): the demo client's
+// images, or with "--set gallery" those of the control gallery. Line icons
+// are drawn on a 24-unit grid and scaled to their size, so one drawing
+// serves every size and colour; the nine-patch images are drawn at the size
+// their slices expect.
 
 #include <QColor>
 #include <QDir>
@@ -581,15 +583,18 @@ std::vector<ImageRecipe> galleryRecipes()
     return recipes;
 }
 
-bool writeImage(const QDir &folder, const ImageRecipe &recipe)
+// `scale` 2 makes the "@2x" variant: the painter draws in the same logical
+// coordinates on an image of twice the size.
+bool writeImage(const QDir &folder, const ImageRecipe &recipe, int scale)
 {
-    QImage image(recipe.width, recipe.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(recipe.width * scale, recipe.height * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     recipe.draw(painter);
     painter.end();
-    const QString path = folder.filePath(recipe.name + ".png");
+    const QString path = folder.filePath(recipe.name + (scale == 2 ? "@2x.png" : ".png"));
     if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "velqimagegen: cannot write %s\n", qPrintable(path));
         return false;
@@ -615,7 +620,7 @@ int main(int argc, char **argv)
     }
     const QDir folder(root.filePath("images"));
     for (const ImageRecipe &recipe : gallery ? galleryRecipes() : imageRecipes()) {
-        if (!writeImage(folder, recipe))
+        if (!writeImage(folder, recipe, 1) || !writeImage(folder, recipe, 2))
             return 1;
     }
     return 0;

@@ -71,14 +71,14 @@ QString VelQCheckBoxImpl::iconFor(VelQControlState state, bool checked) const
     }
 }
 
-int VelQCheckBoxImpl::textLeft() const
+int VelQCheckBoxImpl::textLeft(qreal pixelRatio) const
 {
     // The unchecked normal image is measured in every state, so the text
     // does not jump when the box changes.
     if (!showIcon || iconPlacement.hor != 0 || iconPath.isEmpty())
         return 0;
-    const QImage *image = VelQResourceManager::instance()->findImage(iconPath);
-    return image ? VelQAttr::offsetBy(image->width(), iconPlacement.x) : 0;
+    const QImage *image = VelQResourceManager::instance()->findImage(iconPath, pixelRatio);
+    return image ? VelQAttr::offsetBy(VelQResourceManager::logicalSize(*image).width(), iconPlacement.x) : 0;
 }
 
 void VelQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
@@ -93,7 +93,7 @@ void VelQCheckBoxImpl::draw(QPainter *painter, const QRect &rect)
     if (showText) {
         // Measured from the given rectangle, so a box drawn into another
         // surface keeps its text beside its image.
-        const int textX = textLeft();
+        const int textX = textLeft(devicePixelRatio(painter));
         drawStyledText(painter, box->text(), checked ? checkedText : uncheckedText,
                        VelQAttr::offsetBy(rect.left(), textX), rect.top(),
                        VelQAttr::offsetBy(box->width(), -qint64(textX)), box->height(), true);

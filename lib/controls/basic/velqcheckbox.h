@@ -28,8 +28,8 @@ public:
     // The box image for the state and checked flag (may be empty).
     QString iconFor(VelQControlState state, bool checked) const;
     // Where the text starts: right of the unchecked box image when the box
-    // sits at the left.
-    int textLeft() const;
+    // sits at the left; the image's logical size on a device of that ratio.
+    int textLeft(qreal pixelRatio = 1.0) const;
 
     QString iconPath = QStringLiteral("IDB_UNCHECK");
     QString hotIconPath = QStringLiteral("IDB_UNCHECK");

@@ -66,12 +66,13 @@ void VelQImageImpl::draw(QPainter *painter, const QRect &rect)
         return;
     const QImage *shown = image;
     if (!shown && !path.isEmpty())
-        shown = VelQResourceManager::instance()->findImage(path);
+        shown = imageFor(painter, path);
     if (!shown || shown->isNull())
         return;
-    const int iw = shown->width();
-    const int ih = shown->height();
-    painter->drawImage(targetRect(rect, widget->width(), widget->height(), iw, ih), *shown, QRect(0, 0, iw, ih));
+    // Placed by its logical size, drawn with all of its pixels.
+    const QSize size = VelQResourceManager::logicalSize(*shown);
+    painter->drawImage(targetRect(rect, widget->width(), widget->height(), size.width(), size.height()), *shown,
+                       shown->rect());
 }
 
 VelQImage::VelQImage(QWidget *parent)

@@ -71,11 +71,11 @@ void VelQRadioButtonImpl::draw(QPainter *painter, const QRect &rect)
     const bool checked = button->isChecked();
 
     const QString mark = showIcon ? markFor(s, checked) : QString();
-    const QImage *image = mark.isEmpty() ? nullptr : VelQResourceManager::instance()->findImage(mark);
+    const QImage *image = mark.isEmpty() ? nullptr : imageFor(painter, mark);
     // The text leaves room for the mark at the left, wherever the mark sits.
     QRect textRect = rect;
     if (image)
-        textRect.setLeft(rect.left() + image->width() + 2);
+        textRect.setLeft(rect.left() + VelQResourceManager::logicalSize(*image).width() + 2);
 
     drawSkin(painter, checked ? checkedSkins[s] : uncheckedSkins[s], rect);
     if (showText)

@@ -90,6 +90,9 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
             setCheckImage(true, utf8(name));
         if (VelQJson::readString(*attr, "uncheckImg", name))
             setCheckImage(false, utf8(name));
+        int stretchColumn = -1;
+        if (VelQJson::readInt(*attr, "stretchColumn", stretchColumn))
+            view->setStretchColumn(stretchColumn);
     }
 
     view->applyScrollBarNodes(node);
@@ -235,12 +238,13 @@ void VelQTableViewitemDelegate::paint(QPainter *painter, const QStyleOptionViewI
         textRect.setLeft(m_impl->checkTextLeft(cell));
 
     const QString iconName = index.data(VelQIconNameRole).toString();
-    const QImage *icon = iconName.isEmpty() ? nullptr : VelQResourceManager::instance()->findImage(iconName);
+    const QImage *icon = iconName.isEmpty() ? nullptr : VelQControlBaseImpl::imageFor(painter, iconName);
     QRect iconRect;
     if (icon) {
+        const int iconWidth = VelQResourceManager::logicalSize(*icon).width();
         iconRect = textRect;
-        iconRect.setWidth(icon->width() + 10);
-        textRect.setLeft(textRect.left() + icon->width() + 10);
+        iconRect.setWidth(iconWidth + 10);
+        textRect.setLeft(textRect.left() + iconWidth + 10);
     }
 
     int state = StateNormal;
@@ -467,6 +471,24 @@ VelQTableView::VelQTableView(QWidget *parent)
     // The scroll area hands tracking on to the viewport, so the delegate
     // sees moves without a pressed button.
     setAttribute(Qt::WA_MouseTracking);
+
+    connect(m_hheader, &QHeaderView::sectionResized, this, [this](int column, int oldWidth, int width) {
+        // A change from or to 0 is a column being shown or hidden, which Qt
+        // reports before the column counts as such; the view is laid out
+        // again afterwards (updateGeometries), and the stretch follows then.
+        if (m_stretching || oldWidth == 0 || width == 0)
+            return;
+        // Whoever sized the stretched column set its least width; any other
+        // column changes what is left for it.
+        if (column == m_stretchColumn)
+            m_stretchLeastWidth = width;
+        applyStretch();
+    });
+    connect(m_hheader, &QHeaderView::sectionCountChanged, this, [this](int, int count) {
+        if (m_stretchColumn >= count)
+            m_stretchLeastWidth = -1;
+        applyStretch();
+    });
 }
 
 VelQTableView::~VelQTableView()
@@ -497,6 +519,52 @@ void VelQTableView::setScrollButtonSize(bool, int size)
 {
     if (d())
         d()->arrowLength = size;
+}
+
+void VelQTableView::setStretchColumn(int column)
+{
+    column = std::max(column, -1);
+    if (column == m_stretchColumn)
+        return;
+    const int previous = m_stretchColumn;
+    const int previousLeast = m_stretchLeastWidth;
+    m_stretchColumn = column;
+    m_stretchLeastWidth = -1;
+    // The column that stretched before goes back to its own width.
+    if (previous >= 0 && previousLeast >= 0 && previous < m_hheader->count())
+        resizeColumnQuietly(previous, previousLeast);
+    applyStretch();
+}
+
+void VelQTableView::applyStretch()
+{
+    const int column = m_stretchColumn;
+    if (m_stretching || column < 0 || column >= m_hheader->count() || m_hheader->isSectionHidden(column))
+        return;
+    if (m_stretchLeastWidth < 0)
+        m_stretchLeastWidth = m_hheader->sectionSize(column);
+    qint64 others = 0;
+    for (int i = 0; i < m_hheader->count(); ++i) {
+        if (i != column && !m_hheader->isSectionHidden(i))
+            others += m_hheader->sectionSize(i);
+    }
+    const qint64 spare = qint64(viewport()->width()) - others;
+    resizeColumnQuietly(column, int(std::max<qint64>(m_stretchLeastWidth, spare)));
+}
+
+void VelQTableView::resizeColumnQuietly(int column, int width)
+{
+    m_stretching = true;
+    m_hheader->resizeSection(column, width);
+    m_stretching = false;
+}
+
+// Runs after every resize of the viewport (the vertical bar coming and going
+// included) and after sections change.
+void VelQTableView::updateGeometries()
+{
+    applyStretch();
+    QTableView::updateGeometries();
 }
 
 bool VelQTableView::eventFilter(QObject *watched, QEvent *event)

@@ -164,19 +164,35 @@ public:
 
     VelQTableHeader *skinnedHorizontalHeader() const { return m_hheader; }
 
+    // "stretchColumn": the column that takes the width the other columns
+    // leave in the viewport. The width it is given (setColumnWidth, a drag
+    // of its header) stays its least width, so it gives the spare width
+    // back when the viewport shrinks. -1 (the default), or a column the
+    // model does not have, stretches nothing.
+    void setStretchColumn(int column);
+    int stretchColumn() const { return m_stretchColumn; }
+
 signals:
     void headerCheckedChanged(bool check);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void updateGeometries() override;
 
 private:
+    void applyStretch();
+    void resizeColumnQuietly(int column, int width);
+
     VelQTableHeader *m_hheader = nullptr;
     VelQTableHeader *m_vheader = nullptr;
     VelQTableViewitemDelegate *m_delegate = nullptr;
     VelQConerWidget *m_corner = nullptr;
     VelQViewport *m_viewport = nullptr;
+    int m_stretchColumn = -1;
+    // The stretched column's own width; -1 until the column exists.
+    int m_stretchLeastWidth = -1;
+    bool m_stretching = false;
 };
 
 } // namespace VelQtLib
