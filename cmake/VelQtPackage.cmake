@@ -31,6 +31,10 @@ function(velq_add_package)
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "velq_add_package: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
+    if(NOT TARGET VelQt::velqpack)
+        message(FATAL_ERROR "velq_add_package: the packer VelQt::velqpack is not there; "
+                            "find_package(VelQtLib) brings it")
+    endif()
     foreach(required TARGET DIRECTORY OUTPUT)
         if(NOT ARG_${required})
             message(FATAL_ERROR "velq_add_package: ${required} is required")
@@ -49,8 +53,8 @@ function(velq_add_package)
     get_filename_component(name "${output}" NAME)
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND velqpack ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
-        DEPENDS velqpack ${tracked} ${ARG_DEPENDS}
+        COMMAND VelQt::velqpack ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
+        DEPENDS VelQt::velqpack ${tracked} ${ARG_DEPENDS}
         COMMENT "Linting and packing ${name}"
         VERBATIM)
     add_custom_target(${ARG_TARGET} ALL DEPENDS "${output}")

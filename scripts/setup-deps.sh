@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running the demo
-# need. Only packages that dpkg does not report as installed are installed,
+# need (dpkg-dev and file for the Debian packages cpack makes). Only packages that dpkg does not report as installed are installed,
 # so running it again changes nothing.
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config dpkg-dev file
     qtbase5-dev qtbase5-dev-tools libjsoncpp-dev libzip-dev zlib1g-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-noto-core fonts-dejavu-core

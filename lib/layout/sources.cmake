@@ -4,6 +4,7 @@ target_sources(VelQtLib PRIVATE
     layout/velqcontrol.h
     layout/velqcontrolbase.h
     layout/velqcontrolbase.cpp
+    layout/velqcontrolcreator.h
     layout/velqcontrolregistry.h
     layout/velqcontrolregistry.cpp
     layout/velqlayoutloader.h

@@ -14,6 +14,8 @@ void VelQDiagnosticsSink::memberRead(const Json::Value &, const char *, const Js
 void VelQDiagnosticsSink::elementRead(const Json::Value &, Json::ArrayIndex, const Json::Value *) {}
 void VelQDiagnosticsSink::wrongKind(const Json::Value &, VelQJsonKind) {}
 void VelQDiagnosticsSink::clamped(const Json::Value &, long long, long long) {}
+void VelQDiagnosticsSink::memberKind(const Json::Value &, const char *, VelQJsonKind, const Json::Value *) {}
+void VelQDiagnosticsSink::styleSlotsDeclared(const Json::Value &, const std::vector<VelQStyleSlotInfo> &) {}
 void VelQDiagnosticsSink::styleLookup(VelQStyleKind, const QString &, bool) {}
 void VelQDiagnosticsSink::imageLookup(const QString &, bool, const QString &) {}
 void VelQDiagnosticsSink::controlCreated(const Json::Value &, QWidget *) {}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -19,6 +20,24 @@ enum class VelQStyleKind { Skin, Text };
 
 // Why the style registry passed over an entry of the style document.
 enum class VelQStyleSkip { UnknownType, DuplicateName };
+
+// One code of a control's "style" slot table (VelQStyleSlots), as declared.
+struct VelQStyleSlotInfo
+{
+    // The slot code; a wildcard serves every code from `code` up that no
+    // other slot of the table declares.
+    int code = 0;
+    bool wildcard = false;
+    VelQStyleKind kind = VelQStyleKind::Skin;
+    // The records an entry of this code fills, numbered within the table:
+    // two codes that fill record 3 both set the same record.
+    std::vector<int> records;
+    // What the records are for, as the control names them; null if unnamed.
+    const char *role = nullptr;
+    // In a four-state group: 0 normal (whose code fills all four), 1 hover,
+    // 2 pressed, 3 disabled; -1 outside one.
+    int state = -1;
+};
 
 // Hears what loading otherwise keeps silent: which members the readers asked
 // for, which values they could not use, which lookups missed. Documents stay
@@ -49,6 +68,14 @@ public:
     // A number outside [lowest, highest], replaced by the nearest bound (or,
     // for a negative unsigned, by `highest`).
     virtual void clamped(const Json::Value &value, long long lowest, long long highest);
+    // `key` of `object` is read as `kind`. `fallback` is what the reader
+    // holds before the read and keeps when the member is absent or of
+    // another kind; null for arrays and objects.
+    virtual void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind,
+                            const Json::Value *fallback);
+
+    // A control applies its slot table to the "style" member of `node`.
+    virtual void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &slots);
 
     // A style lookup by name, and whether it found a record.
     virtual void styleLookup(VelQStyleKind kind, const QString &name, bool found);

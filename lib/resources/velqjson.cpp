@@ -29,6 +29,22 @@ void reportClamped(const Json::Value &value, long long lowest, long long highest
         sink->clamped(value, lowest, highest);
 }
 
+// Only with a sink installed is the reader's value copied.
+template <class T>
+void reportKind(const Json::Value &object, const char *key, VelQJsonKind kind, const T &fallback)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink()) {
+        const Json::Value value(fallback);
+        sink->memberKind(object, key, kind, &value);
+    }
+}
+
+void reportKind(const Json::Value &object, const char *key, VelQJsonKind kind)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->memberKind(object, key, kind, nullptr);
+}
+
 } // namespace
 
 const Json::Value *member(const Json::Value &object, const char *key)
@@ -217,36 +233,42 @@ bool toString(const Json::Value &value, std::string &out)
 
 bool readInt(const Json::Value &object, const char *key, int &out)
 {
+    reportKind(object, key, VelQJsonKind::Number, out);
     const Json::Value *v = member(object, key);
     return v && toInt(*v, out);
 }
 
 bool readUInt(const Json::Value &object, const char *key, unsigned &out)
 {
+    reportKind(object, key, VelQJsonKind::Number, out);
     const Json::Value *v = member(object, key);
     return v && toUInt(*v, out);
 }
 
 bool readBool(const Json::Value &object, const char *key, bool &out)
 {
+    reportKind(object, key, VelQJsonKind::Boolean, out);
     const Json::Value *v = member(object, key);
     return v && toBool(*v, out);
 }
 
 bool readBits32(const Json::Value &object, const char *key, uint32_t &out)
 {
+    reportKind(object, key, VelQJsonKind::Number, static_cast<Json::UInt>(out));
     const Json::Value *v = member(object, key);
     return v && toBits32(*v, out);
 }
 
 bool readString(const Json::Value &object, const char *key, std::string &out)
 {
+    reportKind(object, key, VelQJsonKind::String, out);
     const Json::Value *v = member(object, key);
     return v && toString(*v, out);
 }
 
 bool readIntInRange(const Json::Value &object, const char *key, int &out, int lowest, int highest)
 {
+    reportKind(object, key, VelQJsonKind::Number, out);
     const Json::Value *v = member(object, key);
     int value = 0;
     if (!v || !toInt(*v, value))
@@ -280,6 +302,7 @@ std::string stringOr(const Json::Value &object, const char *key, const std::stri
 
 const Json::Value *arrayMember(const Json::Value &object, const char *key)
 {
+    reportKind(object, key, VelQJsonKind::Array);
     const Json::Value *v = member(object, key);
     if (v && !v->isArray()) {
         reportWrongKind(*v, VelQJsonKind::Array);
@@ -290,6 +313,7 @@ const Json::Value *arrayMember(const Json::Value &object, const char *key)
 
 const Json::Value *objectMember(const Json::Value &object, const char *key)
 {
+    reportKind(object, key, VelQJsonKind::Object);
     const Json::Value *v = member(object, key);
     if (v && !v->isObject()) {
         reportWrongKind(*v, VelQJsonKind::Object);

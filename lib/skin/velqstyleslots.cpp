@@ -1,10 +1,12 @@
 #include "skin/velqstyleslots.h"
 
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -14,43 +16,67 @@ VelQStyleSlots::VelQStyleSlots()
 {
 }
 
+void VelQStyleSlots::push(Slot slot, bool startsDeclaration)
+{
+    if (startsDeclaration)
+        m_declarationStart = m_slots.size();
+    m_slots.push_back(std::move(slot));
+}
+
 VelQStyleSlots &VelQStyleSlots::skin(int code, std::initializer_list<VelQSkinStyle *> targets)
 {
-    m_slots.push_back(Slot{code, false, false, std::vector<VelQSkinStyle *>(targets), {}});
+    push(Slot{code, false, false, std::vector<VelQSkinStyle *>(targets), {}}, true);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::text(int code, std::initializer_list<VelQTextStyle *> targets)
 {
-    m_slots.push_back(Slot{code, true, false, {}, std::vector<VelQTextStyle *>(targets)});
+    push(Slot{code, true, false, {}, std::vector<VelQTextStyle *>(targets)}, true);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::skinStates(int firstCode, VelQSkinStyle (&records)[4])
 {
-    skin(firstCode, {&records[0], &records[1], &records[2], &records[3]});
-    for (int i = 1; i < 4; ++i)
-        skin(firstCode + i, {&records[i]});
+    Slot first{firstCode, false, false, {&records[0], &records[1], &records[2], &records[3]}, {}};
+    first.state = 0;
+    push(std::move(first), true);
+    for (int i = 1; i < 4; ++i) {
+        Slot single{firstCode + i, false, false, {&records[i]}, {}};
+        single.state = i;
+        push(std::move(single), false);
+    }
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::textStates(int firstCode, VelQTextStyle (&records)[4])
 {
-    text(firstCode, {&records[0], &records[1], &records[2], &records[3]});
-    for (int i = 1; i < 4; ++i)
-        text(firstCode + i, {&records[i]});
+    Slot first{firstCode, true, false, {}, {&records[0], &records[1], &records[2], &records[3]}};
+    first.state = 0;
+    push(std::move(first), true);
+    for (int i = 1; i < 4; ++i) {
+        Slot single{firstCode + i, true, false, {}, {&records[i]}};
+        single.state = i;
+        push(std::move(single), false);
+    }
     return *this;
 }
 
-VelQStyleSlots &VelQStyleSlots::anySkin(std::initializer_list<VelQSkinStyle *> targets)
+VelQStyleSlots &VelQStyleSlots::anySkin(std::initializer_list<VelQSkinStyle *> targets, int lowestCode)
 {
-    m_slots.push_back(Slot{0, false, true, std::vector<VelQSkinStyle *>(targets), {}});
+    push(Slot{lowestCode, false, true, std::vector<VelQSkinStyle *>(targets), {}}, true);
     return *this;
 }
 
-VelQStyleSlots &VelQStyleSlots::anyText(std::initializer_list<VelQTextStyle *> targets)
+VelQStyleSlots &VelQStyleSlots::anyText(std::initializer_list<VelQTextStyle *> targets, int lowestCode)
 {
-    m_slots.push_back(Slot{0, true, true, {}, std::vector<VelQTextStyle *>(targets)});
+    push(Slot{lowestCode, true, true, {}, std::vector<VelQTextStyle *>(targets)}, true);
+    return *this;
+}
+
+VelQStyleSlots &VelQStyleSlots::role(const char *role)
+{
+    for (std::size_t i = m_declarationStart; i < m_slots.size(); ++i)
+        m_slots[i].role = role;
     return *this;
 }
 
@@ -67,7 +93,7 @@ const VelQStyleSlots::Slot *VelQStyleSlots::find(int code) const
     const Slot *wildcard = nullptr;
     for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it) {
         if (it->wildcard) {
-            if (!wildcard)
+            if (!wildcard && code >= it->code)
                 wildcard = &*it;
         } else if (it->code == code) {
             return &*it;
@@ -76,8 +102,40 @@ const VelQStyleSlots::Slot *VelQStyleSlots::find(int code) const
     return wildcard;
 }
 
+void VelQStyleSlots::reportTable(const Json::Value &node) const
+{
+    VelQDiagnosticsSink *sink = diagnosticsSink();
+    if (!sink)
+        return;
+    // Records are numbered by their first appearance in the table.
+    std::vector<const void *> records;
+    const auto number = [&records](const void *record) {
+        const auto it = std::find(records.begin(), records.end(), record);
+        if (it != records.end())
+            return int(it - records.begin());
+        records.push_back(record);
+        return int(records.size()) - 1;
+    };
+    std::vector<VelQStyleSlotInfo> table;
+    for (const Slot &slot : m_slots) {
+        VelQStyleSlotInfo info;
+        info.code = slot.code;
+        info.wildcard = slot.wildcard;
+        info.kind = slot.isText ? VelQStyleKind::Text : VelQStyleKind::Skin;
+        for (const VelQSkinStyle *record : slot.skins)
+            info.records.push_back(number(record));
+        for (const VelQTextStyle *record : slot.texts)
+            info.records.push_back(number(record));
+        info.role = slot.role;
+        info.state = slot.state;
+        table.push_back(std::move(info));
+    }
+    sink->styleSlotsDeclared(node, table);
+}
+
 void VelQStyleSlots::apply(const Json::Value &node) const
 {
+    reportTable(node);
     const Json::Value *styles = VelQJson::arrayMember(node, "style");
     if (!styles)
         return;

@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include <climits>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -19,8 +21,14 @@ class VelQResourceManager;
 //
 //   VelQStyleSlots()
 //       .skinStates(0, skins)      // 0 fans out to all four, 1..3 single
+//       .role("background")
 //       .textStates(4, texts)
+//       .role("text")
 //       .apply(node);
+//
+// The roles name what the records are for; an installed diagnostics sink
+// hears the whole table, which is how the layout reference lists each
+// control's codes.
 class VelQStyleSlots
 {
 public:
@@ -32,9 +40,13 @@ public:
     // codes one state each.
     VelQStyleSlots &skinStates(int firstCode, VelQSkinStyle (&records)[4]);
     VelQStyleSlots &textStates(int firstCode, VelQTextStyle (&records)[4]);
-    // Every entry, whatever its code, goes to these records.
-    VelQStyleSlots &anySkin(std::initializer_list<VelQSkinStyle *> targets);
-    VelQStyleSlots &anyText(std::initializer_list<VelQTextStyle *> targets);
+    // Every entry whose code is `lowestCode` or more and that no other slot
+    // declares goes to these records.
+    VelQStyleSlots &anySkin(std::initializer_list<VelQSkinStyle *> targets, int lowestCode = INT_MIN);
+    VelQStyleSlots &anyText(std::initializer_list<VelQTextStyle *> targets, int lowestCode = INT_MIN);
+    // Names what the slots of the last declaration (one code, a four-state
+    // group or a wildcard) are for. `role` must outlive the table: a literal.
+    VelQStyleSlots &role(const char *role);
 
     // Processes node["style"] in order; unknown codes and names change nothing.
     void apply(const Json::Value &node) const;
@@ -52,10 +64,15 @@ private:
         bool wildcard;
         std::vector<VelQSkinStyle *> skins;
         std::vector<VelQTextStyle *> texts;
+        const char *role = nullptr;
+        int state = -1;
     };
     const Slot *find(int code) const;
+    void push(Slot slot, bool startsDeclaration);
+    void reportTable(const Json::Value &node) const;
 
     std::vector<Slot> m_slots;
+    std::size_t m_declarationStart = 0;
     const VelQResourceManager *m_registry;
 };
 

@@ -1,3 +1,4 @@
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
 #include <QtTest>
@@ -47,6 +48,8 @@ private slots:
     void nonObjectHasNoMembers_data();
     void nonObjectHasNoMembers();
     void orHelpersFallBack();
+    void readersTellKindAndFallback_data();
+    void readersTellKindAndFallback();
     void element();
     void kindMembers();
     void parseDocument_data();
@@ -272,6 +275,112 @@ void tst_VelQJson::orHelpersFallBack()
     QCOMPARE(VelQJson::boolOr(doc, "absent", true), true);
     QCOMPARE(VelQJson::stringOr(doc, "absent"), std::string());
     QCOMPARE(VelQJson::stringOr(doc, "absent", "dflt"), std::string("dflt"));
+}
+
+namespace {
+
+// What one read told the sink.
+class KindSink : public VelQDiagnosticsSink
+{
+public:
+    void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    {
+        ++reports;
+        objectSeen = &object;
+        keySeen = key;
+        kindSeen = kind;
+        hasFallback = fallback != nullptr;
+        if (fallback)
+            fallbackSeen = *fallback;
+    }
+    int reports = 0;
+    const Json::Value *objectSeen = nullptr;
+    std::string keySeen;
+    VelQJsonKind kindSeen = VelQJsonKind::Object;
+    bool hasFallback = false;
+    Json::Value fallbackSeen;
+};
+
+} // namespace
+
+void tst_VelQJson::readersTellKindAndFallback_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("kind");
+    // The fallback as JSON text; empty for none.
+    QTest::addColumn<QByteArray>("fallback");
+
+    // The fallback is what the reader held before, present or not.
+    QTest::newRow("readInt absent") << QByteArray("{}") << "readInt" << int(VelQJsonKind::Number) << QByteArray("7");
+    QTest::newRow("readInt present") << QByteArray("{\"k\": 3}") << "readInt" << int(VelQJsonKind::Number) << QByteArray("7");
+    QTest::newRow("readInt wrong kind") << QByteArray("{\"k\": \"3\"}") << "readInt" << int(VelQJsonKind::Number) << QByteArray("7");
+    QTest::newRow("readIntInRange") << QByteArray("{}") << "readIntInRange" << int(VelQJsonKind::Number) << QByteArray("7");
+    QTest::newRow("readUInt") << QByteArray("{}") << "readUInt" << int(VelQJsonKind::Number) << QByteArray("9");
+    QTest::newRow("readBits32") << QByteArray("{}") << "readBits32" << int(VelQJsonKind::Number) << QByteArray("4294967295");
+    QTest::newRow("readBool") << QByteArray("{}") << "readBool" << int(VelQJsonKind::Boolean) << QByteArray("true");
+    QTest::newRow("readString") << QByteArray("{}") << "readString" << int(VelQJsonKind::String) << QByteArray("\"old\"");
+    QTest::newRow("intOr") << QByteArray("{}") << "intOr" << int(VelQJsonKind::Number) << QByteArray("11");
+    QTest::newRow("boolOr") << QByteArray("{}") << "boolOr" << int(VelQJsonKind::Boolean) << QByteArray("false");
+    QTest::newRow("stringOr") << QByteArray("{}") << "stringOr" << int(VelQJsonKind::String) << QByteArray("\"dflt\"");
+    QTest::newRow("arrayMember") << QByteArray("{\"k\": []}") << "arrayMember" << int(VelQJsonKind::Array) << QByteArray();
+    QTest::newRow("objectMember") << QByteArray("{}") << "objectMember" << int(VelQJsonKind::Object) << QByteArray();
+}
+
+void tst_VelQJson::readersTellKindAndFallback()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reader);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, fallback);
+    const Json::Value object = parse(document);
+
+    KindSink sink;
+    {
+        const VelQDiagnosticsScope scope(&sink);
+        int number = 7;
+        unsigned unsignedNumber = 9;
+        uint32_t bits = 0xFFFFFFFFu;
+        bool flag = true;
+        std::string text = "old";
+        if (reader == QLatin1String("readInt"))
+            VelQJson::readInt(object, "k", number);
+        else if (reader == QLatin1String("readIntInRange"))
+            VelQJson::readIntInRange(object, "k", number, 0, 10);
+        else if (reader == QLatin1String("readUInt"))
+            VelQJson::readUInt(object, "k", unsignedNumber);
+        else if (reader == QLatin1String("readBits32"))
+            VelQJson::readBits32(object, "k", bits);
+        else if (reader == QLatin1String("readBool"))
+            VelQJson::readBool(object, "k", flag);
+        else if (reader == QLatin1String("readString"))
+            VelQJson::readString(object, "k", text);
+        else if (reader == QLatin1String("intOr"))
+            VelQJson::intOr(object, "k", 11);
+        else if (reader == QLatin1String("boolOr"))
+            VelQJson::boolOr(object, "k", false);
+        else if (reader == QLatin1String("stringOr"))
+            VelQJson::stringOr(object, "k", "dflt");
+        else if (reader == QLatin1String("arrayMember"))
+            VelQJson::arrayMember(object, "k");
+        else if (reader == QLatin1String("objectMember"))
+            VelQJson::objectMember(object, "k");
+        else
+            QFAIL("unknown reader");
+    }
+    QCOMPARE(sink.reports, 1);
+    QCOMPARE(sink.objectSeen, &object);
+    QCOMPARE(sink.keySeen, std::string("k"));
+    QCOMPARE(int(sink.kindSeen), kind);
+    QCOMPARE(sink.hasFallback, !fallback.isEmpty());
+    if (fallback.isEmpty())
+        return;
+    // JsonCpp tells signed from unsigned numbers; the values matter here.
+    const Json::Value expected = holder(fallback)["v"];
+    if (expected.isNumeric() && !expected.isBool())
+        QCOMPARE(sink.fallbackSeen.asDouble(), expected.asDouble());
+    else
+        QCOMPARE(sink.fallbackSeen, expected);
 }
 
 void tst_VelQJson::element()

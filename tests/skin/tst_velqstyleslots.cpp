@@ -1,3 +1,4 @@
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
@@ -52,6 +53,8 @@ private slots:
     void fourStateTable();
     void explicitFanOutGroup();
     void wildcardTakesEveryCode();
+    void wildcardFromALowestCode();
+    void tableHeardBySink();
     void malformedStyleArrays_data();
     void malformedStyleArrays();
 
@@ -127,6 +130,85 @@ void tst_VelQStyleSlots::wildcardTakesEveryCode()
     VelQStyleSlots().useRegistry(&m_registry).anySkin({&rest}).skin(1, {&declared}).apply(parse(R"({"style":[["A",0,1],["C",0,2]]})"));
     QCOMPARE(skinTag(declared), 'A');
     QCOMPARE(skinTag(rest), 'C');
+}
+
+void tst_VelQStyleSlots::wildcardFromALowestCode()
+{
+    // Entries below the lowest code are ignored, later ones win.
+    VelQSkinStyle background;
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&background}, 0).apply(
+        parse(R"({"style":[["A",0,5],["B",0,-1]]})"));
+    QCOMPARE(skinTag(background), 'A');
+    VelQSkinStyle other;
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&other}, 0).apply(parse(R"({"style":[["C",0,-3]]})"));
+    QCOMPARE(skinTag(other), '?');
+}
+
+namespace {
+
+// Keeps the tables declared for each node applied.
+class TableSink : public VelQDiagnosticsSink
+{
+public:
+    void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &table) override
+    {
+        nodes.push_back(&node);
+        tables.push_back(table);
+    }
+    std::vector<const Json::Value *> nodes;
+    std::vector<std::vector<VelQStyleSlotInfo>> tables;
+};
+
+} // namespace
+
+void tst_VelQStyleSlots::tableHeardBySink()
+{
+    VelQSkinStyle skins[4];
+    VelQTextStyle normal, hover, tip;
+    const Json::Value node = parse(R"({"style":[["A",0,0]]})");
+    TableSink sink;
+    {
+        const VelQDiagnosticsScope scope(&sink);
+        VelQStyleSlots()
+            .useRegistry(&m_registry)
+            .skinStates(0, skins)
+            .role("background")
+            .text(4, {&normal, &hover, &tip})
+            .role("text, all")
+            .text(5, {&hover})
+            .anySkin({&skins[2]}, 7)
+            .apply(node);
+    }
+    // Applying still works with a sink installed.
+    QCOMPARE(skinTag(skins[3]), 'A');
+
+    QCOMPARE(int(sink.nodes.size()), 1);
+    QCOMPARE(sink.nodes.front(), &node);
+    const std::vector<VelQStyleSlotInfo> &table = sink.tables.front();
+    QCOMPARE(int(table.size()), 7);
+    // The four-state group: records 0..3, states in order, one role.
+    QCOMPARE(table[0].code, 0);
+    QCOMPARE(table[0].records, (std::vector<int>{0, 1, 2, 3}));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(table[size_t(i)].state, i);
+        QCOMPARE(table[size_t(i)].kind, VelQStyleKind::Skin);
+        QCOMPARE(QByteArray(table[size_t(i)].role), QByteArray("background"));
+        QVERIFY(!table[size_t(i)].wildcard);
+    }
+    QCOMPARE(table[3].code, 3);
+    QCOMPARE(table[3].records, (std::vector<int>{3}));
+    // A hand-made fan-out: code 5 fills one of code 4's records; the role
+    // names the last declaration only.
+    QCOMPARE(table[4].kind, VelQStyleKind::Text);
+    QCOMPARE(table[4].records, (std::vector<int>{4, 5, 6}));
+    QCOMPARE(table[4].state, -1);
+    QCOMPARE(QByteArray(table[4].role), QByteArray("text, all"));
+    QCOMPARE(table[5].records, (std::vector<int>{5}));
+    QVERIFY(!table[5].role);
+    // The wildcard names a record of the group by the group's number.
+    QVERIFY(table[6].wildcard);
+    QCOMPARE(table[6].code, 7);
+    QCOMPARE(table[6].records, (std::vector<int>{2}));
 }
 
 void tst_VelQStyleSlots::malformedStyleArrays_data()

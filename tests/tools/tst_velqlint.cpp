@@ -80,6 +80,8 @@ private slots:
     void severityOptions();
     void keysOfTheButton();
     void everyKeyThatKeysPrintsIsKnown();
+    void keysReadOnlyBesideOthers();
+    void referenceTables();
 
 private:
     ToolRun lint(const Files &files, const QStringList &arguments);
@@ -441,6 +443,69 @@ void TestVelQLint::everyKeyThatKeysPrintsIsKnown()
                                                         QStringLiteral("wrong-kind,out-of-range,missing-image")});
         QVERIFY2(!run.err.contains("[unknown-key]"), run.err.constData());
     }
+}
+
+void TestVelQLint::keysReadOnlyBesideOthers()
+{
+    // A group box reads its other keys only beside a title: the probe
+    // gives the title, and finds them.
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--keys"), QStringLiteral("qtgroupbox")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList keys = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    for (const char *key : {"attr.text", "attr.size", "attr.color", "attr.showText"})
+        QVERIFY2(keys.contains(QLatin1String(key)), key);
+}
+
+void TestVelQLint::referenceTables()
+{
+    const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--reference")});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = QString::fromUtf8(run.out);
+    // The section of one type: from its heading to the next.
+    const auto section = [&text](const QString &type) {
+        const QString heading = QStringLiteral("#### <a id=\"type-%1\"></a>\"%1\"").arg(type);
+        const int start = text.indexOf(heading);
+        if (start < 0)
+            return QString();
+        const int end = text.indexOf(QStringLiteral("\n#### "), start + heading.size());
+        return text.mid(start, end < 0 ? -1 : end - start);
+    };
+
+    // Every name a document can use is in the index, aliases under their
+    // control.
+    for (const char *row : {"| [\"qtbutton\"](#type-qtbutton) | \"button\" | `VelQtLib::VelQPushButton` | `QPushButton` |",
+                            "| [\"qtspinbox\"](#type-qtspinbox) | \"dnumedit\", \"spinbox\" |",
+                            "| [\"canvas\"](#type-canvas) | — |"})
+        QVERIFY2(text.contains(QString::fromUtf8(row)), row);
+
+    const QString button = section(QStringLiteral("qtbutton"));
+    QVERIFY(!button.isEmpty());
+    // The four looks of the background and of the text.
+    for (const char *row : {"| 0 | skin | background | normal | 1, 2, 3 |", "| 3 | skin | background | disabled | — |",
+                            "| 4 | text | text | normal | 5, 6, 7 |"})
+        QVERIFY2(button.contains(QString::fromUtf8(row)), row);
+    // Defaults the button really has, each shown in its picture.
+    for (const char *row : {"| \"hasIcon\" | boolean | `true` |", "| \"txtX\" | number | `0` |"})
+        QVERIFY2(button.contains(QString::fromUtf8(row)), row);
+
+    // A check box has an icon without "iconPath": an empty one is no default.
+    QVERIFY(section(QStringLiteral("qtcheckbox")).contains(QString::fromUtf8("| \"iconPath\" | string | — |")));
+    // The tab strip reads "showText" into a 0 it drops when the key is
+    // absent, and shows text by default: 0 must not be given as the default.
+    QVERIFY(section(QStringLiteral("qttab")).contains(QString::fromUtf8("| \"showText\" | number | — |")));
+
+    // Scroll-bar children: "h" is read only for a horizontal bar.
+    const QString bar = section(QStringLiteral("qtscrollbar"));
+    for (const char *row : {"| \"h\" | number |", "| \"w\" | number |", "| \"hor\" | boolean |",
+                            "| 10 | skin | thumb | normal | 11, 12, 13 |"})
+        QVERIFY2(bar.contains(QString::fromUtf8(row)), row);
+    QVERIFY(section(QStringLiteral("qtlist")).contains(QLatin1String("Takes [\"qtscrollbar\"]")));
+    QVERIFY(!button.contains(QLatin1String("Takes [\"qtscrollbar\"]")));
+
+    // Style entries come with their defaults.
+    for (const char *row : {"| \"borderSize\" | number | `1` |", "| \"ver\" | number | `1` |",
+                            "| \"drawImg\" | boolean | `true` |"})
+        QVERIFY2(text.contains(QString::fromUtf8(row)), row);
 }
 
 QTEST_MAIN(TestVelQLint)

@@ -3,11 +3,13 @@
 //
 //     velqlint [options] PACKAGE|FOLDER [DOCUMENT...]
 //     velqlint --keys TYPE
+//     velqlint --reference
 //
 // Exit codes: 0 clean (notes allowed), 1 warnings only, 2 errors, also for a
 // bad command line or an input that cannot be read.
 
 #include "velqlinter.h"
+#include "velqprobe.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -19,6 +21,7 @@ namespace {
 const char kUsage[] =
     "usage: velqlint [options] PACKAGE|FOLDER [DOCUMENT...]\n"
     "       velqlint --keys TYPE\n"
+    "       velqlint --reference\n"
     "\n"
     "Loads the layout documents of a package (.data) or a folder with the\n"
     "library's own loader and reports what would fail silently at run time.\n"
@@ -31,6 +34,8 @@ const char kUsage[] =
     "  --error CATEGORY     report CATEGORY as an error\n"
     "  --warning CATEGORY   report CATEGORY as a warning\n"
     "  --keys TYPE          print the keys the control type TYPE reads, and exit\n"
+    "  --reference          print the generated tables of the layout reference\n"
+    "                       (Markdown), and exit\n"
     "  -h, --help           print this help\n"
     "\n"
     "exit codes: 0 clean (notes allowed), 1 warnings only, 2 errors or a bad\n"
@@ -74,6 +79,13 @@ int main(int argc, char **argv)
         if (argument == QLatin1String("--json")) {
             json = true;
             continue;
+        }
+        if (argument == QLatin1String("--reference")) {
+            if (arguments.size() != 1)
+                return usageError(QStringLiteral("--reference takes nothing else"));
+            const QByteArray text = VelQLint::referenceMarkdown();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            return 0;
         }
         if (argument == QLatin1String("--keys")) {
             if (++i >= arguments.size())

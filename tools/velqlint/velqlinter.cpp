@@ -1,5 +1,7 @@
 #include "velqlinter.h"
 
+#include "velqprobe.h"
+
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
@@ -726,41 +728,12 @@ ProbeKeys Linter::Private::probe(const QString &type)
     if (cached != probes.constEnd())
         return cached.value();
 
+    // The same probe as the layout reference's, names only.
     ProbeKeys keys;
-    const std::string typeName = type.toStdString();
-    if (isControlTypeRegistered(typeName.c_str())) {
-        // Absent keys are asked for too, so an empty node shows what the
-        // control reads; the nested objects show what it reads inside them.
-        for (int shape = 0; shape < 2; ++shape) {
-            Json::Value root(Json::objectValue);
-            Json::Value node(Json::objectValue);
-            node["type"] = typeName;
-            if (shape == 1) {
-                node["attr"] = Json::Value(Json::objectValue);
-                node["layout"] = Json::Value(Json::objectValue);
-                node["style"] = Json::Value(Json::arrayValue);
-                node["child"] = Json::Value(Json::arrayValue);
-            }
-            root["elements"].append(node);
-
-            Document doc;
-            doc.build(root, nullptr, 0);
-            Recorder recorder(nullptr, &doc);
-            const VelQDiagnosticsScope scope(&recorder);
-            auto host = newHost();
-            buildElements(root, host.get());
-            const int element = doc.values[size_t(doc.member(0, "elements"))].members.front();
-            // Nodes the builder passes over (scroll bars belong to their
-            // scroll areas) are read by the factory alone.
-            if (doc.controls.empty())
-                delete createControl(typeName.c_str(), root["elements"][0], host.get());
-            for (const char *path : {"", "attr", "layout"}) {
-                const int object = *path ? doc.member(element, path) : element;
-                if (object >= 0)
-                    keys[path].insert(doc.values[size_t(object)].askedKeys.begin(),
-                                      doc.values[size_t(object)].askedKeys.end());
-            }
-        }
+    const TypeProbe found = probeType(type);
+    for (const auto &path : found.keys) {
+        for (const auto &key : path.second)
+            keys[path.first].insert(key.first);
     }
     probes.insert(type, keys);
     return keys;

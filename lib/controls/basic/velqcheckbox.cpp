@@ -36,9 +36,13 @@ bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, uncheckedSkins)
+        .role("background, unchecked")
         .skinStates(4, checkedSkins)
+        .role("background, checked")
         .text(8, {&uncheckedText})
+        .role("text, unchecked")
         .text(9, {&checkedText})
+        .role("text, checked")
         .apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {

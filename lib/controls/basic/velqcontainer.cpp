@@ -70,7 +70,7 @@ VelQContainerImpl::VelQContainerImpl(QWidget *owner)
 bool VelQContainerImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().anySkin({&normalSkin}).apply(node);
+    VelQStyleSlots().anySkin({&normalSkin}).role("background").apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         int layout = ChildLayoutNone;

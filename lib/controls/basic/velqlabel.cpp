@@ -18,7 +18,7 @@ VelQLabelImpl::VelQLabelImpl(QWidget *owner)
 bool VelQLabelImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().text(0, {&textStyle}).apply(node);
+    VelQStyleSlots().text(0, {&textStyle}).role("text").apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         QString text;

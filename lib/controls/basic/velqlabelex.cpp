@@ -33,7 +33,7 @@ VelQLabelExImpl::VelQLabelExImpl(QWidget *owner)
 bool VelQLabelExImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().text(0, {&textStyle}).apply(node);
+    VelQStyleSlots().text(0, {&textStyle}).role("text").apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         QString text;

@@ -40,7 +40,7 @@ VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
 bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skinStates(0, skins).textStates(4, texts).apply(node);
+    VelQStyleSlots().skinStates(0, skins).role("background").textStates(4, texts).role("text").apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         VelQJson::readBool(*attr, "hasIcon", hasIcon);

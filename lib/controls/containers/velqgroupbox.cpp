@@ -29,7 +29,7 @@ VelQGroupBoxImpl::VelQGroupBoxImpl(QWidget *owner)
 bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).text(2, {&titleText}).apply(node);
+    VelQStyleSlots().skin(0, {&background}).role("background").text(2, {&titleText}).role("title").apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");
     std::string text;

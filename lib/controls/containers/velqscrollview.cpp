@@ -7,18 +7,6 @@
 
 namespace VelQtLib {
 
-namespace {
-
-int slotCode(const Json::Value &entry)
-{
-    int code = 0;
-    if (const Json::Value *value = VelQJson::element(entry, 2))
-        VelQJson::toInt(*value, code);
-    return code;
-}
-
-} // namespace
-
 VelQScrollViewImpl::VelQScrollViewImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
@@ -31,14 +19,7 @@ bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     // Every entry of code 0 or more is the background, so the last one found
     // wins; negative codes are ignored.
-    const VelQStyleSlots table = VelQStyleSlots().anySkin({&background});
-    if (const Json::Value *styles = VelQJson::arrayMember(node, "style")) {
-        for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-            const Json::Value &entry = (*styles)[i];
-            if (slotCode(entry) >= 0)
-                table.applyEntry(entry);
-        }
-    }
+    VelQStyleSlots().anySkin({&background}, 0).role("background").apply(node);
 
     if (VelQScrollView *view = qobject_cast<VelQScrollView *>(owner())) {
         view->applyScrollBarNodes(node);

@@ -22,8 +22,11 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&background})
+        .role("background")
         .skinStates(1, itemSkins)
+        .role("tab")
         .textStates(5, itemTexts)
+        .role("tab text")
         .apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {

@@ -53,7 +53,7 @@ VelQLCDNumberImpl::VelQLCDNumberImpl(QWidget *owner)
 bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).apply(node);
+    VelQStyleSlots().skin(0, {&background}).role("background").apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");
     auto *lcd = qobject_cast<QLCDNumber *>(owner());

@@ -37,11 +37,17 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, backgrounds)
+        .role("background")
         .text(4, {&texts[0], &texts[1], &texts[2], &texts[3], &tipText})
+        .role("text, all four looks and the tip")
         .text(5, {&texts[1]})
+        .role("text, hover")
         .text(6, {&texts[2]})
+        .role("text, pressed")
         .text(7, {&texts[3]})
+        .role("text, disabled")
         .text(8, {&tipText})
+        .role("tip (shown while empty)")
         .apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");

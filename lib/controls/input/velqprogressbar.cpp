@@ -25,8 +25,11 @@ bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&backgroundSkin})
+        .role("background")
         .skin(2, {&fillSkin})
+        .role("filled part")
         .text(4, {&textStyle})
+        .role("text")
         .apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");

@@ -41,8 +41,11 @@ bool VelQSliderImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&grooveSkin})
+        .role("groove")
         .skin(2, {&fillSkin})
+        .role("filled part of the groove")
         .skinStates(4, thumbSkins)
+        .role("thumb")
         .apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");

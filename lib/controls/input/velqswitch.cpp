@@ -65,12 +65,13 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&track})
-        .skin(2, {&knobs[StateNormal], &knobs[StateHover], &knobs[StatePressed], &knobs[StateDisabled]})
-        .skin(3, {&knobs[StateHover]})
-        .skin(4, {&knobs[StatePressed]})
-        .skin(5, {&knobs[StateDisabled]})
+        .role("track")
+        .skinStates(2, knobs)
+        .role("knob")
         .text(6, {&leftTextStyle})
+        .role("left text")
         .text(7, {&rightTextStyle})
+        .role("right text")
         .apply(node);
 
     const Json::Value *attr = VelQJson::objectMember(node, "attr");

@@ -29,11 +29,17 @@ bool VelQTextEditImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, backgrounds)
+        .role("background")
         .text(4, {&textStyles[0], &textStyles[1], &textStyles[2], &textStyles[3], &tipStyle})
+        .role("text, all four looks and the tip")
         .text(5, {&textStyles[1]})
+        .role("text, hover")
         .text(6, {&textStyles[2]})
+        .role("text, pressed")
         .text(7, {&textStyles[3]})
+        .role("text, disabled")
         .text(8, {&tipStyle})
+        .role("tip (shown while empty)")
         .apply(node);
 
     VelQTextEdit *edit = qobject_cast<VelQTextEdit *>(owner());

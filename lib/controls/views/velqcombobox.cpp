@@ -26,12 +26,19 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
     // The pressed and disabled box skins have no code of their own.
     VelQStyleSlots()
         .skin(0, {&boxSkins[0], &boxSkins[1], &boxSkins[2], &boxSkins[3]})
+        .role("box, all four looks")
         .skin(1, {&boxSkins[1]})
+        .role("box, hover")
         .skinStates(4, buttonSkins)
+        .role("drop-down button")
         .textStates(8, boxFonts)
+        .role("box text")
         .skin(12, {&popupBackground})
+        .role("pop-up list background")
         .skinStates(13, popupItemSkins)
+        .role("pop-up row")
         .textStates(17, popupItemFonts)
+        .role("pop-up row text")
         .apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {

@@ -51,8 +51,11 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&background})
+        .role("background")
         .skinStates(2, itemSkins)
+        .role("row")
         .textStates(6, itemFonts)
+        .role("row text")
         .apply(node);
 
     VelQList *list = qobject_cast<VelQList *>(owner());

@@ -53,9 +53,13 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
     // Three item skins are in use; code 2 leaves the fourth alone.
     VelQStyleSlots()
         .skin(0, {&background})
+        .role("background")
         .skin(2, {&itemSkins[0], &itemSkins[1], &itemSkins[2]})
+        .role("item, all three looks")
         .skin(3, {&itemSkins[1]})
+        .role("item, hover")
         .skin(4, {&itemSkins[2]})
+        .role("item, selected")
         .apply(node);
 
     VelQListView *list = view();

@@ -92,9 +92,13 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
     // the bar's setters would put it.
     VelQStyleSlots()
         .skin(0, {&d->background})
+        .role("track")
         .skinStates(2, d->addLineSkins)
+        .role("add-line arrow (down or right)")
         .skinStates(6, d->subLineSkins)
+        .role("sub-line arrow (up or left)")
         .skinStates(10, d->thumbSkins)
+        .role("thumb")
         .apply(element);
     bar->update();
 }

@@ -68,10 +68,15 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
 
     VelQStyleSlots()
         .skin(0, {&background})
+        .role("background")
         .skinStates(2, itemSkins)
+        .role("row")
         .textStates(6, itemFonts)
+        .role("row text")
         .skinStates(10, headerSkins)
+        .role("header")
         .textStates(14, headerFonts)
+        .role("header text")
         .apply(node);
 
     VelQTableView *view = grid();

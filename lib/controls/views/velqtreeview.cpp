@@ -34,9 +34,13 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
     // No code of its own for the selected font: 6 sets it with the others.
     VelQStyleSlots()
         .skin(0, {&background})
+        .role("background")
         .skinStates(2, itemSkins)
+        .role("row")
         .text(6, {&itemFonts[0], &itemFonts[1], &itemFonts[2], &itemFonts[3]})
+        .role("row text, all four looks")
         .text(7, {&itemFonts[1]})
+        .role("row text, hover")
         .apply(node);
 
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))
