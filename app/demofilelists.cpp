@@ -12,6 +12,9 @@ namespace DemoFileLists {
 
 namespace {
 
+// The row's own icon while it is paused.
+constexpr int ResumeIconRole = VelQtLib::VelQIconNameRole + 1;
+
 constexpr int RowCount = 100;
 constexpr int ItemColumnCount = 3;
 constexpr int FolderRows = 20;
@@ -84,6 +87,28 @@ QStandardItemModel *createMyDiskModel(QObject *owner, VelQtLib::VelQTableView *g
 QStandardItemModel *createTransferModel(QObject *owner, VelQtLib::VelQTableView *grid)
 {
     return createModel(owner, grid, TransferColumns);
+}
+
+const char PausedIconName[] = "images/paused.png";
+
+bool isPaused(const QStandardItemModel *model, int row)
+{
+    const QStandardItem *item = model ? model->item(row, 0) : nullptr;
+    return item && item->data(ResumeIconRole).isValid();
+}
+
+void togglePaused(QStandardItemModel *model, int row)
+{
+    QStandardItem *item = model ? model->item(row, 0) : nullptr;
+    if (!item)
+        return;
+    if (isPaused(model, row)) {
+        item->setData(item->data(ResumeIconRole), VelQtLib::VelQIconNameRole);
+        item->setData(QVariant(), ResumeIconRole);
+    } else {
+        item->setData(item->data(VelQtLib::VelQIconNameRole), ResumeIconRole);
+        item->setData(QString::fromLatin1(PausedIconName), VelQtLib::VelQIconNameRole);
+    }
 }
 
 } // namespace DemoFileLists

@@ -22,6 +22,13 @@ QStandardItemModel *createMyDiskModel(QObject *owner, VelQtLib::VelQTableView *g
 // The same for the Transfer list; column 3 has a header only.
 QStandardItemModel *createTransferModel(QObject *owner, VelQtLib::VelQTableView *grid);
 
+// The icon of a paused transfer row.
+extern const char PausedIconName[];
+// Pauses the transfer of `row` (its icon turns to PausedIconName) or
+// resumes it (its own icon comes back).
+void togglePaused(QStandardItemModel *model, int row);
+bool isPaused(const QStandardItemModel *model, int row);
+
 } // namespace DemoFileLists
 
 #endif

@@ -131,6 +131,9 @@ void VelQtNetDisk::connectSignals()
     m_hoverAnimation->setDuration(IndicatorDurationMs);
     if (m_myDiskData)
         connect(m_myDiskData, &VelQtLib::VelQTableView::headerCheckedChanged, this, &VelQtNetDisk::headerChecked);
+    if (m_transferData)
+        connect(m_transferData, &VelQtLib::VelQTableView::templateControlClicked, this,
+                &VelQtNetDisk::transferOperation);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, &VelQtNetDisk::valueChanged);
 }
 
@@ -214,6 +217,21 @@ void VelQtNetDisk::headerChecked(bool checked)
         return;
     for (int row = 0; row < m_myDiskModel->rowCount(); ++row)
         m_myDiskModel->setData(m_myDiskModel->index(row, 0), checked, Qt::CheckStateRole);
+}
+
+void VelQtNetDisk::transferOperation(const QModelIndex &index, const QString &name)
+{
+    if (!m_transferModel || index.model() != m_transferModel)
+        return;
+    if (name == QLatin1String("opPause")) {
+        DemoFileLists::togglePaused(m_transferModel, index.row());
+    } else if (name == QLatin1String("opOpen")) {
+        // The demo's downloads land in My Disk.
+        showMyDiskView(true);
+        slideIndicatorTo(m_btnMyDisk);
+    } else if (name == QLatin1String("opDelete")) {
+        m_transferModel->removeRow(index.row());
+    }
 }
 
 void VelQtNetDisk::resizeEvent(QResizeEvent *event)

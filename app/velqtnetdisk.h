@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QResizeEvent;
@@ -41,6 +42,9 @@ public slots:
     void CbkToggled(bool checked);
     // Writes the header check box's state into every row of the My Disk list.
     void headerChecked(bool checked);
+    // The operation buttons of a Transfer row: "opPause" pauses or resumes
+    // it, "opOpen" shows My Disk, "opDelete" removes the row.
+    void transferOperation(const QModelIndex &index, const QString &name);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

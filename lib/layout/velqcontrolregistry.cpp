@@ -78,6 +78,8 @@ QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *p
     // A control whose own configuration fails still belongs to the tree.
     if (IVelQControlBase *control = asControl(widget))
         control->loadFromJson(node);
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->controlLoaded(node, widget);
     return widget;
 }
 

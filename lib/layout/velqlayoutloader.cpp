@@ -2,6 +2,7 @@
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "window/velqwindow.h"
@@ -54,6 +55,14 @@ void applyWindowKeys(const Json::Value &document, VelQWindow *window)
         window->setOnlyDragCaption(flag);
 }
 
+void reportSkipped(const Json::Value *node, VelQNodeSkip reason)
+{
+    if (!node)
+        return;
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->nodeSkipped(*node, reason);
+}
+
 int libraryControlsIn(const QWidget *root, Qt::FindChildOptions options)
 {
     if (!root)
@@ -79,12 +88,21 @@ public:
 
     // Whether a parent that already has `siblings` children may get another.
     bool hasRoom(int siblings) const { return siblings < VelQMaxChildrenPerParent && m_controlsLeft > 0; }
+    // Tells why `node` finds no room, once for a parent.
+    void reportNoRoom(const Json::Value *node) const
+    {
+        reportSkipped(node, m_controlsLeft > 0 ? VelQNodeSkip::ChildCeiling : VelQNodeSkip::WindowCeiling);
+    }
 
     QWidget *build(const Json::Value &node, QWidget *parent)
     {
         std::string type;
-        if (!VelQJson::readString(node, "type", type))
+        if (!VelQJson::readString(node, "type", type)) {
+            // A "type" of another kind is reported as such.
+            if (diagnosticsSink() && node.isObject() && !VelQJson::has(node, "type"))
+                reportSkipped(&node, VelQNodeSkip::NoType);
             return nullptr;
+        }
         // Registered names are zero-terminated: a type with a zero byte
         // inside names none of them (its C string would name another type).
         if (type.find('\0') != std::string::npos)
@@ -102,7 +120,12 @@ public:
         if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
             int built = 0;
             const Json::ArrayIndex count = children->size();
-            for (Json::ArrayIndex i = 0; i < count && hasRoom(built); ++i) {
+            for (Json::ArrayIndex i = 0; i < count; ++i) {
+                if (!hasRoom(built)) {
+                    if (diagnosticsSink())
+                        reportNoRoom(VelQJson::element(*children, i));
+                    break;
+                }
                 const Json::Value *child = VelQJson::element(*children, i);
                 if (child && build(*child, widget))
                     ++built;
@@ -122,8 +145,13 @@ private:
 QWidget *loadLayoutFile(QWidget *parent, const QString &name)
 {
     QByteArray bytes;
-    if (!VelQResourceManager::instance()->documentBytes(name, bytes) || bytes.isEmpty())
+    QString source;
+    if (!VelQResourceManager::instance()->documentBytes(name, bytes, &source) || bytes.isEmpty()) {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->documentMissing(VelQDocumentKind::Layout, name);
         return nullptr;
+    }
+    const VelQDocumentReport report(VelQDocumentKind::Layout, name, source);
     Json::Value document;
     if (!VelQJson::parseDocument(bytes.constData(), static_cast<std::size_t>(bytes.size()), document))
         return nullptr;
@@ -143,10 +171,16 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
     DocumentBuilder builder(parent);
     int siblings = libraryControlsIn(parent, Qt::FindDirectChildrenOnly);
     QWidget *last = nullptr;
+    bool toldNoRoom = false;
     const Json::ArrayIndex count = elements->size();
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *item = VelQJson::element(*elements, i);
-        last = item && builder.hasRoom(siblings) ? builder.build(*item, parent) : nullptr;
+        const bool hasRoom = builder.hasRoom(siblings);
+        if (item && !hasRoom && !toldNoRoom && diagnosticsSink()) {
+            builder.reportNoRoom(item);
+            toldNoRoom = true;
+        }
+        last = item && hasRoom ? builder.build(*item, parent) : nullptr;
         IVelQControlBase *control = asControl(last);
         if (!control) {
             last = nullptr;
@@ -162,8 +196,11 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
 QWidget *buildNode(const Json::Value &node, QWidget *parent)
 {
     DocumentBuilder builder(parent);
-    if (!builder.hasRoom(libraryControlsIn(parent, Qt::FindDirectChildrenOnly)))
+    if (!builder.hasRoom(libraryControlsIn(parent, Qt::FindDirectChildrenOnly))) {
+        if (diagnosticsSink())
+            builder.reportNoRoom(&node);
         return nullptr;
+    }
     return builder.build(node, parent);
 }
 

@@ -22,6 +22,13 @@ void VelQDiagnosticsSink::controlCreated(const Json::Value &, QWidget *) {}
 void VelQDiagnosticsSink::unknownControlType(const Json::Value &, const char *) {}
 void VelQDiagnosticsSink::styleDefined(const Json::Value &, VelQStyleKind, const QString &) {}
 void VelQDiagnosticsSink::styleSkipped(const Json::Value &, VelQStyleSkip) {}
+void VelQDiagnosticsSink::packageFailed(const QString &, VelQPackageFault) {}
+void VelQDiagnosticsSink::packageEntrySkipped(const QString &, qint64, const std::string &, VelQEntrySkip) {}
+void VelQDiagnosticsSink::documentStarted(VelQDocumentKind, const QString &, const QString &) {}
+void VelQDiagnosticsSink::documentFinished(VelQDocumentKind, const QString &) {}
+void VelQDiagnosticsSink::documentMissing(VelQDocumentKind, const QString &) {}
+void VelQDiagnosticsSink::controlLoaded(const Json::Value &, QWidget *) {}
+void VelQDiagnosticsSink::nodeSkipped(const Json::Value &, VelQNodeSkip) {}
 
 VelQDiagnosticsSink *installDiagnosticsSink(VelQDiagnosticsSink *sink)
 {

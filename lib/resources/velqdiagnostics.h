@@ -39,6 +39,27 @@ struct VelQStyleSlotInfo
     int state = -1;
 };
 
+// What a document is read as.
+enum class VelQDocumentKind { Layout, Style };
+
+// Why a package was not read, or was read without a style document.
+enum class VelQPackageFault { NoFile, NotAnArchive, NoStyleDocument };
+
+// Why the package loader left an entry out.
+enum class VelQEntrySkip {
+    Unreadable,    // the archive does not tell its name or size
+    Empty,         // a file of no bytes (directories are not reported)
+    TooLarge,      // beyond 2 GiB - 1
+    SizeMismatch,  // its data cannot hold the size it claims
+    DuplicateName, // an earlier entry has the same name but for case
+    NoMemory,
+    Encrypted,
+    Damaged, // its data does not inflate to its size and CRC
+};
+
+// Why the builder passed over a node (with its children).
+enum class VelQNodeSkip { NoType, ChildCeiling, WindowCeiling };
+
 // Hears what loading otherwise keeps silent: which members the readers asked
 // for, which values they could not use, which lookups missed. Documents stay
 // silent at run time; only an installed sink (an authoring tool, a logging
@@ -90,20 +111,51 @@ public:
     // The style registry took `entry` as the style `name`, or passed over it.
     virtual void styleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name);
     virtual void styleSkipped(const Json::Value &entry, VelQStyleSkip reason);
+
+    // The package at `path` (as given) was not read, or has no style
+    // document.
+    virtual void packageFailed(const QString &path, VelQPackageFault fault);
+    // Entry `index` of the package at `path`, named `name` (cleaned, as
+    // stored; empty when unreadable), was left out.
+    virtual void packageEntrySkipped(const QString &path, qint64 index, const std::string &name,
+                                     VelQEntrySkip reason);
+
+    // The document `name` is read from `source` (a package key or a file
+    // path); what is reported until documentFinished() belongs to it.
+    // Documents do not nest today, but a sink should not rely on it.
+    virtual void documentStarted(VelQDocumentKind kind, const QString &name, const QString &source);
+    virtual void documentFinished(VelQDocumentKind kind, const QString &name);
+    // The document `name` is neither in the package nor a file.
+    virtual void documentMissing(VelQDocumentKind kind, const QString &name);
+
+    // The control made from `node` has read it (controlCreated() came
+    // before); reads in between belong to it.
+    virtual void controlLoaded(const Json::Value &node, QWidget *control);
+    // The builder passed over `node` and its children; for a ceiling, the
+    // first node beyond it (its later siblings are passed over too).
+    virtual void nodeSkipped(const Json::Value &node, VelQNodeSkip reason);
 };
 
 namespace detail {
 extern thread_local VelQDiagnosticsSink *t_diagnosticsSink;
-}
+// The logging sink of the calling thread while a "velqtlib.*" category is
+// enabled (velqlogging.h), else null.
+VelQDiagnosticsSink *loggingSink();
+} // namespace detail
 
-// The sink of the calling thread, null (the normal case) when none.
+// The sink of the calling thread: the installed one, else the logging sink
+// when a "velqtlib.*" logging category is enabled, else null (the normal
+// case).
 inline VelQDiagnosticsSink *diagnosticsSink()
 {
-    return detail::t_diagnosticsSink;
+    if (VelQDiagnosticsSink *sink = detail::t_diagnosticsSink)
+        return sink;
+    return detail::loggingSink();
 }
 
 // Installs `sink` for the calling thread (null removes it); returns the one
-// it replaces.
+// it replaces, never the logging sink. While a sink is installed the logging
+// categories hear nothing.
 VelQDiagnosticsSink *installDiagnosticsSink(VelQDiagnosticsSink *sink);
 
 // Installs a sink for the lifetime of the scope and then restores the
@@ -121,6 +173,31 @@ public:
 
 private:
     VelQDiagnosticsSink *m_previous;
+};
+
+// Reports a document read for the lifetime of the scope: documentStarted()
+// now, documentFinished() at the end.
+class VelQDocumentReport
+{
+public:
+    VelQDocumentReport(VelQDocumentKind kind, const QString &name, const QString &source)
+        : m_kind(kind)
+        , m_name(name)
+    {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->documentStarted(kind, name, source);
+    }
+    ~VelQDocumentReport()
+    {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->documentFinished(m_kind, m_name);
+    }
+    VelQDocumentReport(const VelQDocumentReport &) = delete;
+    VelQDocumentReport &operator=(const VelQDocumentReport &) = delete;
+
+private:
+    VelQDocumentKind m_kind;
+    QString m_name;
 };
 
 } // namespace VelQtLib

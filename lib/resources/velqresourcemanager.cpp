@@ -23,6 +23,20 @@ namespace {
 
 VelQResourceManager *g_instance = nullptr;
 
+const char kStyleDocument[] = "style.json";
+
+void reportPackageFailed(const QString &path, VelQPackageFault fault)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->packageFailed(path, fault);
+}
+
+void reportDocumentMissing(VelQDocumentKind kind, const QString &name)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->documentMissing(kind, name);
+}
+
 void reportImageLookup(const QString &name, bool found, const QString &source = QString())
 {
     if (VelQDiagnosticsSink *sink = diagnosticsSink())
@@ -142,53 +156,132 @@ VelQResourceManager *VelQResourceManager::instance()
 bool VelQResourceManager::loadPackage(const QString &path)
 {
     m_missingVariants.clear();
-    VelQZipReader reader;
-    if (!reader.open(path.toLatin1()))
+    const bool packageRead = readPackage(path);
+    if (packageRead && !findPackageEntry(kStyleDocument))
+        reportPackageFailed(path, VelQPackageFault::NoStyleDocument);
+    // Found the way documents are, so documents and images read as plain
+    // files have their styles beside them.
+    QByteArray bytes;
+    QString source;
+    const QString styleDocument = QString::fromLatin1(kStyleDocument);
+    if (!documentBytes(styleDocument, bytes, &source)) {
+        reportDocumentMissing(VelQDocumentKind::Style, styleDocument);
         return false;
+    }
+    return loadStyleDocument(bytes, styleDocument, source) && packageRead;
+}
 
+bool VelQResourceManager::readPackage(const QString &path)
+{
+    VelQZipReader reader;
+    // A zero character would end the name the system sees early.
+    const QByteArray encoded = path.contains(QChar(0)) ? QByteArray() : QFile::encodeName(path);
+    bool opened = reader.open(encoded);
+    if (!opened && reader.fault() == VelQZipReader::Fault::NoFile && !encoded.isEmpty()) {
+        // Paths used to be handed on as Latin-1: a file named in those bytes
+        // still opens.
+        const QByteArray latin1 = path.toLatin1();
+        if (latin1 != encoded && QString::fromLatin1(latin1) == path)
+            opened = reader.open(latin1);
+    }
+    if (!opened) {
+        reportPackageFailed(path, reader.fault() == VelQZipReader::Fault::NotAnArchive
+                                      ? VelQPackageFault::NotAnArchive
+                                      : VelQPackageFault::NoFile);
+        return false;
+    }
+
+    const auto skipped = [&path](int64_t index, const std::string &name, VelQEntrySkip reason) {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->packageEntrySkipped(path, index, name, reason);
+    };
     const int64_t count = reader.entryCount();
     for (int64_t i = 0; i < count; ++i) {
         std::string name;
         uint64_t size = 0;
-        if (!reader.entryInfo(i, name, size))
+        if (!reader.entryInfo(i, name, size)) {
+            skipped(i, std::string(), VelQEntrySkip::Unreadable);
             continue;
+        }
         // Directories and empty files have nothing to hold; sizes beyond the
         // entry's 32-bit field cannot be held either, nor sizes the entry's
         // data cannot produce.
-        if (size == 0 || size > static_cast<uint64_t>(INT32_MAX) || !reader.canHold(i, size))
+        if (size == 0) {
+            if (!name.empty() && name.back() != '/')
+                skipped(i, name, VelQEntrySkip::Empty);
             continue;
-        std::string key = packageKey(std::move(name));
+        }
+        if (size > static_cast<uint64_t>(INT32_MAX)) {
+            skipped(i, name, VelQEntrySkip::TooLarge);
+            continue;
+        }
+        // Told apart only for the report: neither kind is ever read.
+        if (reader.isEncrypted(i)) {
+            skipped(i, name, VelQEntrySkip::Encrypted);
+            continue;
+        }
+        if (!reader.canHold(i, size)) {
+            skipped(i, name, VelQEntrySkip::SizeMismatch);
+            continue;
+        }
+        std::string key = packageKey(name);
         // The first entry of a key wins, so a later one is not even read.
-        if (m_package.count(key))
+        if (m_package.count(key)) {
+            skipped(i, name, VelQEntrySkip::DuplicateName);
             continue;
+        }
 
         auto entry = std::make_unique<VelQPackageEntry>();
         // Not zero-filled: only completely extracted entries are kept, and a
         // size field that lies must not cost touching every byte before the
         // extraction fails.
         entry->data.reset(new (std::nothrow) char[size]);
-        if (!entry->data)
+        if (!entry->data) {
+            skipped(i, name, VelQEntrySkip::NoMemory);
             continue;
+        }
         // A damaged or encrypted entry would only hold partial or zero bytes;
         // leave it out so every entry present is a complete one.
-        if (!reader.extract(i, entry->data.get(), size))
+        if (!reader.extract(i, entry->data.get(), size)) {
+            skipped(i, name,
+                    reader.fault() == VelQZipReader::Fault::Encrypted ? VelQEntrySkip::Encrypted
+                                                                      : VelQEntrySkip::Damaged);
             continue;
+        }
         entry->size = static_cast<int32_t>(size);
         m_package.emplace(std::move(key), std::move(entry));
     }
     reader.close();
+    return true;
+}
 
-    const VelQPackageEntry *styleEntry = findPackageEntry("style.json");
-    if (!styleEntry || styleEntry->size < 1)
-        return false;
+bool VelQResourceManager::loadStyleDocument(const QByteArray &document, const QString &name, const QString &source)
+{
+    const VelQDocumentReport report(VelQDocumentKind::Style, name, source);
     Json::Value root;
-    if (!VelQJson::parseDocument(styleEntry->data.get(), static_cast<std::size_t>(styleEntry->size), root))
+    if (!VelQJson::parseDocument(document.constData(), static_cast<std::size_t>(document.size()), root))
         return false;
     const Json::Value *styles = VelQJson::member(root, "style");
     if (!styles)
         return false;
     loadStyles(*styles);
     return true;
+}
+
+bool VelQResourceManager::loadStylesFromFile(const QString &path)
+{
+    QByteArray bytes;
+    // Qt warns about a file name with a zero character, and none has one.
+    if (path.contains(QChar(0)) || !readWholeFile(path, bytes)) {
+        reportDocumentMissing(VelQDocumentKind::Style, path);
+        return false;
+    }
+    return loadStyleDocument(bytes, path, path);
+}
+
+bool VelQResourceManager::loadStylesFromBytes(const QByteArray &document)
+{
+    return loadStyleDocument(document, QStringLiteral("(style bytes)"), QString());
 }
 
 const VelQPackageEntry *VelQResourceManager::findPackageEntry(const char *key) const
@@ -218,20 +311,29 @@ QString VelQResourceManager::baseDirectory() const
     return m_baseDirectory;
 }
 
-bool VelQResourceManager::documentBytes(const QString &name, QByteArray &out) const
+bool VelQResourceManager::documentBytes(const QString &name, QByteArray &out, QString *source) const
 {
     const char *data = nullptr;
     uint32_t size = 0;
     if (packageData(name, data, size)) {
         out = QByteArray(data, static_cast<int>(size));
+        if (source)
+            source->clear();
         return true;
     }
     if (name.isEmpty())
         return false;
     const QString basePath = m_baseDirectory + name;
-    if (readWholeFile(basePath, out))
-        return true;
-    return basePath != name && readWholeFile(name, out);
+    for (const QString &path : {basePath, name}) {
+        if (readWholeFile(path, out)) {
+            if (source)
+                *source = path;
+            return true;
+        }
+        if (basePath == name)
+            break;
+    }
+    return false;
 }
 
 int VelQResourceManager::packageEntryCount() const

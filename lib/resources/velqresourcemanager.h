@@ -49,17 +49,31 @@ public:
     void clear();
 
     // Package side.
+    // Package side. `path` is handed to the system in the file system's
+    // encoding; a path that fails so is tried as Latin-1 as well. The style
+    // document is then found the way documents are (the package first, then
+    // the disk), so without a package a style.json beside the documents is
+    // read too. True when the package was read and its style document (or
+    // that file) parsed and had a "style" member.
     bool loadPackage(const QString &path);
     const VelQPackageEntry *findPackageEntry(const char *key) const;
     bool packageData(const QString &name, const char *&data, uint32_t &size) const;
     QString baseDirectory() const;
     // The layout loader's lookup: package first, then the disk fallback
     // (base directory + name, then the name alone; empty files are missing).
-    bool documentBytes(const QString &name, QByteArray &out) const;
+    // `source`, when given, is set to the file read, or emptied for a
+    // package entry.
+    bool documentBytes(const QString &name, QByteArray &out, QString *source = nullptr) const;
     int packageEntryCount() const;
 
     // Style side.
     bool loadStyles(const Json::Value &styles);
+    // Add the styles of a style document ({"style": [...]}) read from a
+    // regular file, or given as its text (named "(style bytes)" in
+    // diagnostics); a name already defined keeps its first definition. True
+    // when the document parsed and had a "style" member.
+    bool loadStylesFromFile(const QString &path);
+    bool loadStylesFromBytes(const QByteArray &document);
     bool findSkinStyle(const QString &name, VelQSkinStyle &out) const;
     bool findTextStyle(const QString &name, VelQTextStyle &out) const;
 
@@ -83,6 +97,8 @@ public:
 
 private:
     QImage *findImageAtScale(const QString &name, int scale);
+    bool readPackage(const QString &path);
+    bool loadStyleDocument(const QByteArray &document, const QString &name, const QString &source);
 
     std::map<std::string, std::unique_ptr<VelQPackageEntry>> m_package;
     QString m_baseDirectory;

@@ -19,16 +19,20 @@ bool VelQZipReader::open(const QByteArray &fileName)
     // looked up once, as the bytes given, never decoded again.
     qint64 fileSize = 0;
     const int fd = openRegularFile(fileName, fileSize);
-    if (fd < 0)
+    if (fd < 0) {
+        m_fault = Fault::NoFile;
         return false;
+    }
     int error = 0;
     m_archive = zip_fdopen(fd, 0, &error);
     if (!m_archive) {
         // libzip takes the descriptor over only when it succeeds.
         ::close(fd);
+        m_fault = Fault::NotAnArchive;
         return false;
     }
     m_archiveSize = static_cast<uint64_t>(fileSize);
+    m_fault = Fault::None;
     return true;
 }
 
@@ -68,6 +72,7 @@ bool VelQZipReader::entryInfo(int64_t index, std::string &name, uint64_t &size) 
 
 bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
 {
+    m_fault = Fault::Damaged;
     if (!m_archive || index < 0 || (!buffer && size > 0))
         return false;
     const zip_uint64_t i = static_cast<zip_uint64_t>(index);
@@ -76,8 +81,10 @@ bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
     if (zip_stat_index(m_archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size != size)
         return false;
     // No password is ever given.
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        m_fault = Fault::Encrypted;
         return false;
+    }
 
     zip_file_t *file = zip_fopen_index(m_archive, i, 0);
     if (!file)
@@ -100,6 +107,8 @@ bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
     }
     if (zip_fclose(file) != 0)
         ok = false;
+    if (ok)
+        m_fault = Fault::None;
     return ok;
 }
 
@@ -124,6 +133,17 @@ bool VelQZipReader::canHold(int64_t index, uint64_t size) const
     default:
         return true;
     }
+}
+
+bool VelQZipReader::isEncrypted(int64_t index) const
+{
+    if (!m_archive || index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        return false;
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
 }
 
 std::string VelQZipReader::cleanEntryName(std::string name)

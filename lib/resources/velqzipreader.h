@@ -19,6 +19,10 @@ public:
     VelQZipReader(const VelQZipReader &) = delete;
     VelQZipReader &operator=(const VelQZipReader &) = delete;
 
+    // Why the last open() or extract() failed.
+    enum class Fault { None, NoFile, NotAnArchive, Encrypted, Damaged };
+    Fault fault() const { return m_fault; }
+
     // Opens the archive whose file these bytes name; only a regular file is
     // opened.
     bool open(const QByteArray &fileName);
@@ -34,6 +38,9 @@ public:
     // False when the entry's compressed data cannot hold `size` bytes, so a
     // size field that lies is refused before anything is allocated for it.
     bool canHold(int64_t index, uint64_t size) const;
+    // Whether the entry is encrypted (and so never extracted: no password
+    // is ever given).
+    bool isEncrypted(int64_t index) const;
 
     // Drops drive prefixes, leading separators and everything up to a parent
     // step, repeatedly, so a stored name can never climb out of the package.
@@ -43,6 +50,7 @@ private:
     zip *m_archive = nullptr;
     // The archive file's size: no entry's compressed data can be larger.
     uint64_t m_archiveSize = 0;
+    mutable Fault m_fault = Fault::None;
 };
 
 } // namespace VelQtLib

@@ -259,6 +259,80 @@ else
     check "btnClose ends the client" false
 fi
 
+# --- the operation buttons of a Transfer row ----------------------------------------
+#
+# A client of its own. A click on row 0's delete button removes the row, so
+# row 1 moves up into its place; one on its pause button turns the row's
+# file icon into the paused tile. The buttons are those of "colTemp" in
+# Transfer.json: 28 wide at x 16 (pause) and 88 (delete), centred on the
+# row. Rows are as high as QHeaderView makes them for the font; their
+# bottom borders (#f0f2f6 in "grid.row") tell.
+
+if [[ -n "$app_pid" ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+fi
+(cd "$(dirname "$binary")" && exec "$binary") &
+app_pid=$!
+window=
+if ! xsession_wait 150 find_window; then
+    check "a client opens for the row buttons" false
+else
+    rows_top=$((TRANSFER_GRID_Y + GRID_HEADER_H))
+    row_y() { echo $((rows_top + $1 * row_h + row_h / 2)); }
+    # The pointer off the grid, so no row shows its hover look.
+    away() { park_pointer "$window" 100 $((WINDOW_H - 40)); sleep 0.5; }
+    # Pixels that differ between a row of one shot and a row of another,
+    # the text columns only, clear of the row borders.
+    row_diff() {
+        local y1=$((rows_top + $2 * row_h + 3)) y2=$((rows_top + $4 * row_h + 3))
+        local region_w=$((OPERATE_X - TRANSFER_GRID_X)) region_h=$((row_h - 6))
+        convert "$1" -crop "${region_w}x${region_h}+${TRANSFER_GRID_X}+${y1}" +repage "$work/r1.png"
+        convert "$3" -crop "${region_w}x${region_h}+${TRANSFER_GRID_X}+${y2}" +repage "$work/r2.png"
+        compare -metric AE -fuzz 2% "$work/r1.png" "$work/r2.png" null: 2>&1 | cut -d' ' -f1 || true
+    }
+
+    click_in_window "$window" "$(nav_button_centre_x "$BTN_TRANSFER_X")" "$(nav_button_centre_y)"
+    away
+    shoot_window "$window" "$shots/rows-start.png"
+    # Down an empty part of column 0: the distance between two borders.
+    row_h=$(strip_colours "$shots/rows-start.png" $((TRANSFER_GRID_X + 300)) "$rows_top" 200 |
+        awk 'tolower($1) == "f0f2f6" { if (last) { print NR - last; exit } last = NR }')
+    check "rows have borders to measure them by (${row_h:-none} pixels apart)" eval '[[ "$row_h" =~ ^[0-9]+$ ]] && ((row_h >= 20 && row_h <= 60))'
+    [[ "$row_h" =~ ^[0-9]+$ ]] || row_h=30
+    click_in_window "$window" $((OPERATE_X + 88 + 14)) "$(row_y 0)"
+    away
+    shoot_window "$window" "$shots/rows-deleted.png"
+    # The row that takes row 0's place is selected then (the grid keeps one
+    # row selected), so the shift is seen on the row after it.
+    gone=$(row_diff "$shots/rows-start.png" 0 "$shots/rows-deleted.png" 0)
+    moved=$(row_diff "$shots/rows-start.png" 2 "$shots/rows-deleted.png" 1)
+    check "delete takes row 0 away ($gone pixels of it changed)" greater "$gone" 20
+    check "and the rows after it move up a row ($moved pixels differ)" equal_zero "$moved"
+
+    click_in_window "$window" $((OPERATE_X + 16 + 14)) "$(row_y 0)"
+    away
+    shoot_window "$window" "$shots/rows-paused.png"
+    icon_changed=$(changed_pixels "$shots/rows-deleted.png" "$shots/rows-paused.png" \
+        "$TRANSFER_GRID_X" $((rows_top + 3)) 34 $((row_h - 6)))
+    rest_changed=$(changed_pixels "$shots/rows-deleted.png" "$shots/rows-paused.png" \
+        $((TRANSFER_GRID_X + 40)) $((rows_top + 3)) $((OPERATE_X - TRANSFER_GRID_X - 40)) $((row_h - 6)))
+    check "pause turns the row's icon ($icon_changed pixels changed)" greater "$icon_changed" 50
+    check "and leaves its texts ($rest_changed pixels changed)" equal_zero "$rest_changed"
+
+    click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
+fi
+rows_client_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+if xsession_wait 100 rows_client_gone; then
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    check "that client closes with exit code 0 (got $status)" eval '((status == 0))'
+else
+    check "that client closes" false
+fi
+
 # --- a document asking for a 33000 x 33000 window ----------------------------------
 #
 # X11 refuses a shared-memory backing store that large, and Qt then flushed

@@ -125,6 +125,7 @@ private slots:
     void laterRowsFollowUnseededRand();
     void laterRowsDrawTheirIcons();
     void transferColumnThreeDrawsTemplate();
+    void transferRowButtonsAct();
 
     void checkBoxMaximisesAndRestores();
     void captionDoubleClickRestoresAndUnchecks();
@@ -618,6 +619,54 @@ void TestVelQtNetDisk::transferColumnThreeDrawsTemplate()
         const QRect size = view->visualRect(view->model()->index(row, 2));
         QCOMPARE(darkPixels(size.adjusted(size.width() / 2, 0, 0, 0)), 0);
     }
+}
+
+void TestVelQtNetDisk::transferRowButtonsAct()
+{
+    VelQtNetDisk window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(named<QPushButton>(window, "btnTransfer"), Qt::LeftButton);
+    auto *view = named<VelQTableView>(window, "tansferData");
+    QStandardItemModel *model = window.transferModel();
+    QVERIFY(view && model);
+    // Transfer.json: the buttons of "colTemp" are 28 wide at x 16 (pause),
+    // 52 (open) and 88 (delete), centred on the row.
+    const auto click = [view, model](int row, int buttonX) {
+        const QRect cell = view->visualRect(model->index(row, 3));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(cell.left() + buttonX + 14, cell.center().y()));
+    };
+    const auto iconShown = [view, model](int row) {
+        const QRect cell = view->visualRect(model->index(row, 0));
+        return iconKind(view->viewport()->grab().toImage(), QRect(cell.left(), cell.top(), 34, cell.height()));
+    };
+
+    click(2, 88);
+    QCOMPARE(model->rowCount(), 99);
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("item 3 0"));
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("item 1 0"));
+
+    QCOMPARE(iconShown(0), QStringLiteral("folder"));
+    click(0, 16);
+    QCOMPARE(model->index(0, 0).data(VelQIconNameRole).toString(), QStringLiteral("images/paused.png"));
+    // The paused tile is grey: no file type colour left.
+    QCOMPARE(iconShown(0), QString());
+    QCOMPARE(iconShown(1), QStringLiteral("folder"));
+    click(0, 16);
+    QCOMPARE(model->index(0, 0).data(VelQIconNameRole).toString(), QStringLiteral("images/folder.png"));
+    QCOMPARE(iconShown(0), QStringLiteral("folder"));
+
+    // Between pause (16-44) and open (52-80) nothing happens.
+    click(0, 34);
+    QCOMPARE(model->rowCount(), 99);
+    QVERIFY(named(window, "TransferMain")->isVisible());
+
+    click(0, 52);
+    QVERIFY(named(window, "MyDiskMain")->isVisible());
+    QVERIFY(!named(window, "TransferMain")->isVisible());
+    QVERIFY(named(window, "MyDiskMenu")->isVisible());
+    QCOMPARE(model->rowCount(), 99);
 }
 
 void TestVelQtNetDisk::checkBoxMaximisesAndRestores()

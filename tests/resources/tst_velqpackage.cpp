@@ -72,6 +72,14 @@ private slots:
     void onlyRegularFilesAreRead();
     void latin1PackagePath();
     void clearLetsAChangedPackageLoad();
+    void packagePathInTheFileSystemEncoding_data();
+    void packagePathInTheFileSystemEncoding();
+
+    void styleDocumentBesidePlainFiles_data();
+    void styleDocumentBesidePlainFiles();
+    void stylesFromFileAndBytes_data();
+    void stylesFromFileAndBytes();
+    void laterStyleDocumentsAddOnlyNewNames();
 
 private:
     QString writePackage(const ZipBuilder &zip);
@@ -511,6 +519,8 @@ void tst_VelQPackage::latin1PackagePath()
     // The package path is handed on as Latin-1: U+00E9 is the byte E9.
     const QString path = m_dir->path() + QStringLiteral("/caf") + QChar(0xE9) + QStringLiteral(".data");
     QVERIFY(std::rename(QFile::encodeName(written).constData(), path.toLatin1().constData()) == 0);
+    // A name that is no UTF-8 cannot be removed through QDir.
+    auto remove = qScopeGuard([&path] { std::remove(path.toLatin1().constData()); });
 
     VelQResourceManager manager;
     QVERIFY(manager.loadPackage(path));
@@ -567,6 +577,143 @@ void tst_VelQPackage::clearLetsAChangedPackageLoad()
         QCOMPARE(image->size(), QSize(3, 3));
         QCOMPARE(image->pixelColor(1, 1), QColor(Qt::blue));
     }
+}
+
+void tst_VelQPackage::packagePathInTheFileSystemEncoding_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Cyrillic") << QStringLiteral("\u041F\u0430\u043A\u0435\u0442\u044B");
+    QTest::newRow("emoji") << QStringLiteral("box \U0001F4E6");
+    QTest::newRow("Latin-1 letters") << QStringLiteral("caf\u00E9");
+}
+
+void tst_VelQPackage::packagePathInTheFileSystemEncoding()
+{
+    QFETCH(QString, folder);
+    QTextCodec *previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    auto restore = qScopeGuard([previous] { QTextCodec::setCodecForLocale(previous); });
+
+    // QDir and QFile name the folder in the file system's encoding, UTF-8.
+    QVERIFY(QDir(m_dir->path()).mkdir(folder));
+    // Removed while its name still decodes.
+    auto remove = qScopeGuard([this, folder] { QDir(m_dir->filePath(folder)).removeRecursively(); });
+    const QString path = m_dir->path() + QLatin1Char('/') + folder + QStringLiteral("/\u0434\u0430\u043D\u043D\u044B\u0435.data");
+    ZipBuilder zip;
+    zip.addFile("style.json", kStyleDoc).addFile("a.txt", "found");
+    QVERIFY(zip.write(path));
+    QVERIFY(QFileInfo::exists(path));
+
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(path));
+    QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray("found"));
+    QVERIFY(hasSkin(manager, QStringLiteral("btn")));
+}
+
+void tst_VelQPackage::styleDocumentBesidePlainFiles_data()
+{
+    QTest::addColumn<bool>("package");          // a package that opens
+    QTest::addColumn<bool>("packageHasStyles"); // with a style.json naming "fromPackage"
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("skin");          // the skin that is defined
+
+    QTest::newRow("no package") << false << false << false << "fromDisk";
+    QTest::newRow("package without style.json") << true << false << true << "fromDisk";
+    QTest::newRow("package with style.json") << true << true << true << "fromPackage";
+}
+
+void tst_VelQPackage::styleDocumentBesidePlainFiles()
+{
+    QFETCH(bool, package);
+    QFETCH(bool, packageHasStyles);
+    QFETCH(bool, loaded);
+    QFETCH(QString, skin);
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    auto restore = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    QFile disk(QStringLiteral("style.json"));
+    QVERIFY(disk.open(QIODevice::WriteOnly));
+    disk.write(R"({"style": [{"type": 1, "name": "fromDisk"}]})");
+    disk.close();
+
+    QString path = QStringLiteral("missing.data");
+    if (package) {
+        ZipBuilder zip;
+        zip.addFile("a.txt", "a");
+        if (packageHasStyles)
+            zip.addFile("style.json", R"({"style": [{"type": 1, "name": "fromPackage"}]})");
+        path = writePackage(zip);
+    }
+    VelQResourceManager manager;
+    QCOMPARE(manager.loadPackage(path), loaded);
+    QVERIFY(hasSkin(manager, skin));
+    // Like a document, the style document of the package wins over the file.
+    QCOMPARE(hasSkin(manager, QStringLiteral("fromDisk")), skin == QLatin1String("fromDisk"));
+    QCOMPARE(manager.packageEntryCount(), package ? (packageHasStyles ? 2 : 1) : 0);
+}
+
+void tst_VelQPackage::stylesFromFileAndBytes_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("hasStyle");
+
+    QTest::newRow("valid") << kStyleDoc << true << true;
+    QTest::newRow("with comments") << QByteArray("// skins\n{\"style\": [{\"type\": 1, \"name\": \"btn\"}]}") << true
+                                   << true;
+    QTest::newRow("zero byte after the document") << kStyleDoc + QByteArray("\0{", 2) << true << true;
+    QTest::newRow("not json") << QByteArray("style = btn") << false << false;
+    QTest::newRow("no style member") << QByteArray("{\"styles\": []}") << false << false;
+    QTest::newRow("style not an array") << QByteArray("{\"style\": 5}") << true << false;
+    QTest::newRow("entry of the wrong kind") << QByteArray(R"({"style": [5, {"type": 1, "name": "btn"}]})") << true
+                                             << true;
+    QTest::newRow("empty") << QByteArray() << false << false;
+}
+
+void tst_VelQPackage::stylesFromFileAndBytes()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, loaded);
+    QFETCH(bool, hasStyle);
+
+    VelQResourceManager fromBytes;
+    QCOMPARE(fromBytes.loadStylesFromBytes(document), loaded);
+    QCOMPARE(hasSkin(fromBytes, QStringLiteral("btn")), hasStyle);
+
+    const QString path = m_dir->filePath(QStringLiteral("styles.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    VelQResourceManager fromFile;
+    // An empty file counts as no file, as for documents.
+    QCOMPARE(fromFile.loadStylesFromFile(path), loaded);
+    QCOMPARE(hasSkin(fromFile, QStringLiteral("btn")), hasStyle);
+    QCOMPARE(fromFile.packageEntryCount(), 0);
+}
+
+void tst_VelQPackage::laterStyleDocumentsAddOnlyNewNames()
+{
+    VelQResourceManager manager;
+    QVERIFY(manager.loadStylesFromBytes(R"({"style": [{"type": 1, "name": "btn", "clr": "ffff0000"}]})"));
+    const QString path = m_dir->filePath(QStringLiteral("more.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"style": [{"type": 1, "name": "btn", "clr": "ff0000ff"}, {"type": 2, "name": "txt"}]})");
+    file.close();
+    QVERIFY(manager.loadStylesFromFile(path));
+
+    VelQSkinStyle skin;
+    QVERIFY(manager.findSkinStyle(QStringLiteral("btn"), skin));
+    QCOMPARE(skin.fill.color, QColor(255, 0, 0));
+    VelQTextStyle text;
+    QVERIFY(manager.findTextStyle(QStringLiteral("txt"), text));
+
+    QVERIFY(!manager.loadStylesFromFile(m_dir->filePath(QStringLiteral("missing.json"))));
+    QVERIFY(!manager.loadStylesFromFile(m_dir->path()));
+    QVERIFY(!manager.loadStylesFromFile(QString()));
+    QVERIFY(!manager.loadStylesFromFile(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
 }
 
 QTEST_GUILESS_MAIN(tst_VelQPackage)

@@ -274,6 +274,18 @@ void drawDiskType(QPainter &p)
     p.drawRoundedRect(QRectF(5.5, 7.6, 7, 2), 1, 1);
 }
 
+// A paused transfer: grey tile, two white bars.
+void drawPausedType(QPainter &p)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2.5, 2.5, 19, 19), 5, 5);
+    p.fillPath(body, QColor(0x8a, 0x94, 0xa6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::white);
+    p.drawRoundedRect(QRectF(8, 7, 2.6, 10), 1, 1);
+    p.drawRoundedRect(QRectF(13.4, 7, 2.6, 10), 1, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Marks and pictures
 // ---------------------------------------------------------------------------
@@ -469,6 +481,7 @@ std::vector<ImageRecipe> imageRecipes()
     recipes.push_back({"rar", 24, 24, drawArchiveType});
     recipes.push_back({"pic", 24, 24, drawPictureType});
     recipes.push_back({"disk", 24, 24, drawDiskType});
+    recipes.push_back({"paused", 24, 24, drawPausedType});
 
     recipes.push_back({"chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
     recipes.push_back({"chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});

@@ -993,15 +993,11 @@ bool Linter::Private::loadStyleDocument()
                    QStringLiteral("the package has no style.json, so every style lookup fails"));
     } else {
         QByteArray bytes;
-        Json::Value root;
-        if (!resources->documentBytes(QString::fromLatin1(kStyleDocument), bytes)) {
+        if (!resources->documentBytes(QString::fromLatin1(kStyleDocument), bytes))
             report(&inputLevel, 0, 0, QStringLiteral("missing-document"),
                    QStringLiteral("the folder has no style.json, so every style lookup fails"));
-        } else if (VelQJson::parseDocument(bytes.constData(), size_t(bytes.size()), root)) {
-            // What the package loader does with the document it found.
-            if (const Json::Value *styles = VelQJson::member(root, "style"))
-                resources->loadStyles(*styles);
-        }
+        else
+            resources->loadStylesFromBytes(bytes);
     }
     styleDocument->index.clear();
     current = nullptr;

@@ -186,15 +186,7 @@ void VelQTableViewImpl::drawColumnTemplate(QPainter *painter, int column, const 
     painter->save();
     painter->setClipRect(cell, Qt::ReplaceClip);
 
-    // Place the tree for this cell. A fixed layout is what lets the root take
-    // the cell's size even when its own geometry was fixed by its node; the
-    // children are relaid out directly, so a root without a parent widget is
-    // served too. Nothing is redone while cells keep the last cell's size.
-    if (columnTemplate.laidOutSize != cell.size() || root->size() != cell.size()) {
-        rootControl->setFixedLayout(VelQFixedLayout{0, 0, cell.width(), cell.height()});
-        columnTemplate.laidOutSize = cell.size();
-        VelQControlBase::relayoutChildren(root);
-    }
+    placeTemplate(columnTemplate, cell.size());
     if (VelQControlBaseImpl *rootImpl = rootControl->impl())
         rootImpl->draw(painter, cell);
 
@@ -215,6 +207,45 @@ void VelQTableViewImpl::drawColumnTemplate(QPainter *painter, int column, const 
         }
     }
     painter->restore();
+}
+
+void VelQTableViewImpl::placeTemplate(ColumnTemplate &columnTemplate, const QSize &size)
+{
+    QWidget *root = columnTemplate.root;
+    IVelQControlBase *rootControl = columnTemplate.controls.first().control;
+    // A fixed layout is what lets the root take the cell's size even when
+    // its own geometry was fixed by its node; the children are relaid out
+    // directly, so a root without a parent widget is served too. Nothing is
+    // redone while cells keep the last cell's size.
+    if (columnTemplate.laidOutSize != size || root->size() != size) {
+        rootControl->setFixedLayout(VelQFixedLayout{0, 0, size.width(), size.height()});
+        columnTemplate.laidOutSize = size;
+        VelQControlBase::relayoutChildren(root);
+    }
+}
+
+QWidget *VelQTableViewImpl::columnTemplateControlAt(int column, const QRect &cell, const QPoint &pos)
+{
+    const auto found = m_columnTemplates.find(column);
+    // Drawing is clipped to the cell, and so is what can be hit.
+    if (found == m_columnTemplates.end() || !cell.contains(pos))
+        return nullptr;
+    ColumnTemplate &columnTemplate = found->second;
+    QWidget *root = columnTemplate.root;
+    const QVector<VelQTemplateControl> &controls = columnTemplate.controls;
+    if (!root || controls.isEmpty() || !controls.first().control)
+        return nullptr;
+    // Where the controls were drawn into this cell.
+    placeTemplate(columnTemplate, cell.size());
+    // Later controls are drawn over earlier ones, so they are hit first.
+    for (int i = controls.size() - 1; i >= 1; --i) {
+        QWidget *widget = controls.at(i).widget;
+        if (!widget || !widget->isVisibleTo(root) || !widget->isEnabledTo(root))
+            continue;
+        if (templateControlRect(widget, root, cell.topLeft()).contains(pos))
+            return widget;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -297,6 +328,28 @@ bool VelQTableViewitemDelegate::editorEvent(QEvent *event, QAbstractItemModel *m
         if (isCheckCell && model && m_impl->checkGlyphZone(option.rect).contains(mouse->pos())) {
             const bool checked = model->data(index, Qt::CheckStateRole).toBool();
             model->setData(index, !checked, Qt::CheckStateRole);
+        }
+        // The second press of a double click comes as a double click and
+        // starts none: the view counts a double click as one click too.
+        m_pressedControl = mouse->button() == Qt::LeftButton
+            ? m_impl->columnTemplateControlAt(index.column(), option.rect, mouse->pos())
+            : nullptr;
+        m_pressedIndex = index;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QWidget *pressed = m_pressedControl;
+        const bool sameCell = m_pressedIndex == index;
+        m_pressedControl = nullptr;
+        m_pressedIndex = QPersistentModelIndex();
+        if (view && pressed && sameCell && mouse->button() == Qt::LeftButton
+            && m_impl->columnTemplateControlAt(index.column(), option.rect, mouse->pos()) == pressed) {
+            // A receiver may remove the row: nothing here touches the index
+            // after the signal, and the release counts as handled.
+            const QModelIndex cell = index;
+            emit view->templateControlClicked(cell, pressed->objectName());
+            return true;
         }
         break;
     }

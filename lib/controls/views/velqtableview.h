@@ -53,6 +53,10 @@ public:
     // Draws the template of `column` into `cell` (viewport coordinates); the
     // control under the pointer is drawn in its hover look.
     void drawColumnTemplate(QPainter *painter, int column, const QRect &cell, const QWidget *viewport);
+    // The topmost shown, enabled control of the template of `column` (the
+    // root excluded) at `pos` in `cell`, both in viewport coordinates; null
+    // when there is none.
+    QWidget *columnTemplateControlAt(int column, const QRect &cell, const QPoint &pos);
 
     VelQTableView *grid() const;
 
@@ -80,6 +84,9 @@ private:
         // The cell size the tree was last laid out for.
         QSize laidOutSize;
     };
+    // Lays the tree out for a cell of `size`, unless it already is.
+    static void placeTemplate(ColumnTemplate &columnTemplate, const QSize &size);
+
     std::map<int, ColumnTemplate> m_columnTemplates;
 };
 
@@ -98,6 +105,9 @@ public:
 
 private:
     VelQTableViewImpl *m_impl;
+    // The template control a left press went down on, and its cell.
+    QPointer<QWidget> m_pressedControl;
+    QPersistentModelIndex m_pressedIndex;
 };
 
 // The skinned column header, with the check box of the check column.
@@ -174,6 +184,9 @@ public:
 
 signals:
     void headerCheckedChanged(bool check);
+    // A left click (press and release on the same control) on a control of
+    // a column template: `index` is the cell, `name` the control's "name".
+    void templateControlClicked(const QModelIndex &index, const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,6 +8,7 @@
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
 #include "../skinpackage.h"
+#include "qtwarningwatch.h"
 
 #include <QImage>
 #include <QPainter>
@@ -76,6 +77,39 @@ Swatch *anchoredSwatch(QWidget *parent, int hor, int ver, int x, int y, int w, i
     return swatch;
 }
 
+// A template of named 10 x 10 swatches, centred on the row's height, at
+// these x in a 120-pixel cell: "left" 4, "hidden" 30, "off" (disabled) 50,
+// "under" 70 (20 wide) with "top" over its right half at 80, and "right"
+// 4 from the right edge (106). The root's own size is not the cell's.
+VelQContainer *clickableTemplate(QWidget *holder)
+{
+    auto *root = new VelQContainer(holder);
+    root->setObjectName(QStringLiteral("root"));
+    root->setFixedLayout(VelQFixedLayout{0, 0, 60, 60});
+    const struct
+    {
+        const char *name;
+        int hor, x, w;
+    } swatches[] = {{"left", 0, 4, 10},  {"hidden", 0, 30, 10}, {"off", 0, 50, 10},
+                    {"under", 0, 70, 20}, {"top", 0, 80, 10},    {"right", 2, 4, 10}};
+    for (const auto &s : swatches)
+        anchoredSwatch(root, s.hor, 1, s.x, 0, s.w, 10)->setObjectName(QString::fromLatin1(s.name));
+    root->findChild<QWidget *>(QStringLiteral("hidden"))->setVisible(false);
+    root->findChild<QWidget *>(QStringLiteral("off"))->setEnabled(false);
+    return root;
+}
+
+// "row,column:name" of each templateControlClicked the spy heard.
+QStringList clicksHeard(const QSignalSpy &spy)
+{
+    QStringList heard;
+    for (const QList<QVariant> &arguments : spy) {
+        const QModelIndex index = arguments.at(0).value<QModelIndex>();
+        heard << QStringLiteral("%1,%2:%3").arg(index.row()).arg(index.column()).arg(arguments.at(1).toString());
+    }
+    return heard;
+}
+
 } // namespace
 
 class tst_VelQTableView : public QObject
@@ -110,6 +144,10 @@ private slots:
     void gatherTemplateControlsDepthFirst();
     void columnTemplateDrawsEveryCell();
     void columnTemplateHoverUnderPointer();
+    void templateControlClicked_data();
+    void templateControlClicked();
+    void templateDoubleClickIsOneClick();
+    void templateClickMayRemoveTheRow();
     void noSampleContentOutsidePreview();
 
 private:
@@ -581,6 +619,103 @@ void tst_VelQTableView::columnTemplateHoverUnderPointer()
     QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 1, 1, -9, middle))), kSwatch);
     // The hover look is lent for the drawing only.
     QCOMPARE(swatch->d()->state(), StateNormal);
+}
+
+void tst_VelQTableView::templateControlClicked_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("pressRow");
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<int>("releaseRow");
+    QTest::addColumn<int>("releaseX");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("expected");
+
+    const int left = Qt::LeftButton;
+    QTest::newRow("on a control") << 1 << 0 << 8 << 0 << 8 << left << QStringList{"0,1:left"};
+    // Laid out for the cell, not for the root's own 60 pixels.
+    QTest::newRow("on the right edge's control") << 1 << 3 << 111 << 3 << 111 << left << QStringList{"3,1:right"};
+    QTest::newRow("the later control over the earlier")
+        << 1 << 2 << 85 << 2 << 85 << left << QStringList{"2,1:top"};
+    QTest::newRow("the earlier where nothing covers it")
+        << 1 << 2 << 74 << 2 << 74 << left << QStringList{"2,1:under"};
+    QTest::newRow("between controls (the root)") << 1 << 0 << 20 << 0 << 20 << left << QStringList();
+    QTest::newRow("a hidden control") << 1 << 0 << 34 << 0 << 34 << left << QStringList();
+    QTest::newRow("a disabled control") << 1 << 0 << 54 << 0 << 54 << left << QStringList();
+    QTest::newRow("released on another control") << 1 << 0 << 8 << 0 << 111 << left << QStringList();
+    QTest::newRow("released in another row") << 1 << 0 << 8 << 1 << 8 << left << QStringList();
+    QTest::newRow("the right button") << 1 << 0 << 8 << 0 << 8 << int(Qt::RightButton) << QStringList();
+    QTest::newRow("a column without the template") << 2 << 0 << 8 << 0 << 8 << left << QStringList();
+}
+
+void tst_VelQTableView::templateControlClicked()
+{
+    QFETCH(int, column);
+    QFETCH(int, pressRow);
+    QFETCH(int, pressX);
+    QFETCH(int, releaseRow);
+    QFETCH(int, releaseX);
+    QFETCH(int, button);
+    QFETCH(QStringList, expected);
+
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QWidget holder;
+    grid->setColumnWidget(1, clickableTemplate(&holder));
+    QSignalSpy spy(grid.get(), &VelQTableView::templateControlClicked);
+    const int middle = grid->rowHeight(0) / 2;
+    QWidget *viewport = grid->viewport();
+    QTest::mousePress(viewport, Qt::MouseButton(button), Qt::NoModifier,
+                      cellPoint(*grid, pressRow, column, pressX, middle));
+    QTest::mouseRelease(viewport, Qt::MouseButton(button), Qt::NoModifier,
+                        cellPoint(*grid, releaseRow, column, releaseX, middle));
+    QCOMPARE(clicksHeard(spy), expected);
+    for (const QList<QVariant> &arguments : spy)
+        QCOMPARE(arguments.at(0).value<QModelIndex>().model(), grid->model());
+}
+
+void tst_VelQTableView::templateDoubleClickIsOneClick()
+{
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QWidget holder;
+    grid->setColumnWidget(1, clickableTemplate(&holder));
+    QSignalSpy spy(grid.get(), &VelQTableView::templateControlClicked);
+    const QPoint onLeft = cellPoint(*grid, 4, 1, 8, grid->rowHeight(0) / 2);
+    QWidget *viewport = grid->viewport();
+    // As a window system delivers it: the second press is the double click.
+    // A delete button must not take two rows for one double click.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, onLeft);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, onLeft);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, onLeft);
+    QCOMPARE(clicksHeard(spy), QStringList{"4,1:left"});
+    // The next press starts a click again.
+    pressAt(viewport, onLeft);
+    QCOMPARE(spy.count(), 2);
+}
+
+void tst_VelQTableView::templateClickMayRemoveTheRow()
+{
+    VelQtTest::watchQtWarnings();
+    auto grid = makeGrid(kSkinnedGrid);
+    QVERIFY(grid);
+    QWidget holder;
+    grid->setColumnWidget(1, clickableTemplate(&holder));
+    QAbstractItemModel *model = grid->model();
+    connect(grid.get(), &VelQTableView::templateControlClicked, model,
+            [model](const QModelIndex &index, const QString &) { model->removeRow(index.row()); });
+    const QPoint onRight = cellPoint(*grid, 2, 1, 111, grid->rowHeight(0) / 2);
+    QWidget *viewport = grid->viewport();
+    pressAt(viewport, onRight);
+    QCOMPARE(model->rowCount(), 99);
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("r3"));
+    // The row moved up under the pointer is the next one clicked.
+    pressAt(viewport, onRight);
+    QCOMPARE(model->rowCount(), 98);
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("r4"));
+    renderWidget(grid.get());
+    const QString warnings = VelQtTest::takeQtWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
 }
 
 void tst_VelQTableView::noSampleContentOutsidePreview()

@@ -1,0 +1,582 @@
+#include "resources/velqlogging.h"
+
+#include "layout/velqlayoutloader.h"
+#include "resources/velqdiagnostics.h"
+#include "resources/velqjson.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <json/value.h>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace VelQtLib {
+
+// Debug messages only, and those are off unless a rule turns them on.
+Q_LOGGING_CATEGORY(lcVelQPackage, "velqtlib.package", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcVelQLayout, "velqtlib.layout", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcVelQStyles, "velqtlib.styles", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcVelQImages, "velqtlib.images", QtInfoMsg)
+
+namespace {
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString quoted(const std::string &text)
+{
+    return quoted(fromUtf8(text));
+}
+
+// A member looked up without telling any sink: the sink itself must not
+// feed its own callbacks.
+const Json::Value *quietMember(const Json::Value &object, const char *key)
+{
+    return object.isObject() ? object.find(key, key + std::strlen(key)) : nullptr;
+}
+
+bool quietString(const Json::Value *value, std::string &out)
+{
+    // toString() reports only values that are not strings.
+    return value && value->isString() && VelQJson::toString(*value, out);
+}
+
+const char *kindOf(const Json::Value &value)
+{
+    switch (value.type()) {
+    case Json::nullValue:
+        return "null";
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+        return "a number";
+    case Json::stringValue:
+        return "a string";
+    case Json::booleanValue:
+        return "a boolean";
+    case Json::arrayValue:
+        return "an array";
+    case Json::objectValue:
+        return "an object";
+    }
+    return "a value";
+}
+
+const char *expectedKind(VelQJsonKind kind)
+{
+    switch (kind) {
+    case VelQJsonKind::Number:
+        return "a number";
+    case VelQJsonKind::Boolean:
+        return "a boolean";
+    case VelQJsonKind::String:
+        return "a string";
+    case VelQJsonKind::Array:
+        return "an array";
+    case VelQJsonKind::Object:
+        return "an object";
+    }
+    return "a value";
+}
+
+// 'qtbutton "btnOk"' for a node, from its "type" and "name".
+QString describeNode(const Json::Value *node)
+{
+    if (!node)
+        return QString();
+    std::string type;
+    std::string name;
+    QString text = quietString(quietMember(*node, "type"), type) ? fromUtf8(type) : QStringLiteral("node");
+    if (quietString(quietMember(*node, "name"), name))
+        text += QLatin1Char(' ') + quoted(name);
+    return text;
+}
+
+void report(const QLoggingCategory &category, const QString &message)
+{
+    if (category.isDebugEnabled())
+        QMessageLogger().debug(category).noquote() << message;
+}
+
+// How a value was reached from the value holding it.
+struct Step
+{
+    const Json::Value *parent = nullptr;
+    std::string key;
+    Json::ArrayIndex index = 0;
+    bool isElement = false;
+};
+
+// A document being read; the first frame of the stack stands for whatever
+// is read outside any document.
+struct Frame
+{
+    bool document = false;
+    VelQDocumentKind kind = VelQDocumentKind::Layout;
+    QString name;
+    QByteArray text;
+    const Json::Value *root = nullptr;
+    std::unordered_map<const Json::Value *, Step> steps;
+    // Objects asked for more than their "type": a parent took the node.
+    std::unordered_set<const Json::Value *> taken;
+    // The nodes whose controls are reading them, innermost last.
+    std::vector<const Json::Value *> nodes;
+    // The last string read as a member or element, while it is known to be
+    // alive: a name a lookup then misses stands there.
+    const Json::Value *lastString = nullptr;
+    // A value read again and again (a root that is no object, read for
+    // every window key) is told once.
+    QSet<QString> told;
+
+    bool isDocument() const { return document; }
+    const Json::Value *node() const { return nodes.empty() ? nullptr : nodes.back(); }
+    const QLoggingCategory &category() const
+    {
+        return kind == VelQDocumentKind::Style ? lcVelQStyles() : lcVelQLayout();
+    }
+    void forget()
+    {
+        steps.clear();
+        taken.clear();
+        lastString = nullptr;
+        told.clear();
+    }
+};
+
+// Turns what loading reports into logging messages. One per thread, used
+// while no other sink is installed and a category is enabled.
+class LoggingSink : public VelQDiagnosticsSink
+{
+public:
+    LoggingSink() { m_frames.emplace_back(); }
+
+    void documentStarted(VelQDocumentKind kind, const QString &name, const QString &) override
+    {
+        // Frames whose end was never heard (a category switched off in
+        // between) must not pile up.
+        if (m_frames.size() > 64)
+            m_frames.resize(1);
+        Frame frame;
+        frame.document = true;
+        frame.kind = kind;
+        frame.name = name;
+        m_frames.push_back(std::move(frame));
+    }
+
+    void documentFinished(VelQDocumentKind kind, const QString &name) override
+    {
+        for (size_t i = m_frames.size(); i-- > 1;) {
+            if (m_frames[i].kind == kind && m_frames[i].name == name) {
+                m_frames.resize(i);
+                return;
+            }
+        }
+    }
+
+    void documentParsed(const Json::Value &root, const char *text, std::size_t size) override
+    {
+        Frame &frame = current();
+        if (!frame.isDocument() || frame.root)
+            return;
+        frame.root = &root;
+        frame.text = QByteArray(text, int(size));
+    }
+
+    void parseFailed(int line, int column, const std::string &message) override
+    {
+        const Frame &frame = current();
+        const QString what = QString::fromStdString(message).trimmed();
+        if (!frame.isDocument()) {
+            report(lcVelQLayout(), QStringLiteral("a document does not parse at %1:%2: %3").arg(line).arg(column).arg(what));
+            return;
+        }
+        const bool isStyle = frame.kind == VelQDocumentKind::Style;
+        report(frame.category(),
+               QStringLiteral("%1:%2:%3: the %4 does not parse: %5; %6")
+                   .arg(frame.name)
+                   .arg(line)
+                   .arg(column)
+                   .arg(isStyle ? QStringLiteral("style document") : QStringLiteral("document"), what,
+                        isStyle ? QStringLiteral("none of its styles is defined")
+                                : QStringLiteral("nothing of it is built")));
+    }
+
+    void documentMissing(VelQDocumentKind kind, const QString &name) override
+    {
+        if (kind == VelQDocumentKind::Style)
+            report(lcVelQStyles(), QStringLiteral("%1: no style document, neither in the package nor as a file; "
+                                                  "every style lookup fails")
+                                       .arg(name));
+        else
+            report(lcVelQLayout(), QStringLiteral("%1: no such document, neither in the package nor as a file; "
+                                                  "nothing is built")
+                                       .arg(name));
+    }
+
+    void memberRead(const Json::Value &object, const char *key, const Json::Value *value) override
+    {
+        Frame &frame = current();
+        if (value) {
+            Step &step = frame.steps[value];
+            step.parent = &object;
+            step.key = key;
+            if (value->isString())
+                frame.lastString = value;
+        }
+        if (std::strcmp(key, "type") != 0)
+            frame.taken.insert(&object);
+        if (frame.root == &object)
+            checkRoot(frame, key, value);
+    }
+
+    void elementRead(const Json::Value &array, Json::ArrayIndex index, const Json::Value *value) override
+    {
+        if (!value)
+            return;
+        Frame &frame = current();
+        Step &step = frame.steps[value];
+        step.parent = &array;
+        step.index = index;
+        step.isElement = true;
+        if (value->isString())
+            frame.lastString = value;
+    }
+
+    void wrongKind(const Json::Value &value, VelQJsonKind expected) override
+    {
+        Frame &frame = current();
+        const QString message = QStringLiteral("%1%2 is %3, but %4 is read; the value is ignored")
+                                    .arg(where(frame, &value), subject(frame, &value), QLatin1String(kindOf(value)),
+                                         QLatin1String(expectedKind(expected)));
+        if (frame.told.size() > 4096)
+            frame.told.clear();
+        if (!frame.told.contains(message)) {
+            frame.told.insert(message);
+            report(frame.category(), message);
+        }
+    }
+
+    void clamped(const Json::Value &value, long long lowest, long long highest) override
+    {
+        const Frame &frame = current();
+        const QString literal = literalOf(frame, value);
+        QString message;
+        if (lowest == 0 && literal.startsWith(QLatin1Char('-')))
+            message = QStringLiteral("%1%2 is %3, but an unsigned number is read; it reads as %4")
+                          .arg(where(frame, &value), subject(frame, &value), literal)
+                          .arg(highest);
+        else
+            message = QStringLiteral("%1%2 is %3, outside %4..%5; it is clamped to that range")
+                          .arg(where(frame, &value), subject(frame, &value), literal)
+                          .arg(lowest)
+                          .arg(highest);
+        report(frame.category(), message);
+    }
+
+    void styleLookup(VelQStyleKind kind, const QString &name, bool found) override
+    {
+        if (found || !lcVelQStyles().isDebugEnabled())
+            return;
+        const Frame &frame = current();
+        const Json::Value *named = readValueNaming(frame, name);
+        const QString message = QStringLiteral("%1%2no %3 style %4; what it would set keeps its look")
+                                    .arg(where(frame, named), inNode(frame),
+                                         kind == VelQStyleKind::Skin ? QStringLiteral("skin") : QStringLiteral("text"),
+                                         quoted(name));
+        if (firstTime(message))
+            report(lcVelQStyles(), message);
+    }
+
+    void imageLookup(const QString &name, bool found, const QString &) override
+    {
+        // An empty name is how a control says it has no image.
+        if (found || name.isEmpty() || !lcVelQImages().isDebugEnabled())
+            return;
+        const Frame &frame = current();
+        const Json::Value *named = readValueNaming(frame, name);
+        // Painting looks images up again and again; each miss is told once.
+        const QString message = QStringLiteral("%1%2no image %3: not in the package, and neither %4 nor %5 is a "
+                                               "file that decodes within the size limit")
+                                    .arg(where(frame, named), inNode(frame), quoted(name), quoted(name),
+                                         quoted(QStringLiteral("images/") + name));
+        if (firstTime(message))
+            report(lcVelQImages(), message);
+    }
+
+    void controlCreated(const Json::Value &node, QWidget *) override
+    {
+        Frame &frame = current();
+        // Outside documents nothing says when a node's tree is gone, so
+        // nothing is kept from one top-level control to the next.
+        if (!frame.isDocument() && frame.nodes.empty())
+            frame.forget();
+        frame.nodes.push_back(&node);
+        frame.lastString = nullptr;
+    }
+
+    void controlLoaded(const Json::Value &node, QWidget *) override
+    {
+        Frame &frame = current();
+        while (!frame.nodes.empty()) {
+            const Json::Value *top = frame.nodes.back();
+            frame.nodes.pop_back();
+            if (top == &node)
+                break;
+        }
+        frame.lastString = nullptr;
+        if (!frame.isDocument() && frame.nodes.empty())
+            frame.forget();
+    }
+
+    void unknownControlType(const Json::Value &node, const char *typeName) override
+    {
+        const Frame &frame = current();
+        // A scroll area reads its "scrollbar" nodes itself before the
+        // builder comes to them.
+        if (frame.taken.count(&node))
+            return;
+        std::string name;
+        const QString named = quietString(quietMember(node, "name"), name)
+            ? QStringLiteral(" (node %1)").arg(quoted(name))
+            : QString();
+        report(lcVelQLayout(),
+               QStringLiteral("%1unknown control type %2%3; the node and its children are not built")
+                   .arg(where(frame, quietMember(node, "type")), quoted(std::string(typeName)), named));
+    }
+
+    void nodeSkipped(const Json::Value &node, VelQNodeSkip reason) override
+    {
+        const Frame &frame = current();
+        const QString at = where(frame, &node);
+        const QString what = describeNode(&node);
+        switch (reason) {
+        case VelQNodeSkip::NoType:
+            report(lcVelQLayout(), QStringLiteral("%1%2 has no \"type\"; it and its children are not built").arg(at, what));
+            break;
+        case VelQNodeSkip::ChildCeiling:
+            report(lcVelQLayout(), QStringLiteral("%1%2 and its later siblings are not built: at most %3 children "
+                                                  "under one parent")
+                                       .arg(at, what)
+                                       .arg(VelQMaxChildrenPerParent));
+            break;
+        case VelQNodeSkip::WindowCeiling:
+            report(lcVelQLayout(), QStringLiteral("%1%2 and the nodes after it are not built: at most %3 library "
+                                                  "controls in one window")
+                                       .arg(at, what)
+                                       .arg(VelQMaxControlsPerWindow));
+            break;
+        }
+    }
+
+    void styleSkipped(const Json::Value &entry, VelQStyleSkip reason) override
+    {
+        const Frame &frame = current();
+        std::string name;
+        quietString(quietMember(entry, "name"), name);
+        if (reason == VelQStyleSkip::DuplicateName) {
+            report(lcVelQStyles(), QStringLiteral("%1style %2 is defined again; the first definition wins")
+                                       .arg(where(frame, quietMember(entry, "name")), quoted(name)));
+            return;
+        }
+        const Json::Value *type = quietMember(entry, "type");
+        const QString message = type && !type->isNull()
+            ? QStringLiteral("%1style entry %2 has the type %3; only 1 (skin) and 2 (text) are read, so it is "
+                             "ignored")
+                  .arg(where(frame, type), quoted(name), literalOf(frame, *type))
+            : QStringLiteral("%1style entry %2 has no \"type\"; it is ignored").arg(where(frame, &entry), quoted(name));
+        report(lcVelQStyles(), message);
+    }
+
+    void packageFailed(const QString &path, VelQPackageFault fault) override
+    {
+        switch (fault) {
+        case VelQPackageFault::NoFile:
+            report(lcVelQPackage(), QStringLiteral("%1: no package: not a readable regular file; documents, styles "
+                                                   "and images are read as plain files")
+                                        .arg(path));
+            break;
+        case VelQPackageFault::NotAnArchive:
+            report(lcVelQPackage(), QStringLiteral("%1: not a ZIP archive; nothing of it is read, documents, styles "
+                                                   "and images are read as plain files")
+                                        .arg(path));
+            break;
+        case VelQPackageFault::NoStyleDocument:
+            report(lcVelQPackage(),
+                   QStringLiteral("%1: the package has no style.json; it is looked for as a file").arg(path));
+            break;
+        }
+    }
+
+    void packageEntrySkipped(const QString &path, qint64 index, const std::string &name, VelQEntrySkip reason) override
+    {
+        const QString entry = name.empty() ? QStringLiteral("#%1").arg(index) : quoted(name);
+        QString why;
+        switch (reason) {
+        case VelQEntrySkip::Unreadable:
+            why = QStringLiteral("the archive does not tell its name or size");
+            break;
+        case VelQEntrySkip::Empty:
+            why = QStringLiteral("it is empty");
+            break;
+        case VelQEntrySkip::TooLarge:
+            why = QStringLiteral("it is larger than 2 GiB");
+            break;
+        case VelQEntrySkip::SizeMismatch:
+            why = QStringLiteral("its compressed data cannot hold the size it claims");
+            break;
+        case VelQEntrySkip::DuplicateName:
+            why = QStringLiteral("an entry of the same name (but for case) is loaded already, and the first one is kept");
+            break;
+        case VelQEntrySkip::NoMemory:
+            why = QStringLiteral("there is no memory for it");
+            break;
+        case VelQEntrySkip::Encrypted:
+            why = QStringLiteral("it is encrypted, and no password is ever given");
+            break;
+        case VelQEntrySkip::Damaged:
+            why = QStringLiteral("its data is damaged (it does not inflate to its size and checksum)");
+            break;
+        }
+        report(lcVelQPackage(), QStringLiteral("%1: entry %2 is left out: %3").arg(path, entry, why));
+    }
+
+private:
+    Frame &current()
+    {
+        Frame &frame = m_frames.back();
+        // Reads outside documents and controls are never forgotten
+        // otherwise.
+        if (!frame.isDocument() && frame.steps.size() > 65536)
+            frame.forget();
+        return frame;
+    }
+    const Frame &current() const { return m_frames.back(); }
+
+    void checkRoot(const Frame &frame, const char *key, const Json::Value *value) const
+    {
+        if (frame.kind == VelQDocumentKind::Layout && std::strcmp(key, "elements") == 0 && !value)
+            report(lcVelQLayout(), QStringLiteral("%1: the document has no \"elements\"; nothing is built").arg(frame.name));
+        if (frame.kind != VelQDocumentKind::Style || std::strcmp(key, "style") != 0)
+            return;
+        if (!value)
+            report(lcVelQStyles(),
+                   QStringLiteral("%1: the style document has no \"style\"; no style is defined").arg(frame.name));
+        else if (!value->isArray())
+            report(lcVelQStyles(), QStringLiteral("%1\"style\" is %2, not an array; no style is defined")
+                                       .arg(where(frame, value), QLatin1String(kindOf(*value))));
+    }
+
+    // "name:line:column: " where the value's position in the document's
+    // text is known, "name: " or nothing where less is.
+    static QString where(const Frame &frame, const Json::Value *value)
+    {
+        if (!frame.isDocument())
+            return QString();
+        QString text = frame.name;
+        if (value && !frame.text.isEmpty()) {
+            const ptrdiff_t start = value->getOffsetStart();
+            const ptrdiff_t limit = value->getOffsetLimit();
+            if (start >= 0 && limit > start && limit <= frame.text.size()) {
+                int line = 0;
+                int column = 0;
+                VelQJson::textPosition(frame.text.constData(), size_t(frame.text.size()), start, line, column);
+                text += QStringLiteral(":%1:%2").arg(line).arg(column);
+            }
+        }
+        return text + QStringLiteral(": ");
+    }
+
+    // "in qtbutton "ok", " for the control reading, or nothing.
+    static QString inNode(const Frame &frame)
+    {
+        const Json::Value *node = frame.node();
+        return node ? QStringLiteral("in %1, ").arg(describeNode(node)) : QString();
+    }
+
+    // 'in qtbutton "ok", "attr.x"': the value's keys from the node reading
+    // it (or from the document's root).
+    static QString subject(const Frame &frame, const Json::Value *value)
+    {
+        const Json::Value *stop = frame.node();
+        QString path;
+        for (int depth = 0; value && value != stop && depth < 256; ++depth) {
+            const auto it = frame.steps.find(value);
+            if (it == frame.steps.end())
+                break;
+            const Step &step = it->second;
+            QString part = step.isElement ? QStringLiteral("[%1]").arg(step.index) : fromUtf8(step.key);
+            if (!path.isEmpty() && !path.startsWith(QLatin1Char('[')))
+                part += QLatin1Char('.');
+            path.prepend(part);
+            value = step.parent;
+        }
+        const QString what = path.isEmpty() ? QStringLiteral("a value") : quoted(path);
+        return inNode(frame) + what;
+    }
+
+    static QString literalOf(const Frame &frame, const Json::Value &value)
+    {
+        const ptrdiff_t start = value.getOffsetStart();
+        const ptrdiff_t limit = value.getOffsetLimit();
+        if (frame.isDocument() && start >= 0 && limit > start && limit <= frame.text.size())
+            return QString::fromUtf8(frame.text.mid(int(start), int(limit - start)));
+        return QString::fromStdString(value.toStyledString()).trimmed();
+    }
+
+    // The string just read, when it is the name a lookup missed: that is
+    // where the name stands in the document.
+    static const Json::Value *readValueNaming(const Frame &frame, const QString &name)
+    {
+        // Outside documents only a node being read is known to be alive.
+        if (!frame.lastString || (!frame.isDocument() && frame.nodes.empty()))
+            return nullptr;
+        std::string text;
+        if (!quietString(frame.lastString, text) || fromUtf8(text) != name)
+            return nullptr;
+        return frame.lastString;
+    }
+
+    bool firstTime(const QString &message)
+    {
+        if (m_told.size() > 4096)
+            m_told.clear();
+        if (m_told.contains(message))
+            return false;
+        m_told.insert(message);
+        return true;
+    }
+
+    std::vector<Frame> m_frames;
+    QSet<QString> m_told;
+};
+
+} // namespace
+
+namespace detail {
+
+VelQDiagnosticsSink *loggingSink()
+{
+    // Four flag reads per report while all categories are off.
+    if (!lcVelQLayout().isDebugEnabled() && !lcVelQStyles().isDebugEnabled() && !lcVelQImages().isDebugEnabled()
+        && !lcVelQPackage().isDebugEnabled())
+        return nullptr;
+    static thread_local LoggingSink sink;
+    return &sink;
+}
+
+} // namespace detail
+
+} // namespace VelQtLib

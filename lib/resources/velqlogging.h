@@ -1,0 +1,36 @@
+#ifndef VELQTLIB_VELQLOGGING_H
+#define VELQTLIB_VELQLOGGING_H
+
+#include <QLoggingCategory>
+
+// Opt-in diagnostics. Loading stays silent by default; with a category
+// enabled, for instance
+//
+//     QT_LOGGING_RULES="velqtlib.*=true" ./MyApp
+//
+// (or QLoggingCategory::setFilterRules()), each failure the library would
+// pass over quietly is reported as a debug message of its category, naming
+// what failed and where ("Transfer.json:40:19: ..."):
+//
+//   velqtlib.package  a package that is not read or has no style.json, an
+//                     entry left out and why
+//   velqtlib.layout   a layout document that is missing or does not parse,
+//                     an unknown control type, a value of the wrong kind or
+//                     out of range, a node passed over
+//   velqtlib.styles   the same for the style document, an unknown style
+//                     name, a style entry passed over
+//   velqtlib.images   an image name that finds no image
+//
+// The messages come from the diagnostics sink (velqdiagnostics.h) the
+// library uses while no other sink is installed for the thread; the
+// linter installs its own.
+namespace VelQtLib {
+
+Q_DECLARE_LOGGING_CATEGORY(lcVelQPackage)
+Q_DECLARE_LOGGING_CATEGORY(lcVelQLayout)
+Q_DECLARE_LOGGING_CATEGORY(lcVelQStyles)
+Q_DECLARE_LOGGING_CATEGORY(lcVelQImages)
+
+} // namespace VelQtLib
+
+#endif
