@@ -1,14 +1,15 @@
 #include "testcontrol.h"
+#include "testdocument.h"
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
-#include "resources/velqjson.h"
 
 #include <QtTest>
 
 #include <cstring>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 using VelQtTest::OtherTestControl;
 using VelQtTest::TestControl;
 using VelQtTest::TestControlImpl;
@@ -23,13 +24,6 @@ QWidget *createNothing()
 QWidget *createPlainWidget()
 {
     return new QWidget;
-}
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
 }
 
 TestControlImpl *testImpl(QWidget *widget)
