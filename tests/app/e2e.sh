@@ -27,9 +27,11 @@ source "$root/scripts/lib/xsession.sh"
 # shellcheck source=../../scripts/lib/layout.sh
 source "$root/scripts/lib/layout.sh"
 
-shots=${E2E_SHOTS:-$PWD/e2e-shots}
-mkdir -p "$shots"
 work=$(mktemp -d)
+# Screenshots go to the private folder; they are kept in E2E_SHOTS (or
+# ./e2e-shots) only when a check fails.
+shots="$work/shots"
+mkdir -p "$shots"
 # The client must reach this display, whatever platform the caller set.
 unset QT_QPA_PLATFORM
 # Qt wants a private runtime folder; give it one rather than a warning.
@@ -98,6 +100,36 @@ strip_colours() {
         awk 'NR > 1 { sub("#", "", $3); print substr($3, 1, 6) }'
 }
 
+# Whether two screenshots are the same, pixel for pixel.
+same_image() {
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true)
+    [[ "$differing" == 0 ]]
+}
+
+# Shoots window $1 (an id, or "root" for the screen) into $2 until two
+# shots in a row are alike (repaints and animations are over) and
+# `predicate... file` holds, for at most $3 shots a tenth of a second apart.
+shoot_settled() {
+    local window=$1 file=$2 tries=$3 i
+    shift 3
+    local previous="$work/previous.png"
+    rm -f "$previous"
+    for ((i = 0; i < tries; i++)); do
+        # A grab of a very large window may take long; give up on one.
+        if ! timeout 20 import -window "$window" "$file"; then
+            sleep 0.1
+            continue
+        fi
+        if [[ -f "$previous" ]] && same_image "$file" "$previous" && { (($# == 0)) || "$@" "$file"; }; then
+            return 0
+        fi
+        cp "$file" "$previous"
+        sleep 0.1
+    done
+    return 1
+}
+
 # Numeric comparisons of the measurements; text that is not a number fails.
 is_number() { [[ "$1" =~ ^[0-9]+(\.[0-9]+)?(e[-+]?[0-9]+)?$ ]]; }
 greater() { is_number "$1" && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 > b + 0) }'; }
@@ -121,18 +153,22 @@ fi
 has_size() { read -r _ _ w h < <(window_geometry "$window"); [[ "$w" == "$1" && "$h" == "$2" ]]; }
 check "the window opens at its document size ${WINDOW_W}x${WINDOW_H}" \
     xsession_wait 50 has_size "$WINDOW_W" "$WINDOW_H"
+blue=2f6bff
+upload_shown() { near "$(pixel "$1" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")" "$blue" 40; }
+indicator_under() { near "$(pixel "$2" "$(indicator_mark_x "$1")" "$(indicator_mark_y)")" ffffff 40; }
+transfer_shown() { ! upload_shown "$1" && indicator_under "$BTN_TRANSFER_X" "$1"; }
+mydisk_shown() { upload_shown "$1" && indicator_under "$BTN_MYDISK_X" "$1"; }
+
 park_pointer "$window" 700 420
-sleep 0.5
-shoot_window "$window" "$shots/start.png"
+check "the window settles on the My Disk view" shoot_settled "$window" "$shots/start.png" 50 mydisk_shown
 
 # --- Transfer view ---------------------------------------------------------------
 
 click_in_window "$window" "$(nav_button_centre_x "$BTN_TRANSFER_X")" "$(nav_button_centre_y)"
 park_pointer "$window" 700 420
-sleep 0.8  # the 200 ms indicator animation and the repaints
-shoot_window "$window" "$shots/transfer.png"
+# Until the 200 ms indicator animation and the repaints are over.
+check "the window settles on the Transfer view" shoot_settled "$window" "$shots/transfer.png" 50 transfer_shown
 
-blue=2f6bff
 upload_before=$(pixel "$shots/start.png" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")
 upload_after=$(pixel "$shots/transfer.png" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")
 check "My Disk page's Upload button shows at start (#$upload_before)" near "$upload_before" "$blue" 40
@@ -165,11 +201,10 @@ check "and left My Disk (#$mark_old)" far "$mark_old" ffffff 40
 
 click_in_window "$window" "$(nav_button_centre_x "$BTN_MYDISK_X")" "$(nav_button_centre_y)"
 park_pointer "$window" 700 420
-sleep 0.8
-shoot_window "$window" "$shots/mydisk.png"
+check "the window settles back on the My Disk view" shoot_settled "$window" "$shots/mydisk.png" 50 mydisk_shown
 click_in_window "$window" "$HEADER_CHECK_X" "$HEADER_CHECK_Y"
-sleep 0.5
-shoot_window "$window" "$shots/checked.png"
+header_checked() { near "$(pixel "$1" "$CHECK_COLUMN_X" "$((HEADER_CHECK_Y - 4))")" "$blue" 40; }
+check "the window settles with the header box checked" shoot_settled "$window" "$shots/checked.png" 50 header_checked
 
 # In the column through the glyphs an unchecked box shows its grey outline,
 # a checked one a run of blue.
@@ -201,14 +236,15 @@ check "the header box is checked (#$header_glyph)" near "$header_glyph" "$blue" 
 
 click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
 check "cbkMax maximises the window to ${screen_w}x${screen_h}" xsession_wait 50 has_size "$screen_w" "$screen_h"
-sleep 0.3
-shoot_window "$window" "$shots/maximised.png"
+shot_size() { [[ "$(identify -format '%wx%h' "$3")" == "$1x$2" ]]; }
+check "the maximised window settles" shoot_settled "$window" "$shots/maximised.png" 50 shot_size "$screen_w" "$screen_h"
 read -r max_x max_y _ _ < <(window_geometry "$window")
 check "the maximised window starts at the screen corner ($max_x,$max_y)" eval '((max_x == 0 && max_y == 0))'
 
 click_in_window "$window" "$(caption_button_centre_x "$screen_w" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
 check "cbkMax restores ${WINDOW_W}x${WINDOW_H}" xsession_wait 50 has_size "$WINDOW_W" "$WINDOW_H"
-sleep 0.3
+# Painted at the restored size before the close button is looked for.
+check "the restored window settles" shoot_settled "$window" "$shots/restored.png" 50 shot_size "$WINDOW_W" "$WINDOW_H"
 
 # --- maximised, a row's look spans the card -------------------------------------------
 #
@@ -356,12 +392,14 @@ if ! xsession_wait 150 find_window; then
     check "the 33000 x 33000 document opens a window" false
 else
     check "the 33000 x 33000 document opens an 8192x8192 window" xsession_wait 50 has_size 8192 8192
-    # An expose of the whole window paints and flushes all of it.
+    # An expose of the whole window paints and flushes all of it. The screen
+    # rather than the window is grabbed (grabbing a window this large, or a
+    # larger one should the bound fail, takes too long), until its corner
+    # shows the window's plain caption instead of the root's weave pattern
+    # and the picture holds still.
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    sleep 1
-    # The screen rather than the window: grabbing a window this large (or a
-    # larger one, should the bound fail) takes too long.
-    timeout 20 import -window root "$shots/huge.png" || true
+    corner_plain() { equal_zero "$(convert "$1" -crop 20x20+0+0 +repage -format '%[fx:standard_deviation]' info:)"; }
+    check "the large window is painted" shoot_settled root "$shots/huge.png" 30 corner_plain
     peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo none)
     check "the client survives painting it (peak ${peak_kb} kB)" eval '! app_gone'
     check "and holds under 600 MB" eval '[[ "$peak_kb" =~ ^[0-9]+$ ]] && ((peak_kb < 600 * 1024))'
@@ -378,7 +416,10 @@ else
 fi
 
 if ((failures > 0)); then
-    echo "$failures check(s) failed; screenshots in $shots"
+    kept=${E2E_SHOTS:-$PWD/e2e-shots}
+    mkdir -p "$kept"
+    cp "$shots"/*.png "$kept"/ 2>/dev/null || true
+    echo "$failures check(s) failed; screenshots in $kept"
     exit 1
 fi
-echo "all checks passed; screenshots in $shots"
+echo "all checks passed"

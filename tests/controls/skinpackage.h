@@ -2,10 +2,11 @@
 #define VELQTEST_SKINPACKAGE_H
 
 // Small fixtures for the skinned control tests: a resource package of plain
-// fill styles and solid images, and the usual parse/render helpers.
+// fill styles and solid images.
 
-#include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "render.h"
+#include "testdocument.h"
 #include "zipbuilder.h"
 
 #include <QImage>
@@ -14,32 +15,16 @@
 #include <QVector>
 #include <QWidget>
 
-#include <cstring>
 
 namespace VelQtTest {
 
 using FillStyle = QPair<const char *, QRgb>;
 using PackageImage = QPair<const char *, QImage>;
 
-inline Json::Value parseJson(const char *text)
-{
-    Json::Value value;
-    VelQtLib::VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
-
 inline QImage solidImage(int w, int h, QRgb colour)
 {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(colour);
-    return image;
-}
-
-inline QImage renderWidget(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image);
     return image;
 }
 

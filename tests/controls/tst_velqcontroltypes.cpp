@@ -1,8 +1,9 @@
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
-#include "resources/velqjson.h"
 #include "velqtlib.h"
+
+#include "testdocument.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 namespace {
 
@@ -75,13 +77,6 @@ const struct TypeRow
     {"qtlabelex", "VelQtLib::VelQLabelEx", "qtlabelex"},
     {"canvas", "VelQtLib::VelQCanvas", "canvas"},
 };
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
 
 } // namespace
 

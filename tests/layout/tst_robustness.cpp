@@ -1069,8 +1069,12 @@ void tst_Robustness::registryListsEveryType()
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(m_types, sorted);
     QCOMPARE(sorted.removeDuplicates(), 0);
-    for (const QString &type : qAsConst(m_types))
-        QVERIFY2(isControlTypeRegistered(type.toLatin1().constData()), qPrintable(type));
+    // Every listed name builds a library control (the names themselves are
+    // checked against the documented set in tst_velqcontroltypes).
+    for (const QString &type : qAsConst(m_types)) {
+        std::unique_ptr<QWidget> widget(createControl(type.toLatin1().constData(), Json::Value(), nullptr));
+        QVERIFY2(widget && asControl(widget.get()), qPrintable(type));
+    }
     QVERIFY(m_types.contains(QStringLiteral("qtcontainer")));
     QVERIFY(!m_types.contains(QStringLiteral("Container")));
 }
@@ -1614,11 +1618,16 @@ void tst_Robustness::undecodablePackageImageIsDecodedOnce()
         QVERIFY(!registry.findImage(name));
     QCOMPARE(g_messages.value(QStringLiteral("libpng warning: Image width is zero in IHDR")), 1);
 
+    // The disk fallback reads the working directory's images folder: a
+    // private one, so that no later run finds this image there.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
     QVERIFY(QDir::current().mkpath(QStringLiteral("images")));
-    const QString diskPath = QStringLiteral("images/") + name;
-    QVERIFY(patternImage(3, 2).save(diskPath));
+    QVERIFY(patternImage(3, 2).save(QStringLiteral("images/") + name));
     const QImage *image = registry.findImage(name);
-    QFile::remove(diskPath);
+    QVERIFY(QDir::setCurrent(previous));
     QVERIFY(image);
     QCOMPARE(image->size(), QSize(3, 2));
 }

@@ -1,24 +1,17 @@
 #include "testcontrol.h"
+#include "testdocument.h"
 
 #include "layout/velqcontrolbase.h"
-#include "resources/velqjson.h"
 
 #include <QtTest>
 
 #include <climits>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 using VelQtTest::TestControl;
 
 namespace {
-
-Json::Value parse(const QByteArray &text)
-{
-    Json::Value value;
-    if (!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), value))
-        qWarning("test document does not parse: %s", text.constData());
-    return value;
-}
 
 // Where every control starts, so "not moved" is visible.
 const QRect kUntouched(11, 12, 13, 14);

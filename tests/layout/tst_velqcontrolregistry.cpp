@@ -1,4 +1,5 @@
 #include "testcontrol.h"
+#include "testdocument.h"
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 using VelQtTest::OtherTestControl;
 using VelQtTest::TestControl;
 using VelQtTest::TestControlImpl;
@@ -27,13 +29,6 @@ QWidget *createNothing()
 QWidget *createPlainWidget()
 {
     return new QWidget;
-}
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
 }
 
 TestControlImpl *testImpl(QWidget *widget)

@@ -1,24 +1,19 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
+#include "testdocument.h"
+
 #include <QtTest>
 
 #include <climits>
 #include <limits>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-
-Json::Value parse(const QByteArray &text)
-{
-    Json::Value root;
-    if (!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root))
-        qFatal("fixture does not parse: %s", text.constData());
-    return root;
-}
 
 // {"v": <value>}, so a single value can be given as JSON text.
 Json::Value holder(const QByteArray &value)

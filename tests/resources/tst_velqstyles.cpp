@@ -1,22 +1,16 @@
-#include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqstyles.h"
+
+#include "testdocument.h"
 
 #include <QtTest>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 namespace {
 
 using Fields = QMap<QString, QString>;
-
-Json::Value parse(const QByteArray &text)
-{
-    Json::Value root;
-    if (!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root))
-        qFatal("fixture does not parse: %s", text.constData());
-    return root;
-}
 
 QString rgba(const QColor &c)
 {

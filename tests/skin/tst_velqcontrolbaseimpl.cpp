@@ -1,6 +1,8 @@
 #include "layout/velqcontrol.h"
 #include "skin/velqcontrolbaseimpl.h"
 
+#include "pointer.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -56,6 +58,7 @@ class tst_VelQControlBaseImpl : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void constructedState();
     void pressAndReleaseOverControl();
     void leavingDisabledControl();
@@ -63,6 +66,11 @@ private slots:
     void paintCoversWholeControl();
     void nullOwnerIsHarmless();
 };
+
+void tst_VelQControlBaseImpl::init()
+{
+    VelQtTest::parkCursor();
+}
 
 void tst_VelQControlBaseImpl::constructedState()
 {

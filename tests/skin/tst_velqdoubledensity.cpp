@@ -12,6 +12,7 @@
 #include "velqtlib.h"
 
 #include "qtwarningwatch.h"
+#include "testdocument.h"
 #include "zipbuilder.h"
 
 #include <QPainter>
@@ -63,12 +64,6 @@ QImage ninePatch(int scale, const QImage &corner)
     return image;
 }
 
-Json::Value parseJson(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
 
 // Physical pixels of what `widget` shows on the 2x screen.
 QImage grabbed(QWidget *widget)
@@ -209,7 +204,7 @@ void tst_VelQDoubleDensity::iconPixelForPixel()
     } else {
         VelQImage picture;
         const QByteArray node = QStringLiteral(R"({"attr":{"path":"%1","fill":false}})").arg(name).toUtf8();
-        picture.loadFromJson(parseJson(node.constData()));
+        picture.loadFromJson(VelQtTest::parse(node));
         picture.resize(20, 20);
         picture.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picture));
@@ -255,7 +250,7 @@ void tst_VelQDoubleDensity::ninePatchKeepsLogicalSlices()
 
     VelQContainer container;
     const QByteArray node = QStringLiteral(R"({"style":[["%1",0,0]]})").arg(style).toUtf8();
-    container.loadFromJson(parseJson(node.constData()));
+    container.loadFromJson(VelQtTest::parse(node));
     container.resize(40, 30);
     container.show();
     QVERIFY(QTest::qWaitForWindowExposed(&container));

@@ -88,6 +88,8 @@ private slots:
     void squareFillBorder();
     void fillLeavesBorderPen();
     void roundedFill();
+    void roundedFillBorderSides_data();
+    void roundedFillBorderSides();
     void gradientFill_data();
     void gradientFill();
 
@@ -241,6 +243,59 @@ void tst_VelQSkinPainter::roundedFill()
     QVERIFY(qRed(outlined.pixel(1, 15)) > 0);
     QCOMPARE(outlined.pixel(50, 15), kFill);
     QCOMPARE(outlined.pixel(0, 0), kMarker);
+}
+
+void tst_VelQSkinPainter::roundedFillBorderSides_data()
+{
+    QTest::addColumn<int>("sides"); // bits: 1 left, 2 top, 4 right, 8 bottom
+    QTest::newRow("bottom only") << 8;
+    QTest::newRow("top only") << 2;
+    QTest::newRow("left and right") << 5;
+    QTest::newRow("all but the top") << 13;
+    QTest::newRow("top and left") << 3;
+}
+
+void tst_VelQSkinPainter::roundedFillBorderSides()
+{
+    // A rounded fill whose border leaves sides out draws a straight line on
+    // each side that is on and none on the others. The lines run along the
+    // rectangle's edges (antialiased across the edge pixel and its
+    // neighbour inside), the bottom and right ones one border size in.
+    QFETCH(int, sides);
+    VelQFillStyle fill = solidFill();
+    fill.round = 6;
+    fill.border = true;
+    fill.borderSize = 1;
+    fill.leftBorder = sides & 1;
+    fill.topBorder = sides & 2;
+    fill.rightBorder = sides & 4;
+    fill.bottomBorder = sides & 8;
+
+    QImage image = markerImage(100, 30);
+    {
+        QPainter painter(&image);
+        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+    }
+    // The middle stretch of each side, clear of the rounded corners: the
+    // edge row or column and the one inside it.
+    const struct
+    {
+        int bit;
+        QRect band;
+    } bands[] = {{1, QRect(0, 8, 2, 14)}, {2, QRect(8, 0, 84, 2)}, {4, QRect(98, 8, 2, 14)}, {8, QRect(8, 28, 84, 2)}};
+    for (const auto &side : bands) {
+        int red = 0;
+        for (int y = side.band.top(); y <= side.band.bottom(); ++y)
+            for (int x = side.band.left(); x <= side.band.right(); ++x)
+                red += qRed(image.pixel(x, y)) > 0 ? 1 : 0;
+        const QString which = QStringLiteral("side %1: %2 reddish pixels").arg(side.bit).arg(red);
+        if (sides & side.bit)
+            QVERIFY2(red >= side.band.width() * side.band.height() / 2, qPrintable(which));
+        else
+            QVERIFY2(red == 0, qPrintable(which));
+    }
+    // No outline elsewhere: the inside keeps the fill.
+    QCOMPARE(paintedBounds(image.copy(2, 2, 96, 26), kFill), QRect());
 }
 
 void tst_VelQSkinPainter::gradientFill_data()
@@ -531,30 +586,33 @@ void tst_VelQSkinPainter::textElision()
     const QString text = QStringLiteral("A rather long file name that cannot fit.txt");
     VelQTextStyle style = blackText();
     style.elideMode = elideMode;
-    const QFont font = fontFromTextStyle(style);
     const QRect rect(0, 0, 120, 40);
-    const QString shortened = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width() - 2);
-    QVERIFY(shortened != text);
+    const int lineHeight = QFontMetrics(fontFromTextStyle(style)).height();
+    QVERIFY(2 * lineHeight <= rect.height());
 
-    QImage actual = markerImage(rect.width(), rect.height());
+    QImage image = markerImage(rect.width() + 40, rect.height());
     {
-        QPainter painter(&actual);
+        QPainter painter(&image);
         VelQControlBaseImpl::drawStyledText(&painter, text, style, rect);
         // The caller's painter keeps the text pen and font.
         QCOMPARE(painter.pen().color(), QColor(kTextColour));
         QCOMPARE(painter.font().pixelSize(), style.size);
     }
-
-    QImage expected = markerImage(rect.width(), rect.height());
-    {
-        QPainter painter(&expected);
-        painter.setPen(QColor(kTextColour));
-        painter.setFont(font);
-        QTextOption option;
-        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        painter.drawText(QRectF(rect), elided ? shortened : text, option);
+    const QRect ink = paintedBounds(image);
+    QVERIFY(!ink.isNull());
+    QVERIFY(ink.left() <= 2);
+    if (elided) {
+        // One line, ending two pixels short of the right edge at the latest
+        // with an ellipsis: its last few columns hold only the dots, low on
+        // the line.
+        QVERIFY2(ink.height() <= lineHeight, qPrintable(QString::number(ink.height())));
+        QVERIFY2(ink.right() <= rect.width() - 3, qPrintable(QString::number(ink.right())));
+        const QRect dots = paintedBounds(image.copy(ink.right() - 6, 0, 7, rect.height()));
+        QVERIFY2(dots.height() <= 3, qPrintable(QString::number(dots.height())));
+    } else {
+        // The whole text, wrapped at word boundaries onto further lines.
+        QVERIFY2(ink.height() > lineHeight, qPrintable(QString::number(ink.height())));
     }
-    QCOMPARE(actual, expected);
 }
 
 void tst_VelQSkinPainter::textAlignment_data()

@@ -3,20 +3,14 @@
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
 
+#include "testdocument.h"
+
 #include <QtTest>
 
-#include <cstring>
-
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 namespace {
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
 
 // Skins carry their name's letter in the fill colour's red channel, texts in
 // their pixel size, so a record shows which style reached it.

@@ -1,4 +1,5 @@
 #include "../layout/testcontrol.h"
+#include "testdocument.h"
 
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
@@ -6,9 +7,8 @@
 
 #include <QtTest>
 
-#include <cstring>
-
 using namespace VelQtLib;
+using VelQtTest::parse;
 using VelQtTest::TestControl;
 
 namespace {
@@ -51,13 +51,6 @@ void doubleClick(QWidget *window, const QPoint &local)
 Qt::CursorShape cursorShape(const QWidget &window)
 {
     return window.testAttribute(Qt::WA_SetCursor) ? window.cursor().shape() : Qt::ArrowCursor;
-}
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
 }
 
 } // namespace
@@ -413,15 +406,21 @@ void tst_VelQWindow::doubleClickToggles()
 {
     VelQWindow window;
     showWindow(window);
+    // Smaller than the 800 x 600 offscreen screen, so that the sizes tell
+    // maximised from restored.
+    window.setFixedSize(600, 450);
+    const QSize screen = window.screen()->availableGeometry().size();
+    QVERIFY(screen.width() > 600 && screen.height() > 450);
     doubleClick(&window, QPoint(400, 100));
     QVERIFY(!window.isMaximized());
     doubleClick(&window, QPoint(400, 10));
     QTRY_VERIFY(window.isMaximized());
+    QTRY_COMPARE(window.size(), screen);
     doubleClick(&window, QPoint(400, 100));
     QVERIFY(window.isMaximized());
     doubleClick(&window, QPoint(400, 10));
     QTRY_VERIFY(!window.isMaximized());
-    QTRY_COMPARE(window.size(), QSize(800, 600));
+    QTRY_COMPARE(window.size(), QSize(600, 450));
 }
 
 void tst_VelQWindow::maximiseLiftsFixedSize()

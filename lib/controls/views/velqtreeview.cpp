@@ -162,6 +162,7 @@ VelQTreeView::VelQTreeView(QWidget *parent)
     setItemDelegate(m_delegate);
     setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
     viewport()->installEventFilter(this);
+    installEventFilter(this);
     setExpandsOnDoubleClick(true);
     setAttribute(Qt::WA_MouseTracking);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -192,19 +193,25 @@ void VelQTreeView::setScrollBarWidth(bool horizontal, int width)
 
 bool VelQTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (d() && paintViewportBackground(viewport(), watched, event, d()->background))
+    if (!d())
+        return QTreeView::eventFilter(watched, event);
+    // The tree's own paint events go straight to QFrame's painting, never
+    // to paintEvent: the background over the tree's own area (its frame
+    // and whatever the viewport leaves free) is drawn here, before the frame.
+    if (watched == this && event && event->type() == QEvent::Paint) {
+        d()->onPaint(static_cast<QPaintEvent *>(event));
+        return false;
+    }
+    if (paintViewportBackground(viewport(), watched, event, d()->background))
         return false;
     return QTreeView::eventFilter(watched, event);
 }
 
 void VelQTreeView::paintEvent(QPaintEvent *event)
 {
-    // QAbstractScrollArea hands only the viewport's paint events to this
-    // handler, and Qt refuses a painter on the tree itself during those; the
-    // background over the tree's own area is drawn only when the tree really
-    // is being painted.
-    if (d() && testAttribute(Qt::WA_WState_InPaintEvent))
-        d()->onPaint(event);
+    // Only the viewport's paint events arrive here, and Qt refuses a painter
+    // on the tree itself during those: the tree's own area is painted by the
+    // event filter.
     QTreeView::paintEvent(event);
 }
 

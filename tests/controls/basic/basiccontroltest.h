@@ -4,9 +4,10 @@
 // Small helpers the basic-control tests share: documents, rendering onto a
 // marker colour, synthetic input and naming style records for comparisons.
 
-#include "resources/velqjson.h"
+#include "render.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqstyles.h"
+#include "testdocument.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -20,18 +21,15 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <cstring>
-
 namespace BasicTest {
 
-constexpr QRgb kMarker = 0xFFFF00FF;
+using VelQtTest::colorBounds;
+using VelQtTest::countNear;
+using VelQtTest::isNear;
+using VelQtTest::nearBounds;
+using VelQtTest::parse;
 
-inline Json::Value parse(const QByteArray &text)
-{
-    Json::Value value;
-    VelQtLib::VelQJson::parseDocument(text.constData(), std::size_t(text.size()), value);
-    return value;
-}
+constexpr QRgb kMarker = 0xFFFF00FF;
 
 // Loads a style array into the process-wide registry.
 inline void loadStyles(const QByteArray &styleArray)
@@ -70,10 +68,7 @@ inline const QString tb = QStringLiteral("#ff0000b0");
 // The widget alone over magenta: unpainted pixels keep the marker.
 inline QImage render(QWidget *widget)
 {
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(kMarker);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return VelQtTest::renderWidget(widget, QColor::fromRgba(kMarker));
 }
 
 inline QImage blank(const QSize &size, QRgb color = kMarker)
@@ -91,49 +86,6 @@ inline QRect inkBounds(const QImage &image, QRgb background = kMarker, const QRe
     for (int y = scan.top(); y <= scan.bottom(); ++y) {
         for (int x = scan.left(); x <= scan.right(); ++x) {
             if (image.pixel(x, y) != background)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
-// Bounding rectangle of the pixels of exactly one colour.
-inline QRect colorBounds(const QImage &image, QRgb color)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == color)
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
-// Pixels close to a text colour (anti-aliased glyph cores).
-inline int countNear(const QImage &image, QRgb color, int tolerance = 60)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(color)) < tolerance && qAbs(qGreen(p) - qGreen(color)) < tolerance
-                && qAbs(qBlue(p) - qBlue(color)) < tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
-// Bounding rectangle of the pixels close to a colour.
-inline QRect nearBounds(const QImage &image, QRgb color, int tolerance = 60)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(color)) < tolerance && qAbs(qGreen(p) - qGreen(color)) < tolerance
-                && qAbs(qBlue(p) - qBlue(color)) < tolerance)
                 bounds |= QRect(x, y, 1, 1);
         }
     }

@@ -43,6 +43,7 @@ private slots:
     void hoverPaintsHoverImage();
     void attrAbsentKeepsValues();
     void skinsByStateAndCheck();
+    void textStyleFollowsCheck();
     void disabledShowsNoBox();
     void gridSetters();
     void drawIntoOtherRectangle();
@@ -61,6 +62,9 @@ void tst_VelQCheckBox::initTestCase()
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(blank(QSize(10, 10), kRed).save("box.png"));
     QVERIFY(blank(QSize(10, 10), kBlue).save("hot.png"));
+    // Bold, so that glyph stems reach their full colour.
+    loadStyles(R"([{"type":2, "name":"boldRed", "clr":"ff0000", "size":16, "bold":true},
+                   {"type":2, "name":"boldBlue", "clr":"0000ff", "size":16, "bold":true}])");
 }
 
 void tst_VelQCheckBox::styleSlots_data()
@@ -231,6 +235,27 @@ void tst_VelQCheckBox::skinsByStateAndCheck()
     QCOMPARE(at(), 0xFF0000DD);
     sendEvent(box.get(), QEvent::Leave);
     QCOMPARE(at(), 0xFF0000CC);
+}
+
+void tst_VelQCheckBox::textStyleFollowsCheck()
+{
+    // Unchecked text red, checked text blue, in every visual state.
+    const auto box = loadedBox(R"({"style":[["boldRed",0,8],["boldBlue",0,9]],"attr":{"text":"HHH"}})", QSize(100, 24));
+    const auto textIs = [&box](QRgb shown, QRgb hidden) {
+        const QImage image = render(box.get());
+        return countNear(image, shown) > 10 && countNear(image, hidden) == 0;
+    };
+    QVERIFY(textIs(kRed, kBlue));
+    box->setChecked(true);
+    QVERIFY(textIs(kBlue, kRed));
+    sendEvent(box.get(), QEvent::Enter);
+    QVERIFY(textIs(kBlue, kRed));
+    box->setChecked(false);
+    QVERIFY(textIs(kRed, kBlue));
+    sendEvent(box.get(), QEvent::Leave);
+    box->setChecked(true);
+    box->setEnabled(false);
+    QVERIFY(textIs(kBlue, kRed));
 }
 
 void tst_VelQCheckBox::disabledShowsNoBox()

@@ -2,10 +2,12 @@
 #include "layout/velqcontrolcreator.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
-#include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "window/velqwindow.h"
 #include "zipbuilder.h"
+
+#include "render.h"
+#include "testdocument.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,24 +16,9 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 namespace {
-
-Json::Value parse(const char *text)
-{
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
-
-QImage renderWidget(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::magenta);
-    // Without the window background, so unpainted pixels stay magenta.
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // An anchored (left/top) child node of the given size.
 QString anchoredChild(int w, int h)
@@ -50,8 +37,10 @@ private slots:
     void arrangements_data();
     void arrangements();
     void marginChildAdvancesWithoutMoving();
-    void plainChildTakesNoSpace();
+    void plainChildWidget_data();
+    void plainChildWidget();
     void unknownArrangementOnlyRelayouts();
+    void fixedChildIsMovedInPlace_data();
     void fixedChildIsMovedInPlace();
     void rearrangesAfterResize();
     void paintsSkins();
@@ -149,22 +138,59 @@ void tst_VelQContainer::marginChildAdvancesWithoutMoving()
     QCOMPARE(kids[2]->x(), 40 + 43);
 }
 
-void tst_VelQContainer::plainChildTakesNoSpace()
+void tst_VelQContainer::plainChildWidget_data()
 {
-    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
-        "attr":{"childLayout":0,"space":2},"child":[]})");
+    // Children in this order: a control of `firstSize` (none when empty), a
+    // plain Qt widget at `plainGeometry`, a control of `lastSize`.
+    QTest::addColumn<int>("childLayout");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QSize>("firstSize");
+    QTest::addColumn<QRect>("plainGeometry");
+    QTest::addColumn<QSize>("lastSize");
+    QTest::addColumn<QPoint>("lastPos");
+
+    // In a row the plain widget takes no space.
+    QTest::newRow("row") << 0 << 2 << QSize() << QRect(100, 5, 50, 10) << QSize(30, 10) << QPoint(2, 0);
+    // In the wrapping arrangements it is not placed, but the wrap test counts
+    // it: it does not fit after the first control (60 + 50 > 100), so the
+    // next control starts a new row, 30 (the plain widget's height) down...
+    QTest::newRow("wrapping rows") << 2 << 0 << QSize(60, 20) << QRect(70, 40, 50, 30) << QSize(30, 10)
+                                   << QPoint(0, 30);
+    // ...or a new column, 30 (its width) to the right.
+    QTest::newRow("wrapping columns") << 3 << 0 << QSize(20, 60) << QRect(40, 70, 30, 50) << QSize(10, 30)
+                                      << QPoint(30, 0);
+}
+
+void tst_VelQContainer::plainChildWidget()
+{
+    QFETCH(int, childLayout);
+    QFETCH(int, space);
+    QFETCH(QSize, firstSize);
+    QFETCH(QRect, plainGeometry);
+    QFETCH(QSize, lastSize);
+    QFETCH(QPoint, lastPos);
+
+    const QString first = firstSize.isValid() ? anchoredChild(firstSize.width(), firstSize.height()) : QString();
+    const Json::Value node = parse(QStringLiteral(R"({"type":"qtcontainer","x":0,"y":0,"w":100,"h":100,
+        "attr":{"childLayout":%1,"space":%2},"child":[%3]})")
+                                       .arg(childLayout)
+                                       .arg(space)
+                                       .arg(first));
     QWidget root;
     root.resize(400, 400);
     root.show();
     QWidget *built = buildNode(node, &root);
     QVERIFY(built);
     auto *plain = new QWidget(built);
-    plain->setGeometry(100, 5, 50, 10);
-    auto *control = new VelQContainer(built);
-    control->loadFromJson(parse(R"({"w":30,"h":10,"layout":{"type":0}})"));
+    plain->setGeometry(plainGeometry);
+    auto *last = new VelQContainer(built);
+    last->loadFromJson(parse(anchoredChild(lastSize.width(), lastSize.height())));
     asControl(built)->controlBase()->relayout();
-    QCOMPARE(plain->geometry(), QRect(100, 5, 50, 10));
-    QCOMPARE(control->x(), 2);
+    QCOMPARE(plain->geometry(), plainGeometry);
+    QCOMPARE(last->pos(), lastPos);
+    if (firstSize.isValid())
+        QCOMPARE(built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly).first()->pos(),
+                 QPoint(space, space));
 }
 
 void tst_VelQContainer::unknownArrangementOnlyRelayouts()
@@ -185,12 +211,33 @@ void tst_VelQContainer::unknownArrangementOnlyRelayouts()
         QCOMPARE(kid->x(), 33);
 }
 
+void tst_VelQContainer::fixedChildIsMovedInPlace_data()
+{
+    // Two fixed children at (90, 9), 40 x 10 and 25 x 10 (row) or 40 x 10
+    // and 40 x 25 (column, wrapping rows): the arrangement writes the
+    // coordinates it arranges along and leaves the other one.
+    QTest::addColumn<int>("childLayout");
+    QTest::addColumn<QSize>("secondSize");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("second");
+    QTest::newRow("row") << 0 << QSize(25, 10) << QRect(4, 9, 40, 10) << QRect(48, 9, 25, 10);
+    QTest::newRow("column") << 1 << QSize(40, 25) << QRect(90, 4, 40, 10) << QRect(90, 18, 40, 25);
+    QTest::newRow("wrapping rows") << 2 << QSize(40, 25) << QRect(4, 4, 40, 10) << QRect(48, 4, 40, 25);
+}
+
 void tst_VelQContainer::fixedChildIsMovedInPlace()
 {
-    const Json::Value node = parse(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
-        "attr":{"childLayout":0,"space":4},"child":[
+    QFETCH(int, childLayout);
+    QFETCH(QSize, secondSize);
+    QFETCH(QRect, first);
+    QFETCH(QRect, second);
+    const Json::Value node = parse(QStringLiteral(R"({"type":"qtcontainer","x":0,"y":0,"w":300,"h":50,
+        "attr":{"childLayout":%1,"space":4},"child":[
             {"type":"qtcontainer","x":90,"y":9,"w":40,"h":10},
-            {"type":"qtcontainer","x":90,"y":9,"w":25,"h":10}]})");
+            {"type":"qtcontainer","x":90,"y":9,"w":%2,"h":%3}]})")
+                                       .arg(childLayout)
+                                       .arg(secondSize.width())
+                                       .arg(secondSize.height()));
     QWidget root;
     root.resize(400, 400);
     root.show();
@@ -198,8 +245,10 @@ void tst_VelQContainer::fixedChildIsMovedInPlace()
     QVERIFY(built);
     asControl(built)->controlBase()->relayout();
     const QList<VelQContainer *> kids = built->findChildren<VelQContainer *>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(kids[0]->geometry(), QRect(4, 9, 40, 10));
-    QCOMPARE(kids[1]->geometry(), QRect(48, 9, 25, 10));
+    QCOMPARE(kids.size(), 2);
+    QCOMPARE(kids[0]->layoutMode(), VelQLayoutFixed);
+    QCOMPARE(kids[0]->geometry(), first);
+    QCOMPARE(kids[1]->geometry(), second);
 }
 
 void tst_VelQContainer::rearrangesAfterResize()
@@ -228,24 +277,24 @@ void tst_VelQContainer::paintsSkins()
 {
     VelQContainer plain;
     plain.resize(20, 20);
-    QCOMPARE(renderWidget(&plain).pixelColor(10, 10), QColor(128, 128, 128));
+    QCOMPARE(VelQtTest::renderWidget(&plain, Qt::magenta).pixelColor(10, 10), QColor(128, 128, 128));
 
     VelQContainer styled;
     styled.loadFromJson(parse(R"({"w":20,"h":20,"style":[["blue",0,0]]})"));
     styled.resize(20, 20);
-    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(0, 0, 255));
+    QCOMPARE(VelQtTest::renderWidget(&styled, Qt::magenta).pixelColor(10, 10), QColor(0, 0, 255));
 
     // Disabled: the built-in white skin, whatever the document says.
     styled.setEnabled(false);
-    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(255, 255, 255));
+    QCOMPARE(VelQtTest::renderWidget(&styled, Qt::magenta).pixelColor(10, 10), QColor(255, 255, 255));
     styled.setEnabled(true);
-    QCOMPARE(renderWidget(&styled).pixelColor(10, 10), QColor(0, 0, 255));
+    QCOMPARE(VelQtTest::renderWidget(&styled, Qt::magenta).pixelColor(10, 10), QColor(0, 0, 255));
 
     // "empty" switches the surface off: nothing painted over the magenta.
     VelQContainer empty;
     empty.loadFromJson(parse(R"({"style":[["blue",0,0],["empty",0,3]]})"));
     empty.resize(20, 20);
-    QCOMPARE(renderWidget(&empty).pixelColor(10, 10), QColor(Qt::magenta));
+    QCOMPARE(VelQtTest::renderWidget(&empty, Qt::magenta).pixelColor(10, 10), QColor(Qt::magenta));
 }
 
 void tst_VelQContainer::styleEntriesLastFoundWins()
@@ -258,7 +307,7 @@ void tst_VelQContainer::styleEntriesLastFoundWins()
     red.fill.color = Qt::red;
     container.setSkin(red);
     container.resize(10, 10);
-    QCOMPARE(renderWidget(&container).pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(VelQtTest::renderWidget(&container, Qt::magenta).pixelColor(5, 5), QColor(Qt::red));
 }
 
 void tst_VelQContainer::nestedDocumentInWindowRelayouts()
@@ -282,7 +331,7 @@ void tst_VelQContainer::nestedDocumentInWindowRelayouts()
     QCOMPARE(bar->geometry(), QRect(0, 0, 280, 30));
     QCOMPARE(dot->geometry(), QRect(280 - 5 - 10, 10, 10, 10));
 
-    const QImage image = renderWidget(&window);
+    const QImage image = VelQtTest::renderWidget(&window, Qt::magenta);
     QCOMPARE(image.pixelColor(150, 100), QColor(0, 0, 255));
     QCOMPARE(image.pixelColor(150, 20), QColor(0, 255, 0));
 
@@ -328,7 +377,7 @@ void tst_VelQContainer::packageDocumentBuildsWindow()
     QVERIFY(caption && close);
     QCOMPARE(close->geometry(), QRect(400 - 10 - 20, 10, 20, 20));
 
-    QImage image = renderWidget(&window);
+    QImage image = VelQtTest::renderWidget(&window, Qt::magenta);
     QCOMPARE(image.pixelColor(200, 150), QColor(0x10, 0x20, 0x30));
     QCOMPARE(image.pixelColor(200, 20), QColor(0x40, 0x50, 0x60));
     QCOMPARE(image.pixelColor(200, 39), QColor(Qt::red)); // bottom border line only
@@ -340,7 +389,7 @@ void tst_VelQContainer::packageDocumentBuildsWindow()
     QTRY_COMPARE(window.size(), QSize(600, 350));
     QCOMPARE(caption->width(), 600);
     QCOMPARE(close->geometry(), QRect(600 - 10 - 20, 10, 20, 20));
-    image = renderWidget(&window);
+    image = VelQtTest::renderWidget(&window, Qt::magenta);
     QCOMPARE(image.pixelColor(550, 300), QColor(0x10, 0x20, 0x30));
 }
 

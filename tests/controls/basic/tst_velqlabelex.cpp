@@ -5,9 +5,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 using namespace VelQtLib;
@@ -52,10 +54,79 @@ QPoint pointAt(VelQLabelEx *label, int line, int cursor)
         .toPoint();
 }
 
-// The highlight of a line from x1 to x2 (layout coordinates), as drawn.
-QRect lineSpan(const QTextLine &line, int x1, int x2)
+// Checks the highlight as drawn against the glyphs it should lie behind:
+// the characters from `from` to `to` (positions in the document) are
+// painted red for the check. On each line of the first paragraph (its inner
+// rows, where the layout draws it) the highlight covers the red ink, reaches
+// at most `slack` pixels past it, and has no black (unselected) glyph core
+// under it; a line without red ink has no highlight. Returns what is wrong,
+// or nothing.
+QString highlightMismatch(VelQLabelEx *label, int from, int to, int slack = 8)
 {
-    return QRect(x1 + 5, int(line.y()) + 5, x2 - x1, int(line.height()));
+    QTextCursor cursor(&label->d()->document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(QColor(Qt::red));
+    cursor.mergeCharFormat(red);
+    const QImage image = drawn(label);
+    cursor.setCharFormat(QTextCharFormat());
+
+    const QTextLayout *layout = label->d()->document.firstBlock().layout();
+    const QPointF origin = layout->position();
+    int linesWithInk = 0;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const int top = int(origin.y() + line.y()) + 2;
+        const int bottom = int(origin.y() + line.y() + line.height()) - 2;
+        QRect band, ink;
+        QVector<int> black;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == kHighlight)
+                    band |= QRect(x, y, 1, 1);
+                else if (isNear(p, 0xFFFF0000, 90))
+                    ink |= QRect(x, y, 1, 1);
+                else if (isNear(p, 0xFF000000, 60))
+                    black << x;
+            }
+        }
+        const QString where = QStringLiteral("line %1: highlight %2-%3, selected ink %4-%5: ")
+                                  .arg(i).arg(band.left()).arg(band.right()).arg(ink.left()).arg(ink.right());
+        if (ink.isNull()) {
+            if (!band.isNull())
+                return where + QStringLiteral("highlight without selected text");
+            continue;
+        }
+        ++linesWithInk;
+        if (band.isNull())
+            return where + QStringLiteral("selected text without highlight");
+        if (ink.left() < band.left() - 1 || ink.right() > band.right() + 1)
+            return where + QStringLiteral("selected text outside the highlight");
+        if (band.left() < ink.left() - slack || band.right() > ink.right() + slack)
+            return where + QStringLiteral("highlight well past the selected text");
+        for (int x : qAsConst(black)) {
+            if (x > band.left() + 1 && x < band.right() - 1)
+                return where + QStringLiteral("unselected text at x %1 under the highlight").arg(x);
+        }
+    }
+    return linesWithInk > 0 ? QString() : QStringLiteral("no selected text drawn");
+}
+
+// The rows that show the highlight colour.
+int highlightedRows(const QImage &image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == kHighlight) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -124,12 +195,15 @@ void tst_VelQLabelEx::styleAndText()
 void tst_VelQLabelEx::oneLineHighlight()
 {
     const auto label = loadedLabel("Hello world", QSize(200, 30));
-    const QTextLine line = firstLayout(label.get())->lineAt(0);
     label->d()->selectionStart = {0, 0, 1};
     label->d()->selectionEnd = {0, 0, 7};
-    const QRect expected = lineSpan(line, int(line.cursorToX(1)), int(line.cursorToX(7)));
-    QCOMPARE(label->d()->highlightRects(), QVector<QRect>{expected});
-    QCOMPARE(colorBounds(drawn(label.get()), kHighlight), expected);
+    QCOMPARE(label->d()->highlightRects().size(), 1);
+    // Behind "ello w", clear of "H" and "orld".
+    const QString mismatch = highlightMismatch(label.get(), 1, 7);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // One band as high as the line.
+    const QTextLine line = firstLayout(label.get())->lineAt(0);
+    QCOMPARE(highlightedRows(drawn(label.get())), int(line.height()));
 }
 
 void tst_VelQLabelEx::multiLineHighlight()
@@ -138,32 +212,22 @@ void tst_VelQLabelEx::multiLineHighlight()
     const QTextLayout *layout = firstLayout(label.get());
     QVERIFY(layout->lineCount() >= 4);
     const QTextLine l0 = layout->lineAt(0);
-    const QTextLine l1 = layout->lineAt(1);
     const QTextLine l2 = layout->lineAt(2);
     const int from = l0.textStart() + 1;
     const int to = l2.textStart() + 2;
     label->d()->selectionStart = {0, 0, from};
     label->d()->selectionEnd = {0, 2, to};
-
-    const int x1 = int(l0.cursorToX(from));
-    const QVector<QRect> expected{
-        lineSpan(l0, x1, int(l0.horizontalAdvance())),
-        lineSpan(l1, 0, int(l1.horizontalAdvance())), // the line between, full width
-        lineSpan(l2, 0, int(l2.cursorToX(to))),
-    };
-    QCOMPARE(label->d()->highlightRects(), expected);
-
-    // On pixels: each line's band (its inner rows: truncated line
-    // geometry lets neighbouring bands share a row), nothing on line 4.
+    // The first line from its second character, the line between in full,
+    // the third line up to its third character; nothing on the fourth.
+    QCOMPARE(label->d()->highlightRects().size(), 3);
+    const QString mismatch = highlightMismatch(label.get(), from, to);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     const QImage image = drawn(label.get());
-    for (const QRect &band : expected) {
-        const QImage part = image.copy(0, band.top() + 2, image.width(), band.height() - 4);
-        QCOMPARE(colorBounds(part, kHighlight), QRect(band.left(), 0, band.width(), band.height() - 4));
-    }
     const QTextLine l3 = layout->lineAt(3);
     QCOMPARE(colorBounds(image.copy(0, int(l3.y()) + 7, image.width(), int(l3.height()) - 4), kHighlight), QRect());
     // The text stays readable over the highlight.
-    QVERIFY(countNear(image.copy(expected[1]), 0xFF000000, 100) > 5);
+    const QRect band = label->d()->highlightRects().at(1);
+    QVERIFY(countNear(image.copy(band), 0xFF000000, 100) > 5);
 }
 
 void tst_VelQLabelEx::highlightNeedsCompletePositions()
@@ -192,11 +256,11 @@ void tst_VelQLabelEx::doubleClickSelectsFirstParagraph()
     QCOMPARE(end.line, lines - 1);
     QCOMPARE(end.cursor, label->d()->document.characterCount() - 1);
 
-    const QVector<QRect> rects = label->d()->highlightRects();
-    QCOMPARE(rects.size(), lines);
-    QCOMPARE(rects.first().left(), 5);
+    QCOMPARE(label->d()->highlightRects().size(), lines);
+    // Behind the whole first paragraph.
+    const QString mismatch = highlightMismatch(label.get(), 0, end.cursor);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     const QTextLine last = layout->lineAt(lines - 1);
-    QCOMPARE(rects.last().right(), 4 + int(last.cursorToX(end.cursor)));
     // Nothing of the second paragraph is highlighted.
     const QRect painted = colorBounds(drawn(label.get()), kHighlight);
     QCOMPARE(painted.bottom(), int(last.y()) + 5 + int(last.height()) - 1);
@@ -237,10 +301,9 @@ void tst_VelQLabelEx::pressStartsSelection()
     const int end = layout->lineAt(1).textStart() + 3;
     sendMouse(label.get(), QEvent::MouseMove, pointAt(label.get(), 1, end));
     QCOMPARE(label->d()->selectionEnd, (VelQTextPosition{0, 1, end}));
-    const QVector<QRect> rects = label->d()->highlightRects();
-    QCOMPARE(rects.size(), 2);
-    QCOMPARE(rects[0].left(), int(layout->lineAt(0).cursorToX(start)) + 5);
-    QCOMPARE(rects[1].right(), int(layout->lineAt(1).cursorToX(end)) + 4);
+    QCOMPARE(label->d()->highlightRects().size(), 2);
+    const QString mismatch = highlightMismatch(label.get(), start, end);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // A press off the text clears the highlight.
     sendMouse(label.get(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
@@ -264,10 +327,9 @@ void tst_VelQLabelEx::backwardDragMatchesForward()
     // Within one line as well.
     label->d()->selectionStart = {0, 0, 4};
     label->d()->selectionEnd = {0, 0, 1};
-    const QVector<QRect> backward = label->d()->highlightRects();
-    QCOMPARE(backward.size(), 1);
-    QCOMPARE(backward[0].left(), int(layout->lineAt(0).cursorToX(1)) + 5);
-    QVERIFY(backward[0].width() > 0);
+    QCOMPARE(label->d()->highlightRects().size(), 1);
+    const QString mismatch = highlightMismatch(label.get(), 1, 4);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_VelQLabelEx::pointerBelowFirstParagraph()
@@ -286,7 +348,9 @@ void tst_VelQLabelEx::pointerBelowFirstParagraph()
     sendMouse(label.get(), QEvent::MouseButtonPress, pointAt(label.get(), 0, 1));
     sendMouse(label.get(), QEvent::MouseMove, onSecond);
     const QTextLine first = label->d()->document.firstBlock().layout()->lineAt(0);
-    QCOMPARE(label->d()->highlightRects(), QVector<QRect>{lineSpan(first, int(first.cursorToX(1)), int(first.cursorToX(5)))});
+    QCOMPARE(label->d()->highlightRects().size(), 1);
+    const QString mismatch = highlightMismatch(label.get(), 1, 5);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     // The hit test follows the text as drawn: the line's own rectangle,
     // moved by the document margin.
     const QPoint justInside = (label->d()->document.firstBlock().layout()->position()

@@ -115,7 +115,7 @@ void tst_VelQCanvasSplitter::canvasShowsWhatIsBehind()
         "child":[{"type":"canvas","w":30,"h":20,"layout":{"x":10,"y":10},"style":%1,
             "child":[{"type":"qtcontainer","w":10,"h":10,"layout":{"x":5,"y":5},"style":[["green",0,0]]}]}]})")
                                  .arg(style);
-    std::unique_ptr<QWidget> panel(buildNode(parseJson(document), nullptr));
+    std::unique_ptr<QWidget> panel(buildNode(parse(document), nullptr));
     QVERIFY(panel);
     panel->resize(60, 40);
     VelQControlBase::relayoutChildren(panel.get());
@@ -189,7 +189,7 @@ void tst_VelQCanvasSplitter::splitterPaintsSlotZero()
     QFETCH(QColor, expected);
 
     std::unique_ptr<QWidget> built(
-        buildNode(parseJson(QStringLiteral(R"({"type":"splitter","style":%1})").arg(style)), nullptr));
+        buildNode(parse(QStringLiteral(R"({"type":"splitter","style":%1})").arg(style)), nullptr));
     QVERIFY(qobject_cast<VelQSplitter *>(built.get()));
     built->resize(6, 40);
     const QImage image = renderWidget(built.get(), magenta);

@@ -1,11 +1,13 @@
+#include "../skinpackage.h"
 #include "controls/containers/velqgroupbox.h"
 #include "layout/velqcontrolregistry.h"
+#include "qtwarningwatch.h"
+#include "render.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqstyles.h"
+#include "testdocument.h"
 #include "velqtlib.h"
-#include "qtwarningwatch.h"
-#include "../skinpackage.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -17,25 +19,13 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 namespace {
-
-Json::Value parseJson(const QString &text)
-{
-    return VelQtTest::parseJson(text.toUtf8().constData());
-}
 
 constexpr QRgb kMarker = 0xFFFF00FF;
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kBlue = 0xFF0000FF;
-
-QImage render(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(kMarker);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 using PixelSet = QSet<QPair<int, int>>;
 
@@ -84,7 +74,7 @@ std::unique_ptr<VelQGroupBox> loadedBox(const QString &node, const QSize &size =
 {
     auto box = std::make_unique<VelQGroupBox>();
     box->resize(size);
-    box->loadFromJson(parseJson(node));
+    box->loadFromJson(parse(node));
     return box;
 }
 
@@ -142,7 +132,7 @@ void tst_VelQGroupBox::initTestCase()
         }
     }
 
-    QVERIFY(VelQResourceManager::instance()->loadStyles(parseJson(
+    QVERIFY(VelQResourceManager::instance()->loadStyles(parse(
         QStringLiteral(R"([
             {"type":2, "name":"title", "clr":"0000ff", "size":%1},
             {"type":2, "name":"titleFar", "clr":"0000ff", "size":%1, "hor":2, "ver":2},
@@ -188,7 +178,7 @@ void tst_VelQGroupBox::frameAndTitle()
     const auto box = loadedBox(QStringLiteral(R"({"style":[["%1",0,2]],"attr":{"text":"%2","color":"FF0000"}})")
                                    .arg(style, m_title));
     QCOMPARE(box->d()->titleExtent(), QSize(40, 14));
-    const QImage image = render(box.get());
+    const QImage image = VelQtTest::renderWidget(box.get(), Qt::magenta);
 
     // The line through (5,7), (0,7), (0,99), (198,99), (198,7), (49,7).
     const PixelSet line = segmentPixels({QLine(5, 7, 0, 7), QLine(0, 7, 0, 99), QLine(0, 99, 198, 99),
@@ -255,7 +245,7 @@ void tst_VelQGroupBox::frameLines()
     QFETCH(QString, attr);
     QFETCH(QVector<QLine>, segments);
     const auto box = loadedBox(QStringLiteral(R"({"style":[["title",0,2]],"attr":%1})").arg(attr));
-    const QImage image = render(box.get());
+    const QImage image = VelQtTest::renderWidget(box.get(), Qt::magenta);
     const PixelSet expected = segmentPixels(segments, image.rect());
     const PixelSet red = pixelsOf(image, kRed);
     QVERIFY2(red == expected, qPrintable(describe(red) + QStringLiteral(" expected ") + describe(expected)));
@@ -291,9 +281,9 @@ void tst_VelQGroupBox::borderColour()
     QFETCH(QRgb, expected);
     auto box = std::make_unique<VelQGroupBox>();
     box->resize(200, 100);
-    QVERIFY(box->loadFromJson(parseJson(QStringLiteral(R"({"attr":%1})").arg(attr))));
+    QVERIFY(box->loadFromJson(parse(QStringLiteral(R"({"attr":%1})").arg(attr))));
     QCOMPARE(box->d()->borderColor.rgba(), expected);
-    const QImage image = render(box.get());
+    const QImage image = VelQtTest::renderWidget(box.get(), Qt::magenta);
     QCOMPARE(image.pixel(0, 50), expected);
     QCOMPARE(image.pixel(100, 99), expected);
 }
@@ -336,7 +326,7 @@ void tst_VelQGroupBox::attrWithoutTitleReadsNothing()
 {
     QFETCH(QString, attr);
     const auto box = loadedBox(QStringLiteral(R"({"attr":{"text":"Old"}})"));
-    QVERIFY(box->loadFromJson(parseJson(QStringLiteral(R"({"attr":%1})").arg(attr))));
+    QVERIFY(box->loadFromJson(parse(QStringLiteral(R"({"attr":%1})").arg(attr))));
     const VelQGroupBoxImpl *d = box->d();
     QCOMPARE(d->title, QStringLiteral("Old"));
     QCOMPARE(d->borderColor.rgba(), kBlack);
@@ -349,7 +339,7 @@ void tst_VelQGroupBox::attrWithoutTitleReadsNothing()
 void tst_VelQGroupBox::drawIntoOtherRectangle()
 {
     const auto box = loadedBox(QStringLiteral(R"({"style":[["title",0,2]],"attr":{"text":"Title","color":"FF0000"}})"));
-    const QImage atOrigin = render(box.get());
+    const QImage atOrigin = VelQtTest::renderWidget(box.get(), Qt::magenta);
     QVERIFY(!pixelsOf(atOrigin, kRed).isEmpty());
 
     QImage moved(260, 150, QImage::Format_ARGB32);

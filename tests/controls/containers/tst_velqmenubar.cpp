@@ -92,7 +92,7 @@ void tst_VelQMenuBar::documentBarIsEmptyAndPaintsNothing()
 {
     // Style entries and keys are not read.
     std::unique_ptr<QWidget> built(buildNode(
-        parseJson(R"({"type":"menubar","w":200,"h":30,"style":[["red",0,0],["red",0,1]],"attr":{"text":"x"}})"),
+        parse(R"({"type":"menubar","w":200,"h":30,"style":[["red",0,0],["red",0,1]],"attr":{"text":"x"}})"),
         nullptr));
     auto *bar = qobject_cast<VelQMenuBar *>(built.get());
     QVERIFY(bar);

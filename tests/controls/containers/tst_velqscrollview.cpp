@@ -25,7 +25,7 @@ namespace {
 
 std::unique_ptr<VelQScrollView> buildView(const QString &node)
 {
-    return std::unique_ptr<VelQScrollView>(qobject_cast<VelQScrollView *>(buildNode(parseJson(node), nullptr)));
+    return std::unique_ptr<VelQScrollView>(qobject_cast<VelQScrollView *>(buildNode(parse(node), nullptr)));
 }
 
 // A content of 400 x 1000, red, with a blue panel 10 pixels inside it, at
@@ -49,7 +49,7 @@ struct ViewWindow
             "layout":{"type":1,"x":0,"y":0,"r":0,"b":0},"style":[["cyan",0,0]],
             "child":[%1,{"type":"scrollbar","w":10}]}]})")
                                      .arg(content);
-        view = qobject_cast<VelQScrollView *>(buildElements(parseJson(document), &window));
+        view = qobject_cast<VelQScrollView *>(buildElements(parse(document), &window));
         if (!view)
             return false;
         this->content = view->content();
@@ -129,7 +129,7 @@ void tst_VelQScrollView::firstContainerChildBecomesContent()
 {
     // In a hidden window, so that no event fixes anything up behind the test.
     QWidget host;
-    auto *view = qobject_cast<VelQScrollView *>(buildNode(parseJson(R"({"type":"qtscrollview","child":[
+    auto *view = qobject_cast<VelQScrollView *>(buildNode(parse(R"({"type":"qtscrollview","child":[
         {"type":"qtlabel","name":"label","attr":{"text":"x"}},
         {"type":"qtcontainer","name":"first","w":50,"h":50},
         {"type":"qtcontainer","name":"second","w":50,"h":50}]})"),
@@ -280,8 +280,8 @@ void tst_VelQScrollView::scrollBarThickness()
         {"type":"qtcontainer","w":500,"h":500},
         {"type":"scrollbar","h":8,"w":30,"attr":{"hor":true,"size":25}}]})"));
     QVERIFY(view);
-    QCOMPARE(view->verticalBar()->styleSheet(), fullThicknessSheet(8, 8, 8));
-    QCOMPARE(view->horizontalBar()->styleSheet(), fullThicknessSheet(8, 8, 8));
+    QCOMPARE(barThickness(view->verticalBar()), 8);
+    QCOMPARE(barThickness(view->horizontalBar()), 8);
     view->resize(200, 150);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -425,7 +425,9 @@ void tst_VelQScrollView::wrongKindsLoadTheRest()
     QVERIFY(view);
     QCOMPARE(skinLetters(&view->d()->background, 1), QStringLiteral("b"));
     QVERIFY(view->content());
-    QCOMPARE(view->verticalBar()->styleSheet(), fullThicknessSheet(0, 0, 0));
+    // A thickness of the wrong kind reads as 0: bars without thickness.
+    QCOMPARE(barThickness(view->verticalBar()), 0);
+    QCOMPARE(barThickness(view->horizontalBar()), 0);
 
     view = buildView(QStringLiteral(R"({"type":"qtscrollview","style":5,"child":{"type":"qtcontainer"}})"));
     QVERIFY(view);

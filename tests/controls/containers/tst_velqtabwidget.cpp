@@ -25,7 +25,7 @@ std::unique_ptr<VelQTabWidget> buildStrip(const QString &attr, int items, const 
 {
     const QString node = QStringLiteral(R"({"type":"qttab","style":%1%2})")
                              .arg(style, attr.isEmpty() ? QString() : QStringLiteral(R"(,"attr":)") + attr);
-    std::unique_ptr<VelQTabWidget> strip(qobject_cast<VelQTabWidget *>(buildNode(parseJson(node), nullptr)));
+    std::unique_ptr<VelQTabWidget> strip(qobject_cast<VelQTabWidget *>(buildNode(parse(node), nullptr)));
     if (!strip)
         return strip;
     for (int i = 0; i < items; ++i)
@@ -90,7 +90,7 @@ void tst_VelQTabWidget::cleanup()
 
 void tst_VelQTabWidget::typeAndDocumentDefaults()
 {
-    std::unique_ptr<QWidget> built(buildNode(parseJson(R"({"type":"tab"})"), nullptr));
+    std::unique_ptr<QWidget> built(buildNode(parse(R"({"type":"tab"})"), nullptr));
     auto *strip = qobject_cast<VelQTabWidget *>(built.get());
     QVERIFY(strip);
     QCOMPARE(strip->typeName(), QStringLiteral("qttab"));

@@ -43,7 +43,7 @@ void tst_VelQTabWidgetPreview::cleanup()
 void tst_VelQTabWidgetPreview::documentStripShowsThreeSampleItems()
 {
     std::unique_ptr<QWidget> built(buildNode(
-        parseJson(R"({"type":"qttab","style":[["red",0,1],["textHuge",0,5]],"attr":{"itemSize":40,"itemSpace":10}})"),
+        parse(R"({"type":"qttab","style":[["red",0,1],["textBlue",0,5]],"attr":{"itemSize":60,"itemSpace":10}})"),
         nullptr));
     auto *strip = qobject_cast<VelQTabWidget *>(built.get());
     QVERIFY(strip);
@@ -54,16 +54,17 @@ void tst_VelQTabWidgetPreview::documentStripShowsThreeSampleItems()
     }
     QCOMPARE(strip->d()->currentIndex, 0);
 
-    // The samples are drawn: text ink inside each item at [0,40) [50,90) [100,140).
-    strip->resize(200, 50);
+    // The samples are drawn: text ink inside each item at [0,60) [70,130)
+    // [140,200), room enough for "item1" at 15 pixels in any font.
+    strip->resize(220, 50);
     const QImage image = renderWidget(strip, magenta);
-    for (int left : {0, 50, 100})
-        QVERIFY2(foreignPixels(image, QRect(left, 0, 40, 50), {red}) > 0, qPrintable(QString::number(left)));
+    for (int left : {0, 70, 140})
+        QVERIFY2(foreignPixels(image, QRect(left, 0, 60, 50), {red}) > 0, qPrintable(QString::number(left)));
 }
 
 void tst_VelQTabWidgetPreview::itemsComeOnlyWithFinishLoad()
 {
-    std::unique_ptr<QWidget> created(createControl("tab", parseJson(R"({"type":"tab"})"), nullptr));
+    std::unique_ptr<QWidget> created(createControl("tab", parse(R"({"type":"tab"})"), nullptr));
     auto *strip = qobject_cast<VelQTabWidget *>(created.get());
     QVERIFY(strip);
     QVERIFY(strip->d()->items.isEmpty());

@@ -25,7 +25,7 @@ std::unique_ptr<VelQProgressBar> loadedBar(const QByteArray &attr, const QSize &
         node += ",\"attr\":" + attr;
     node += '}';
     auto bar = std::make_unique<VelQProgressBar>();
-    bar->loadFromJson(parseJson(node.constData()));
+    bar->loadFromJson(parse(node.constData()));
     bar->resize(size);
     return bar;
 }
@@ -136,7 +136,7 @@ void tst_VelQProgressBar::styleSlots()
     QFETCH(QString, fill);
     QFETCH(int, textSize);
     VelQProgressBar bar;
-    QVERIFY(bar.loadFromJson(parseJson(("{\"style\":" + styles + "}").constData())));
+    QVERIFY(bar.loadFromJson(parse(("{\"style\":" + styles + "}").constData())));
     QCOMPARE(skinLetters(&bar.d()->backgroundSkin, 1), background);
     QCOMPARE(skinLetters(&bar.d()->fillSkin, 1), fill);
     QCOMPARE(bar.d()->textStyle.size, textSize);
@@ -168,7 +168,7 @@ void tst_VelQProgressBar::attrKeys()
     QFETCH(bool, showText);
     VelQProgressBar bar;
     bar.setValue(30);
-    QVERIFY(bar.loadFromJson(parseJson(node.constData())));
+    QVERIFY(bar.loadFromJson(parse(node.constData())));
     QCOMPARE(bar.value(), value);
     QCOMPARE(bar.d()->showText, showText);
     // Documents cannot set a range.

@@ -21,7 +21,7 @@
 #include <memory>
 
 using namespace VelQtLib;
-using VelQtTest::parseJson;
+using VelQtTest::parse;
 using VelQtTest::renderWidget;
 
 namespace {
@@ -252,7 +252,7 @@ void tst_VelQScrollBar::paintsRecordsOfEachState()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parseJson(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
 
@@ -285,7 +285,7 @@ void tst_VelQScrollBar::disabledBarLooksTheSame()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parseJson(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     const QImage enabled = renderWidget(&bar);
     bar.setEnabled(false);
@@ -324,13 +324,13 @@ void tst_VelQScrollBar::loadStyleReadsIcons()
     VelQScrollBar bar;
     QCOMPARE(bar.orientation(), Qt::Horizontal);
     bar.setArrowIcon(true, QStringLiteral("old"));
-    bar.loadFromJson(parseJson(R"({"attr":{"upicon":"u.png","thumbicon":"t.png","downicon":7}})"));
+    bar.loadFromJson(parse(R"({"attr":{"upicon":"u.png","thumbicon":"t.png","downicon":7}})"));
     QCOMPARE(bar.d()->upIcon, QStringLiteral("u.png"));
     QCOMPARE(bar.d()->thumbIcon, QStringLiteral("t.png"));
     QCOMPARE(bar.d()->downIcon, QString()); // a number is no name
     // A node without "attr" clears the names; the bar's style array is not read.
     bar.d()->background.fill.color = QColor(QRgb(0xff010101));
-    QVERIFY(bar.loadFromJson(parseJson(R"({"style":[["bg",0,0]]})")));
+    QVERIFY(bar.loadFromJson(parse(R"({"style":[["bg",0,0]]})")));
     QCOMPARE(bar.d()->upIcon, QString());
     QCOMPARE(fillOf(bar.d()->background), QRgb(0xff010101));
 }
@@ -380,7 +380,7 @@ void tst_VelQScrollBar::scrollBarChildren()
     VelQScrollBar vertical(Qt::Vertical);
     QStringList seen;
     applyScrollBarChildren(
-        parseJson(node.constData()), &horizontal, &vertical,
+        parse(node.constData()), &horizontal, &vertical,
         [&seen](bool hor, int size) { seen << QStringLiteral("size %1 %2").arg(hor ? "h" : "v").arg(size); },
         [&seen](bool hor, int width) { seen << QStringLiteral("width %1 %2").arg(hor ? "h" : "v").arg(width); });
     QCOMPARE(seen, calls);
@@ -392,7 +392,7 @@ void tst_VelQScrollBar::laterChildrenOverrideEarlier()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar vertical(Qt::Vertical);
-    applyScrollBarChildren(parseJson(R"({"child":[
+    applyScrollBarChildren(parse(R"({"child":[
         {"type":"qtscrollbar","attr":{"upicon":"first","downicon":"keep"},"style":[["thumbN",0,10],["bg",0,0]]},
         {"type":"qtscrollbar","attr":{"upicon":"second"},"style":[["thumbH",0,10]]}]})"),
                            &horizontal, &vertical, {}, {});
@@ -427,7 +427,7 @@ void tst_VelQScrollBar::styleEntriesFanOut()
     QFETCH(QVector<QRgb>, addLine);
     VelQScrollBar bar(Qt::Vertical);
     const QByteArray element = "{\"style\":" + styles + "}";
-    applyScrollBarStyles(parseJson(element.constData()), &bar);
+    applyScrollBarStyles(parse(element.constData()), &bar);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(fillOf(bar.d()->addLineSkins[i]), addLine.at(i));
     // Only the add-line records were addressed.

@@ -39,7 +39,7 @@ std::unique_ptr<VelQSlider> loadedSlider(const QByteArray &attr, const QSize &si
         node += ",\"attr\":" + attr;
     node += '}';
     auto slider = std::make_unique<VelQSlider>();
-    slider->loadFromJson(parseJson(node.constData()));
+    slider->loadFromJson(parse(node.constData()));
     slider->resize(size);
     return slider;
 }
@@ -194,7 +194,7 @@ void tst_VelQSlider::styleSlots()
     QFETCH(QString, fill);
     QFETCH(QString, thumbs);
     VelQSlider slider;
-    QVERIFY(slider.loadFromJson(parseJson(("{\"style\":" + styles + "}").constData())));
+    QVERIFY(slider.loadFromJson(parse(("{\"style\":" + styles + "}").constData())));
     QCOMPARE(skinLetters(&slider.d()->grooveSkin, 1), groove);
     QCOMPARE(skinLetters(&slider.d()->fillSkin, 1), fill);
     QCOMPARE(skinLetters(slider.d()->thumbSkins, 4), thumbs);
@@ -249,7 +249,7 @@ void tst_VelQSlider::attrKeys()
 
     VelQSlider slider(nullptr, Qt::Vertical);
     slider.setValue(30);
-    QVERIFY(slider.loadFromJson(parseJson(node.constData())));
+    QVERIFY(slider.loadFromJson(parse(node.constData())));
     QCOMPARE(int(slider.orientation()), orientation);
     QCOMPARE(slider.thumbSize(), thumb);
     QCOMPARE(slider.d()->channelSize, channel);

@@ -1,10 +1,12 @@
+#include "../skinpackage.h"
 #include "controls/input/velqswitch.h"
 #include "layout/velqcontrolregistry.h"
+#include "qtwarningwatch.h"
+#include "render.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "testdocument.h"
 #include "velqtlib.h"
-#include "qtwarningwatch.h"
-#include "../skinpackage.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 #include <memory>
 
 using namespace VelQtLib;
+using VelQtTest::parse;
 
 namespace {
 
@@ -29,11 +32,6 @@ constexpr QRgb kKnobDisabled = 0xFF004000;
 const char kStyles[] = R"([["track",0,0],["knob",0,2],["knobHover",0,3],["knobPressed",0,4],
                            ["knobDisabled",0,5],["blueText",0,6],["redText",0,7]])";
 
-Json::Value parseJson(const QString &text)
-{
-    return VelQtTest::parseJson(text.toUtf8().constData());
-}
-
 // A switch with the test styles and the given "attr" (none when empty).
 std::unique_ptr<VelQSwitch> loadedSwitch(const QString &attr, const QSize &size = QSize(100, 30))
 {
@@ -41,16 +39,8 @@ std::unique_ptr<VelQSwitch> loadedSwitch(const QString &attr, const QSize &size 
     control->resize(size);
     const QString node = attr.isEmpty() ? QStringLiteral(R"({"style":%1})").arg(QLatin1String(kStyles))
                                         : QStringLiteral(R"({"style":%1,"attr":%2})").arg(QLatin1String(kStyles), attr);
-    control->loadFromJson(parseJson(node));
+    control->loadFromJson(parse(node));
     return control;
-}
-
-QImage render(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 QRect colourBounds(const QImage &image, QRgb colour)
@@ -67,7 +57,7 @@ QRect colourBounds(const QImage &image, QRgb colour)
 
 QRect knobBounds(QWidget *widget)
 {
-    return colourBounds(render(widget), kKnob);
+    return colourBounds(VelQtTest::renderWidget(widget, Qt::magenta), kKnob);
 }
 
 // Text ink of one primary colour over the black track: that channel lit,
@@ -175,7 +165,7 @@ void tst_VelQSwitch::initTestCase()
 {
     VelQtTest::watchQtWarnings();
     initializeLibrary();
-    QVERIFY(VelQResourceManager::instance()->loadStyles(parseJson(QStringLiteral(R"([
+    QVERIFY(VelQResourceManager::instance()->loadStyles(parse(QStringLiteral(R"([
         {"type":1, "name":"track", "drawImg":false, "clr":"ff000000"},
         {"type":1, "name":"knob", "drawImg":false, "clr":"ff00ff00"},
         {"type":1, "name":"knobHover", "drawImg":false, "clr":"ff00c000"},
@@ -216,7 +206,7 @@ void tst_VelQSwitch::defaults()
     QCOMPARE(d->speed, 300);
     QVERIFY(!d->isOff);
     QCOMPARE(knobBounds(control.get()), QRect(73, 2, 25, 25));
-    QVERIFY(!inkBounds(render(control.get()), true).isNull());
+    QVERIFY(!inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), true).isNull());
 }
 
 void tst_VelQSwitch::styleSlots_data()
@@ -256,7 +246,7 @@ void tst_VelQSwitch::styleSlots()
     QFETCH(QString, styles);
     QFETCH(QStringList, expected);
     VelQSwitch control;
-    control.loadFromJson(parseJson(QStringLiteral(R"({"style":%1})").arg(styles)));
+    control.loadFromJson(parse(QStringLiteral(R"({"style":%1})").arg(styles)));
     const VelQSwitchImpl *d = control.d();
     const auto skin = [](const VelQSkinStyle &s) {
         return s.enabled ? s.fill.color.name(QColor::HexArgb) : QStringLiteral("off");
@@ -315,7 +305,7 @@ void tst_VelQSwitch::attrKeys()
     QFETCH(bool, on);
 
     auto control = loadedSwitch(QStringLiteral(R"({"thumbW":10,"thumbH":12,"speed":50,"margin":4,"on":0})"));
-    QVERIFY(control->loadFromJson(parseJson(attr.isEmpty() ? QStringLiteral("{}")
+    QVERIFY(control->loadFromJson(parse(attr.isEmpty() ? QStringLiteral("{}")
                                                            : QStringLiteral(R"({"attr":%1})").arg(attr))));
     const VelQSwitchImpl *d = control->d();
     QCOMPARE(d->leftText, leftText);
@@ -381,7 +371,7 @@ void tst_VelQSwitch::labels()
     QFETCH(QRect, leftBox);
     QFETCH(QRect, rightBox);
     const auto control = loadedSwitch(attr);
-    const QImage image = render(control.get());
+    const QImage image = VelQtTest::renderWidget(control.get(), Qt::magenta);
     const QRect blue = inkBounds(image, true);
     const QRect red = inkBounds(image, false);
     QCOMPARE(blue.isNull(), leftBox.isNull());
@@ -406,13 +396,13 @@ void tst_VelQSwitch::clickSlidesThenFlips()
     QCOMPARE(d->animation()->state(), QAbstractAnimation::Running);
     // Sliding, the switch is still on: the left label shows.
     QVERIFY(!d->isOff);
-    QVERIFY(!inkBounds(render(control.get()), true).isNull());
+    QVERIFY(!inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), true).isNull());
 
     QTRY_VERIFY(!d->isAnimating);
     QVERIFY(d->isOff);
     QCOMPARE(knobBounds(control.get()), QRect(2, 2, 25, 25));
-    QVERIFY(inkBounds(render(control.get()), true).isNull());
-    QVERIFY(!inkBounds(render(control.get()), false).isNull());
+    QVERIFY(inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), true).isNull());
+    QVERIFY(!inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), false).isNull());
     // From the far end to the margin, never back.
     QVERIFY(!recorder.offsets.isEmpty());
     QCOMPARE(recorder.offsets.first(), 71);
@@ -452,7 +442,7 @@ void tst_VelQSwitch::quickPressesToggleOnce()
         QVERIFY(d->isAnimating);
         // A second press only shows the pressed knob.
         if (!doubleClick)
-            QCOMPARE(colourBounds(render(control.get()), kKnobPressed).isNull(), false);
+            QCOMPARE(colourBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), kKnobPressed).isNull(), false);
     }
     QTest::mouseRelease(control.get(), Qt::LeftButton, Qt::NoModifier, at);
 
@@ -542,7 +532,7 @@ void tst_VelQSwitch::resizeKeepsKnobOffset()
 void tst_VelQSwitch::controlStatePicksKnob()
 {
     const auto control = loadedSwitch(QStringLiteral(R"({"on":1,"speed":100000})"));
-    const auto knobIn = [&control](QRgb colour) { return colourBounds(render(control.get()), colour); };
+    const auto knobIn = [&control](QRgb colour) { return colourBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), colour); };
     const QRect atRight(73, 2, 25, 25);
     QCOMPARE(knobIn(kKnob), atRight);
 

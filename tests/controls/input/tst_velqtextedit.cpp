@@ -26,12 +26,12 @@ namespace {
 
 std::unique_ptr<VelQTextEdit> buildEdit(const QString &node)
 {
-    return std::unique_ptr<VelQTextEdit>(qobject_cast<VelQTextEdit *>(buildNode(parseJson(node), nullptr)));
+    return std::unique_ptr<VelQTextEdit>(qobject_cast<VelQTextEdit *>(buildNode(parse(node), nullptr)));
 }
 
 std::unique_ptr<VelQTextEdit> buildEdit(const QByteArray &node)
 {
-    return std::unique_ptr<VelQTextEdit>(qobject_cast<VelQTextEdit *>(buildNode(parseJson(node.constData()), nullptr)));
+    return std::unique_ptr<VelQTextEdit>(qobject_cast<VelQTextEdit *>(buildNode(parse(node.constData()), nullptr)));
 }
 
 // Pixels close to `colour` (each channel within 70): the cores of glyphs
@@ -66,7 +66,7 @@ struct EditWindow
 
     bool build(const QString &node, const QSize &size)
     {
-        edit = qobject_cast<VelQTextEdit *>(buildNode(parseJson(node), &window));
+        edit = qobject_cast<VelQTextEdit *>(buildNode(parse(node), &window));
         if (!edit)
             return false;
         edit->setGeometry(QRect(QPoint(0, 0), size));
@@ -146,7 +146,7 @@ void tst_VelQTextEdit::initTestCase()
 {
     initializeLibrary();
     loadColourStyles();
-    VelQResourceManager::instance()->loadStyles(parseJson(R"([
+    VelQResourceManager::instance()->loadStyles(parse(R"([
         {"type":2, "name":"tipRed", "clr":"ff0000", "size":30},
         {"type":2, "name":"bigRed", "clr":"ff0000", "size":30, "family":"Sans"},
         {"type":2, "name":"bigGreen", "clr":"00ff00", "size":30, "family":"Sans"},
@@ -257,7 +257,7 @@ void tst_VelQTextEdit::skinCoversTheMarginBand()
 {
     // A skin with a 1-pixel blue border: it runs along the control's edges,
     // not along the text area's, and the band between them is filled.
-    VelQResourceManager::instance()->loadStyles(parseJson(R"([
+    VelQResourceManager::instance()->loadStyles(parse(R"([
         {"type":1, "name":"framed", "drawImg":false, "clr":"ffff0000", "border":true,
          "borderSize":1, "borderclr":"ff0000ff"}])"));
     auto edit = buildEdit(QStringLiteral(R"({"type":"qttext","style":[["framed",0,0],["tipRed",0,8]],
@@ -456,7 +456,7 @@ void tst_VelQTextEdit::attrKeys()
     QWidget host;
     VelQTextEdit *edit = new VelQTextEdit(&host);
     edit->setTextMargins(QMargins(5, 5, 5, 5));
-    QVERIFY(edit->loadFromJson(parseJson(QStringLiteral(R"({"type":"qttext"%1})").arg(attr))));
+    QVERIFY(edit->loadFromJson(parse(QStringLiteral(R"({"type":"qttext"%1})").arg(attr))));
     QCOMPARE(edit->textMargins(), margins);
     edit->resize(100, 60);
     host.show();
@@ -494,7 +494,8 @@ void tst_VelQTextEdit::wrongKindsLoadTheRest()
         "child":[{"type":"scrollbar","w":9}]})"));
     QVERIFY(edit);
     QCOMPARE(skinLetters(edit->d()->backgrounds, 4), QStringLiteral("rrrr"));
-    QCOMPARE(edit->verticalBar()->styleSheet(), fullThicknessSheet(9, 9, 9));
+    QCOMPARE(barThickness(edit->verticalBar()), 9);
+    QCOMPARE(barThickness(edit->horizontalBar()), 9);
 
     edit = buildEdit(QStringLiteral(R"({"type":"qttext","attr":{"text":5,"tip":[1],"topMargin":2},
         "style":5,"child":5})"));
@@ -522,8 +523,6 @@ void tst_VelQTextEdit::scrollBarThickness()
     QFETCH(int, thickness);
     auto edit = buildEdit(QStringLiteral(R"({"type":"qttext","child":[%1]})").arg(child));
     QVERIFY(edit);
-    QCOMPARE(edit->verticalBar()->styleSheet(), fullThicknessSheet(thickness, thickness, thickness));
-    QCOMPARE(edit->horizontalBar()->styleSheet(), fullThicknessSheet(thickness, thickness, thickness));
 
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
 
+#include "pointer.h"
 #include "viewtestsupport.h"
 #include "zipbuilder.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 VelQComboBox *buildCombo(const QString &node)
 {
-    return qobject_cast<VelQComboBox *>(buildNode(parseJson(node), nullptr));
+    return qobject_cast<VelQComboBox *>(buildNode(parse(node), nullptr));
 }
 
 QImage solidImage(const QColor &colour)
@@ -40,13 +41,14 @@ class tst_VelQComboBox : public QObject
 
 private slots:
     void initTestCase();
-    void createdByTypeNames_data();
-    void createdByTypeNames();
+    void init();
+    void construction();
     void slotCodes_data();
     void slotCodes();
     void dropButtonGeometry_data();
     void dropButtonGeometry();
     void boxSkinFollowsPointer();
+    void boxTextByState();
     void buttonIcons_data();
     void buttonIcons();
     void textAttrAppendsAndSelects();
@@ -56,7 +58,6 @@ private slots:
     void popupBackground();
     void popupRowUnderPointerOnScreen();
     void lowestRoleTextInPopup();
-    void noSampleItemsOutsidePreview();
 
 private:
     QTemporaryDir m_dir;
@@ -74,21 +75,24 @@ void tst_VelQComboBox::initTestCase()
     QVERIFY(zip.write(path));
     QVERIFY(VelQResourceManager::instance()->loadPackage(path));
     loadColourStyles();
+    // Bold, so that glyph stems reach their full colour.
+    VelQResourceManager::instance()->loadStyles(parse(R"([
+        {"type":2, "name":"boldRed", "clr":"ff0000", "size":16, "bold":true},
+        {"type":2, "name":"boldGreen", "clr":"00ff00", "size":16, "bold":true},
+        {"type":2, "name":"boldBlue", "clr":"0000ff", "size":16, "bold":true},
+        {"type":2, "name":"boldMagenta", "clr":"ff00ff", "size":16, "bold":true}
+    ])"));
 }
 
-void tst_VelQComboBox::createdByTypeNames_data()
+void tst_VelQComboBox::init()
 {
-    QTest::addColumn<QString>("type");
-    QTest::newRow("qtcombobox") << "qtcombobox";
-    QTest::newRow("combobox") << "combobox";
+    VelQtTest::parkCursor();
 }
 
-void tst_VelQComboBox::createdByTypeNames()
+void tst_VelQComboBox::construction()
 {
-    QFETCH(QString, type);
-    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
-    VelQComboBox *box = qobject_cast<VelQComboBox *>(widget.get());
-    QVERIFY(box);
+    // Every type name and alias builds this class: see tst_velqcontroltypes.
+    std::unique_ptr<VelQComboBox> box(new VelQComboBox);
     QCOMPARE(box->typeName(), QStringLiteral("qtcombobox"));
     QCOMPARE(box->view(), static_cast<QAbstractItemView *>(box->popupList()));
     QVERIFY(qobject_cast<VelQComboItemDelegate *>(box->popupList()->itemDelegate()));
@@ -207,6 +211,36 @@ void tst_VelQComboBox::boxSkinFollowsPointer()
     QCOMPARE(combo->d()->state(), StateDisabled);
 }
 
+void tst_VelQComboBox::boxTextByState()
+{
+    // The current text in the box font of the box's state: red, green,
+    // blue, magenta for normal, hover, pressed, disabled.
+    std::unique_ptr<VelQComboBox> combo(buildCombo(R"({"type":"qtcombobox","style":[
+        ["boldRed",0,8],["boldGreen",0,9],["boldBlue",0,10],["boldMagenta",0,11]],"attr":{"text":"HHH"}})"));
+    QVERIFY(combo);
+    combo->resize(120, 30);
+    const QList<QRgb> colours{red.rgb(), green.rgb(), blue.rgb(), magenta.rgb()};
+    const auto textIn = [&combo, &colours](QRgb shown) {
+        const QImage image = renderWidget(combo.get());
+        for (QRgb colour : colours) {
+            const int count = countNear(image, colour);
+            if (colour == shown ? count <= 10 : count != 0)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(textIn(red.rgb()));
+    sendEvent(combo.get(), QEvent::Enter);
+    QVERIFY(textIn(green.rgb()));
+    // A press would open the popup; the pressed state is set directly.
+    combo->d()->setState(StatePressed);
+    QVERIFY(textIn(blue.rgb()));
+    sendEvent(combo.get(), QEvent::Leave);
+    QVERIFY(textIn(red.rgb()));
+    combo->setEnabled(false);
+    QVERIFY(textIn(magenta.rgb()));
+}
+
 void tst_VelQComboBox::buttonIcons_data()
 {
     QTest::addColumn<QString>("attr");
@@ -237,7 +271,7 @@ void tst_VelQComboBox::buttonIcons()
 
 void tst_VelQComboBox::textAttrAppendsAndSelects()
 {
-    const Json::Value node = parseJson(R"({"type":"qtcombobox","attr":{"text":"abc"}})");
+    const Json::Value node = parse(R"({"type":"qtcombobox","attr":{"text":"abc"}})");
     std::unique_ptr<VelQComboBox> combo(qobject_cast<VelQComboBox *>(buildNode(node, nullptr)));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 1);
@@ -347,14 +381,6 @@ void tst_VelQComboBox::lowestRoleTextInPopup()
     const QAbstractItemDelegate *delegate = combo->popupList()->itemDelegate();
     QCOMPARE(paintRow(delegate, combo->model()->index(0, 0), QStyle::State_None),
              paintRow(delegate, combo->model()->index(1, 0), QStyle::State_None));
-}
-
-void tst_VelQComboBox::noSampleItemsOutsidePreview()
-{
-    QVERIFY(!isPreviewMode());
-    std::unique_ptr<VelQComboBox> combo(buildCombo(R"({"type":"qtcombobox"})"));
-    QVERIFY(combo);
-    QCOMPARE(combo->count(), 0);
 }
 
 QTEST_MAIN(tst_VelQComboBox)

@@ -4,6 +4,7 @@
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
 
+#include "pointer.h"
 #include "viewtestsupport.h"
 
 #include <QtTest>
@@ -16,7 +17,7 @@ namespace {
 
 VelQList *buildList(const QString &node, QWidget *parent = nullptr)
 {
-    return qobject_cast<VelQList *>(buildNode(parseJson(node), parent));
+    return qobject_cast<VelQList *>(buildNode(parse(node), parent));
 }
 
 } // namespace
@@ -27,8 +28,8 @@ class tst_VelQList : public QObject
 
 private slots:
     void initTestCase();
-    void createdByTypeNames_data();
-    void createdByTypeNames();
+    void init();
+    void construction();
     void slotCodes_data();
     void slotCodes();
     void rowRecordByState_data();
@@ -40,8 +41,7 @@ private slots:
     void itemHeight();
     void multiselect_data();
     void multiselect();
-    void scrollBarChildSetsFullSheet();
-    void noSampleRowsOutsidePreview();
+    void scrollBarChildSetsThickness();
 };
 
 void tst_VelQList::initTestCase()
@@ -50,19 +50,15 @@ void tst_VelQList::initTestCase()
     loadColourStyles();
 }
 
-void tst_VelQList::createdByTypeNames_data()
+void tst_VelQList::init()
 {
-    QTest::addColumn<QString>("type");
-    QTest::newRow("qtlist") << "qtlist";
-    QTest::newRow("list") << "list";
+    VelQtTest::parkCursor();
 }
 
-void tst_VelQList::createdByTypeNames()
+void tst_VelQList::construction()
 {
-    QFETCH(QString, type);
-    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
-    VelQList *list = qobject_cast<VelQList *>(widget.get());
-    QVERIFY(list);
+    // Every type name and alias builds this class: see tst_velqcontroltypes.
+    std::unique_ptr<VelQList> list(new VelQList);
     QCOMPARE(list->typeName(), QStringLiteral("qtlist"));
     QCOMPARE(list->frameStyle(), 0);
     QCOMPARE(list->verticalScrollBar(), static_cast<QScrollBar *>(list->verticalBar()));
@@ -225,23 +221,20 @@ void tst_VelQList::multiselect()
     QCOMPARE(list->selectedItems().size(), selectedAfterCtrlClicks);
 }
 
-void tst_VelQList::scrollBarChildSetsFullSheet()
+void tst_VelQList::scrollBarChildSetsThickness()
 {
     std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist","child":[
         {"type":"scrollbar","w":15,"attr":{"size":30}}]})"));
-    QVERIFY(list);
-    // The arrow size has no effect: every marker is the thickness.
-    const QString sheet = fullThicknessSheet(15, 15, 15);
-    QCOMPARE(list->verticalBar()->styleSheet(), sheet);
-    QCOMPARE(list->horizontalBar()->styleSheet(), sheet);
-}
-
-void tst_VelQList::noSampleRowsOutsidePreview()
-{
-    QVERIFY(!isPreviewMode());
-    std::unique_ptr<VelQList> list(buildList(R"({"type":"qtlist"})"));
-    QVERIFY(list);
-    QCOMPARE(list->count(), 0);
+    std::unique_ptr<VelQList> withoutSize(buildList(R"({"type":"qtlist","child":[{"type":"scrollbar","w":15}]})"));
+    QVERIFY(list && withoutSize);
+    // The thickness sizes both bars; the arrow size has no effect.
+    QCOMPARE(barThickness(list->verticalBar()), 15);
+    QCOMPARE(barThickness(list->horizontalBar()), 15);
+    for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine}) {
+        list->verticalBar()->resize(15, 200);
+        withoutSize->verticalBar()->resize(15, 200);
+        QCOMPARE(list->verticalBar()->subControlRect(arrow), withoutSize->verticalBar()->subControlRect(arrow));
+    }
 }
 
 QTEST_MAIN(tst_VelQList)

@@ -3,10 +3,11 @@
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqlistview.h"
 #include "controls/views/velqscrollareasupport.h"
-#include "layout/velqcontrolcreator.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
 
+#include "pointer.h"
+#include "swatch.h"
 #include "viewtestsupport.h"
 
 #include <QStringListModel>
@@ -17,28 +18,6 @@ using namespace VelQtTest;
 
 namespace {
 
-
-// A template control that shows its state: yellow normally, cyan in hover.
-class SwatchImpl : public VelQControlBaseImpl
-{
-public:
-    explicit SwatchImpl(QWidget *owner)
-        : VelQControlBaseImpl(owner)
-    {
-    }
-    bool loadStyle(const Json::Value &node) { return beginLoad(&node); }
-    void draw(QPainter *painter, const QRect &rect) override
-    {
-        painter->fillRect(rect, state() == StateHover ? cyan : yellow);
-    }
-};
-
-class Swatch : public VelQControl<QWidget, SwatchImpl, ForwardPaint>
-{
-public:
-    QString typeName() const override { return QStringLiteral("qtswatch"); }
-};
-
 // A list view 200 x 150 with rows 30 high, item skins red / green / blue
 // (normal / hover / selected) and a template holding `templateChildren`.
 std::unique_ptr<VelQListView> buildView(const QString &templateChildren, int rows = 3)
@@ -47,7 +26,7 @@ std::unique_ptr<VelQListView> buildView(const QString &templateChildren, int row
         "style":[["red",0,2],["green",0,3],["blue",0,4]],
         "child":[{"type":"qtcontainer","name":"template","child":[%1]}]})")
                              .arg(templateChildren);
-    std::unique_ptr<VelQListView> view(qobject_cast<VelQListView *>(buildNode(parseJson(node), nullptr)));
+    std::unique_ptr<VelQListView> view(qobject_cast<VelQListView *>(buildNode(parse(node), nullptr)));
     if (!view)
         return view;
     view->hide();
@@ -71,6 +50,15 @@ QRect rowRect(const QListView *view, int row)
     return view->visualRect(view->model()->index(row, 0));
 }
 
+// What the view's window shows now, from its backing store: painted by the
+// view's own repaints, not painted afresh as renderWidget would.
+QColor onScreen(const QListView *view, const QPoint &viewportPos)
+{
+    QWidget *window = view->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    return shown.pixelColor(view->viewport()->mapTo(window, viewportPos));
+}
+
 void setCursorOnViewport(const QListView *view, const QPoint &pos)
 {
     QCursor::setPos(view->viewport()->mapToGlobal(pos));
@@ -85,8 +73,7 @@ class tst_VelQListView : public QObject
 private slots:
     void initTestCase();
     void init();
-    void createdByTypeNames_data();
-    void createdByTypeNames();
+    void construction();
     void adoptsFirstContainerOnly();
     void withoutContainerRowsDrawNothing();
     void slotCodes_data();
@@ -99,6 +86,8 @@ private slots:
     void selectedItemUnderPointerOnScreen();
     void templateControlsAtRelayoutedPositions();
     void controlUnderPointerDrawsHover();
+    void hoverLookLeavesWithThePointer_data();
+    void hoverLookLeavesWithThePointer();
     void pressCtrl_data();
     void pressCtrl();
     void pressCtrlNeedsPaintedRow();
@@ -106,39 +95,26 @@ private slots:
     void iBeamOverSelectableRichLabel();
     void scrollBarChildren_data();
     void scrollBarChildren();
-
-private:
-    QPoint m_parkedCursor = QPoint(-1000, -1000);
 };
 
 void tst_VelQListView::initTestCase()
 {
     registerBasicControls();
     registerViewControls();
-    registerControlType("qtswatch", &createControlOf<Swatch>);
+    registerSwatch();
     loadColourStyles();
 }
 
 void tst_VelQListView::init()
 {
     // Hover in items follows the pointer at paint time; keep it away.
-    QCursor::setPos(m_parkedCursor);
+    parkCursor();
 }
 
-void tst_VelQListView::createdByTypeNames_data()
+void tst_VelQListView::construction()
 {
-    QTest::addColumn<QString>("type");
-    QTest::newRow("qtlistview") << "qtlistview";
-    QTest::newRow("listview") << "listview";
-    QTest::newRow("templateList") << "templateList";
-}
-
-void tst_VelQListView::createdByTypeNames()
-{
-    QFETCH(QString, type);
-    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
-    VelQListView *view = qobject_cast<VelQListView *>(widget.get());
-    QVERIFY(view);
+    // Every type name and alias builds this class: see tst_velqcontroltypes.
+    std::unique_ptr<VelQListView> view(new VelQListView);
     QCOMPARE(view->typeName(), QStringLiteral("qtlistview"));
     QCOMPARE(view->spacing(), 1);
     QCOMPARE(view->frameStyle(), 0);
@@ -151,7 +127,7 @@ void tst_VelQListView::createdByTypeNames()
 
 void tst_VelQListView::adoptsFirstContainerOnly()
 {
-    std::unique_ptr<QWidget> built(buildNode(parseJson(R"({"type":"qtlistview","child":[
+    std::unique_ptr<QWidget> built(buildNode(parse(R"({"type":"qtlistview","child":[
         {"type":"qtlabel","name":"label"},
         {"type":"qtcontainer","name":"first","child":[{"type":"qtswatch","name":"inner"}]},
         {"type":"qtcontainer","name":"second"}]})"),
@@ -177,7 +153,7 @@ void tst_VelQListView::adoptsFirstContainerOnly()
 void tst_VelQListView::withoutContainerRowsDrawNothing()
 {
     std::unique_ptr<VelQListView> view(qobject_cast<VelQListView *>(buildNode(
-        parseJson(R"({"type":"qtlistview","style":[["blue",0,0],["red",0,2]],"child":[{"type":"qtswatch","visibility":false}]})"),
+        parse(R"({"type":"qtlistview","style":[["blue",0,0],["red",0,2]],"child":[{"type":"qtswatch","visibility":false}]})"),
         nullptr)));
     QVERIFY(view);
     QVERIFY(!view->d()->templateRoot);
@@ -210,7 +186,7 @@ void tst_VelQListView::slotCodes()
     QFETCH(QString, background);
     QFETCH(QString, skins);
     std::unique_ptr<QWidget> built(
-        buildNode(parseJson(QStringLiteral(R"({"type":"qtlistview","style":%1})").arg(styles)), nullptr));
+        buildNode(parse(QStringLiteral(R"({"type":"qtlistview","style":%1})").arg(styles)), nullptr));
     VelQListView *view = qobject_cast<VelQListView *>(built.get());
     QVERIFY(view);
     QCOMPARE(skinLetters(&view->d()->background, 1), background);
@@ -245,7 +221,7 @@ void tst_VelQListView::attrs()
     QFETCH(int, spacing);
     QFETCH(QSize, itemSize);
     std::unique_ptr<QWidget> built(
-        buildNode(parseJson(QStringLiteral(R"({"type":"qtlistview","attr":%1})").arg(attr)), nullptr));
+        buildNode(parse(QStringLiteral(R"({"type":"qtlistview","attr":%1})").arg(attr)), nullptr));
     VelQListView *view = qobject_cast<VelQListView *>(built.get());
     QVERIFY(view);
     QCOMPARE(int(view->viewMode()), viewMode);
@@ -336,6 +312,39 @@ void tst_VelQListView::controlUnderPointerDrawsHover()
     // The template controls are back in their normal state after painting.
     for (const VelQTemplateControl &control : view->listDelegate()->templateControls())
         QCOMPARE(control.control->impl()->state(), StateNormal);
+}
+
+void tst_VelQListView::hoverLookLeavesWithThePointer_data()
+{
+    QTest::addColumn<QString>("templateChildren");
+    QTest::addColumn<QPoint>("away");
+    QTest::newRow("to no control of the item") << QStringLiteral(R"({"type":"qtswatch","x":10,"y":5,"w":30,"h":10})")
+                                               << QPoint(100, 20);
+    QTest::newRow("onto another control") << QString::fromLatin1(layeredTemplate) << QPoint(100, 8);
+}
+
+void tst_VelQListView::hoverLookLeavesWithThePointer()
+{
+    // The hover look on screen: the delegate repaints when the pointer
+    // comes onto a template control and again when it leaves it.
+    QFETCH(QString, templateChildren);
+    QFETCH(QPoint, away);
+    std::unique_ptr<VelQListView> view = buildView(templateChildren);
+    QVERIFY(view);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    const QRect row1 = rowRect(view.get(), 1);
+    const QPoint onSwatch = row1.topLeft() + QPoint(20, 8);
+    QTRY_COMPARE(onScreen(view.get(), onSwatch), yellow);
+
+    QTest::mouseMove(view->viewport(), onSwatch);
+    QTRY_COMPARE(onScreen(view.get(), onSwatch), cyan);
+    // Qt repaints the row it marks as hovered later on its own; let that
+    // pass, so that only the delegate's repaint can take the hover look away.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QTest::mouseMove(view->viewport(), row1.topLeft() + away);
+    QTRY_COMPARE(onScreen(view.get(), onSwatch), yellow);
 }
 
 void tst_VelQListView::pressCtrl_data()
@@ -444,30 +453,37 @@ void tst_VelQListView::iBeamOverSelectableRichLabel()
 void tst_VelQListView::scrollBarChildren_data()
 {
     QTest::addColumn<QString>("children");
-    QTest::addColumn<QString>("verticalSheet");
-    QTest::addColumn<QString>("horizontalSheet");
+    // The bars' thickness; -1 for the style's own.
+    QTest::addColumn<int>("vertical");
+    QTest::addColumn<int>("horizontal");
+    // The horizontal bar's sheet, where an arrow sheet stays on it (Qt shows
+    // no difference for it); empty for any other.
+    QTest::addColumn<QString>("horizontalArrowSheet");
 
-    const QString shortSheet = shortThicknessSheet(12, 12);
-    QTest::newRow("vertical: thickness on both bars") << R"([{"type":"scrollbar","w":12,"attr":{"size":9}}])"
-                                                      << shortSheet << shortSheet;
+    QTest::newRow("vertical: thickness on both bars") << R"([{"type":"scrollbar","w":12,"attr":{"size":9}}])" << 12
+                                                      << 12 << QString();
     QTest::newRow("horizontal: only the sub-line arrow sheet")
-        << R"([{"type":"scrollbar","h":10,"attr":{"hor":true,"size":7}}])" << QString()
+        << R"([{"type":"scrollbar","h":10,"attr":{"hor":true,"size":7}}])" << -1 << -1
         << "QScrollBar::sub-line{ width:7px;width:7px; }";
-    QTest::newRow("vertical arrow sheet without thickness") << R"([{"type":"qtscrollbar","attr":{"size":9}}])"
-                                                            << shortThicknessSheet(0, 0) << shortThicknessSheet(0, 0);
+    QTest::newRow("vertical arrow sheet without thickness") << R"([{"type":"qtscrollbar","attr":{"size":9}}])" << 0
+                                                            << 0 << QString();
 }
 
 void tst_VelQListView::scrollBarChildren()
 {
     QFETCH(QString, children);
-    QFETCH(QString, verticalSheet);
-    QFETCH(QString, horizontalSheet);
+    QFETCH(int, vertical);
+    QFETCH(int, horizontal);
+    QFETCH(QString, horizontalArrowSheet);
     std::unique_ptr<QWidget> built(
-        buildNode(parseJson(QStringLiteral(R"({"type":"qtlistview","child":%1})").arg(children)), nullptr));
+        buildNode(parse(QStringLiteral(R"({"type":"qtlistview","child":%1})").arg(children)), nullptr));
     VelQListView *view = qobject_cast<VelQListView *>(built.get());
     QVERIFY(view);
-    QCOMPARE(view->verticalBar()->styleSheet(), verticalSheet);
-    QCOMPARE(view->horizontalBar()->styleSheet(), horizontalSheet);
+    VelQListView plain;
+    QCOMPARE(barThickness(view->verticalBar()), vertical < 0 ? barThickness(plain.verticalBar()) : vertical);
+    QCOMPARE(barThickness(view->horizontalBar()), horizontal < 0 ? barThickness(plain.horizontalBar()) : horizontal);
+    if (!horizontalArrowSheet.isEmpty())
+        QCOMPARE(view->horizontalBar()->styleSheet(), horizontalArrowSheet);
 }
 
 QTEST_MAIN(tst_VelQListView)

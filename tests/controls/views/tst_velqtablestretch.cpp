@@ -6,6 +6,7 @@
 #include "velqtlib.h"
 #include "../skinpackage.h"
 #include "qtwarningwatch.h"
+#include "testdocument.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -16,7 +17,7 @@
 #include <memory>
 
 using namespace VelQtLib;
-using VelQtTest::parseJson;
+using VelQtTest::parse;
 
 namespace {
 
@@ -92,7 +93,7 @@ void tst_VelQTableStretch::cleanup()
 std::unique_ptr<VelQTableView> tst_VelQTableStretch::makeGrid(const char *node, int rows, int width)
 {
     std::unique_ptr<VelQTableView> grid(new VelQTableView);
-    grid->loadFromJson(parseJson(node));
+    grid->loadFromJson(parse(node));
     grid->setModel(threeColumnModel(grid.get(), rows));
     for (int column = 0; column < 3; ++column)
         grid->setColumnWidth(column, kWidths[column]);
@@ -182,10 +183,11 @@ void tst_VelQTableStretch::ownWidthIsTheLeastWidth()
     QCOMPARE(grid->columnWidth(0), 500);
     QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 500 + 120 - 400);
 
-    grid->setColumnWidth(0, 40);
+    // Above the header's least section size, which follows the font.
+    grid->setColumnWidth(0, 70);
     QCOMPARE(grid->columnWidth(0), 280);
     grid->resize(100, 200);
-    QTRY_COMPARE(columnWidths(*grid), QList<int>({40, 60, 60}));
+    QTRY_COMPARE(columnWidths(*grid), QList<int>({70, 60, 60}));
     grid->resize(400, 200);
     QTRY_COMPARE(columnWidths(*grid), QList<int>({280, 60, 60}));
 }
@@ -219,7 +221,7 @@ void tst_VelQTableStretch::otherColumnsChangeWhatIsLeft()
 void tst_VelQTableStretch::columnsThatArriveLater()
 {
     VelQTableView grid;
-    grid.loadFromJson(parseJson(R"({"attr":{"stretchColumn":1}})"));
+    grid.loadFromJson(parse(R"({"attr":{"stretchColumn":1}})"));
     grid.resize(400, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -258,9 +260,9 @@ void tst_VelQTableStretch::anotherStretchColumnReturnsTheFirst()
     auto grid = makeGrid(R"({"attr":{"stretchColumn":0}})", 3, 400);
     QVERIFY(grid);
     QCOMPARE(columnWidths(*grid), QList<int>({280, 60, 60}));
-    grid->loadFromJson(parseJson(R"({"attr":{"stretchColumn":2}})"));
+    grid->loadFromJson(parse(R"({"attr":{"stretchColumn":2}})"));
     QCOMPARE(columnWidths(*grid), QList<int>({100, 60, 240}));
-    grid->loadFromJson(parseJson(R"({"attr":{"stretchColumn":-1}})"));
+    grid->loadFromJson(parse(R"({"attr":{"stretchColumn":-1}})"));
     QCOMPARE(columnWidths(*grid), QList<int>({100, 60, 60}));
     grid->resize(600, 200);
     QCoreApplication::processEvents();

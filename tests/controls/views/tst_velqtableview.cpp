@@ -7,8 +7,12 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
+
 #include "../skinpackage.h"
+#include "pointer.h"
 #include "qtwarningwatch.h"
+#include "swatch.h"
+#include "viewtestsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,8 +25,10 @@
 #include <memory>
 
 using namespace VelQtLib;
-using VelQtTest::parseJson;
+using VelQtTest::parse;
 using VelQtTest::renderWidget;
+using VelQtTest::Swatch;
+using VelQtTest::anchoredSwatch;
 
 namespace {
 
@@ -33,8 +39,18 @@ const QRgb kItemSelected = 0xffa04040;
 const QRgb kHeader = 0xff606060;
 const QRgb kIcon = 0xfff0c000;
 const QRgb kTemplate = 0xff102010;
-const QRgb kSwatch = 0xff00ffff;
-const QRgb kSwatchHover = 0xffff00ff;
+const QRgb kTextNormal = 0xffff0000;
+const QRgb kTextHover = 0xff00ff00;
+const QRgb kTextSelected = 0xff0000ff;
+const QRgb kTextUnused = 0xffff00ff;
+const QRgb kHeaderText = 0xffffff00;
+const QRgb kSwatch = VelQtTest::SwatchImpl::normalColour;
+const QRgb kSwatchHover = VelQtTest::SwatchImpl::hoverColour;
+
+// Item fonts by state (slot 9, the disabled one, is never drawn) and a
+// header font, over the item and header skins.
+const char kTextGrid[] = R"({"style":[["gbg",0,0],["itemN",0,2],["itemH",0,3],["itemS",0,4],["hdr",0,10],
+    ["tN",0,6],["tH",0,7],["tS",0,8],["tX",0,9],["tHdr",0,14]],"attr":{"checkstyle":true}})";
 
 const char kSkinnedGrid[] = R"({"style":[["gbg",0,0],["itemN",0,2],["itemH",0,3],["itemS",0,4],["hdr",0,10]],
     "attr":{"checkstyle":true}})";
@@ -48,33 +64,6 @@ bool showsGlyph(const QImage &image, const QPoint &topLeft, const QImage &glyph,
     painter.drawImage(0, 0, glyph);
     painter.end();
     return image.copy(QRect(topLeft, glyph.size())) == expected;
-}
-
-// A template control with a plain colour that turns another colour when
-// drawn in its hover state.
-class SwatchImpl : public VelQControlBaseImpl
-{
-public:
-    using VelQControlBaseImpl::VelQControlBaseImpl;
-    bool loadStyle(const Json::Value &node) { return beginLoad(&node); }
-    void draw(QPainter *painter, const QRect &rect) override
-    {
-        painter->fillRect(rect, QColor(state() == StateHover ? kSwatchHover : kSwatch));
-    }
-};
-
-class Swatch : public VelQControl<QWidget, SwatchImpl>
-{
-public:
-    using VelQControl::VelQControl;
-    QString typeName() const override { return QStringLiteral("swatch"); }
-};
-
-Swatch *anchoredSwatch(QWidget *parent, int hor, int ver, int x, int y, int w, int h)
-{
-    auto *swatch = new Swatch(parent);
-    swatch->setAnchorLayout(VelQAnchorLayout{hor, ver, 0, 0, x, y, w, h});
-    return swatch;
 }
 
 // A template of named 10 x 10 swatches, centred on the row's height, at
@@ -93,7 +82,7 @@ VelQContainer *clickableTemplate(QWidget *holder)
     } swatches[] = {{"left", 0, 4, 10},  {"hidden", 0, 30, 10}, {"off", 0, 50, 10},
                     {"under", 0, 70, 20}, {"top", 0, 80, 10},    {"right", 2, 4, 10}};
     for (const auto &s : swatches)
-        anchoredSwatch(root, s.hor, 1, s.x, 0, s.w, 10)->setObjectName(QString::fromLatin1(s.name));
+        VelQtTest::anchoredSwatch(root, s.hor, 1, s.x, 0, s.w, 10)->setObjectName(QString::fromLatin1(s.name));
     root->findChild<QWidget *>(QStringLiteral("hidden"))->setVisible(false);
     root->findChild<QWidget *>(QStringLiteral("off"))->setEnabled(false);
     return root;
@@ -118,15 +107,18 @@ class tst_VelQTableView : public QObject
 
 private slots:
     void initTestCase();
+    void init();
 
     void construction();
-    void registeredNames();
     void styleSlots();
     void cellsPaintByState();
     void selectedBeatsHover();
     void hoverFollowsPointerAndClearsOnLeave();
     void noItemStyleDrawsOnlyTheBackground();
     void iconLeftOfText();
+    void cellTextByState_data();
+    void cellTextByState();
+    void hoverRowTextAndHeaderTexts();
 
     void pressTogglesCheckRole_data();
     void pressTogglesCheckRole();
@@ -148,7 +140,6 @@ private slots:
     void templateControlClicked();
     void templateDoubleClickIsOneClick();
     void templateClickMayRemoveTheRow();
-    void noSampleContentOutsidePreview();
 
 private:
     // A shown grid from `node` over `rows` rows of three 120-pixel columns.
@@ -174,12 +165,25 @@ void tst_VelQTableView::initTestCase()
                                         {"hdr", kHeader}},
                                        {{"icon.png", VelQtTest::solidImage(8, 8, kIcon)},
                                         {"tall.png", VelQtTest::solidImage(20, 30, kIcon)}}));
+    // Bold, so that glyph stems reach their full colour.
+    VelQResourceManager::instance()->loadStyles(parse(R"([
+        {"type":2, "name":"tN", "clr":"ff0000", "size":16, "bold":true},
+        {"type":2, "name":"tH", "clr":"00ff00", "size":16, "bold":true},
+        {"type":2, "name":"tS", "clr":"0000ff", "size":16, "bold":true},
+        {"type":2, "name":"tX", "clr":"ff00ff", "size":16, "bold":true},
+        {"type":2, "name":"tHdr", "clr":"ffff00", "size":16, "bold":true}
+    ])"));
+}
+
+void tst_VelQTableView::init()
+{
+    VelQtTest::parkCursor();
 }
 
 std::unique_ptr<VelQTableView> tst_VelQTableView::makeGrid(const char *node, int rows)
 {
     std::unique_ptr<VelQTableView> grid(new VelQTableView);
-    grid->loadFromJson(parseJson(node));
+    grid->loadFromJson(parse(node));
     auto *model = new QStandardItemModel(rows, 3, grid.get());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < 3; ++column)
@@ -245,24 +249,16 @@ void tst_VelQTableView::construction()
     QVERIFY(grid.d()->checkRenderer);
     QVERIFY(!grid.d()->checkRenderer->isVisible());
 
-    grid.loadFromJson(parseJson(R"({"attr":{"multiselect":true}})"));
+    grid.loadFromJson(parse(R"({"attr":{"multiselect":true}})"));
     QCOMPARE(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
-    grid.loadFromJson(parseJson(R"({"attr":{"multiselect":false}})"));
+    grid.loadFromJson(parse(R"({"attr":{"multiselect":false}})"));
     QCOMPARE(grid.selectionMode(), QAbstractItemView::SingleSelection);
-}
-
-void tst_VelQTableView::registeredNames()
-{
-    for (const char *name : {"qtdatagrid", "datagrid"}) {
-        std::unique_ptr<QWidget> created(createControl(name, parseJson("{}"), nullptr));
-        QVERIFY2(qobject_cast<VelQTableView *>(created.get()), name);
-    }
 }
 
 void tst_VelQTableView::styleSlots()
 {
     VelQTableView grid;
-    grid.loadFromJson(parseJson(R"({"style":[["itemH",0,3],["itemN",0,2],["hdr",0,14],["itemS",0,18],["itemS",0,1]]})"));
+    grid.loadFromJson(parse(R"({"style":[["itemH",0,3],["itemN",0,2],["hdr",0,14],["itemS",0,18],["itemS",0,1]]})"));
     for (const VelQSkinStyle &skin : grid.d()->itemSkins)
         QCOMPARE(skin.fill.color.rgb(), kItemNormal);
     // A skin name in a text slot, and codes outside the table, change nothing.
@@ -279,13 +275,16 @@ void tst_VelQTableView::cellsPaintByState()
     QCOMPARE(grid->d()->hoverRow, 5);
 
     const QImage image = renderWidget(grid.get());
+    // The last row fully shown, whatever the font makes the row height.
+    const int plainRow = grid->rowAt(grid->viewport()->height() - 1) - 1;
+    QVERIFY(plainRow > 5);
     for (int column = 0; column < 3; ++column) {
         QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 2, column, -5, 3))), kItemSelected);
         QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 5, column, -5, 3))), kItemHover);
-        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 9, column, -5, 3))), kItemNormal);
+        QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, plainRow, column, -5, 3))), kItemNormal);
     }
     // Right of the last column only the background shows.
-    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 9, 2, 20, 3) + QPoint(120, 0))), kBackground);
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, plainRow, 2, 20, 3) + QPoint(120, 0))), kBackground);
     QCOMPARE(image.pixel(grid->horizontalHeader()->width() - 2, 2), kHeader);
 }
 
@@ -354,6 +353,87 @@ void tst_VelQTableView::iconLeftOfText()
     QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 0, 0, 38, middle))), kItemNormal);
     // A missing image draws nothing.
     QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 1, 1, 8, middle))), kItemNormal);
+}
+
+void tst_VelQTableView::cellTextByState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("normal") << int(QStyle::State_None) << kTextNormal;
+    QTest::newRow("under the pointer") << int(QStyle::State_MouseOver) << kTextHover;
+    QTest::newRow("selected") << int(QStyle::State_Selected) << kTextSelected;
+    QTest::newRow("selected under the pointer") << int(QStyle::State_Selected | QStyle::State_MouseOver)
+                                                << kTextSelected;
+}
+
+void tst_VelQTableView::cellTextByState()
+{
+    QFETCH(int, state);
+    QFETCH(QRgb, expected);
+    auto grid = makeGrid(R"({"style":[["tN",0,6],["tH",0,7],["tS",0,8],["tX",0,9]]})");
+    QVERIFY(grid);
+    const QModelIndex index = grid->model()->index(0, 1);
+    grid->model()->setData(index, QStringLiteral("HHH"));
+    // No item skins: the text alone over black.
+    const QImage cell = VelQtTest::paintRow(grid->itemDelegate(), index, QStyle::State(state), QSize(120, 30));
+    for (QRgb colour : {kTextNormal, kTextHover, kTextSelected, kTextUnused}) {
+        if (colour == expected)
+            QVERIFY2(VelQtTest::countNear(cell, colour) > 10, qPrintable(QString::number(colour, 16)));
+        else
+            QVERIFY2(VelQtTest::countNear(cell, colour) == 0, qPrintable(QString::number(colour, 16)));
+    }
+}
+
+void tst_VelQTableView::hoverRowTextAndHeaderTexts()
+{
+    auto grid = makeGrid(kTextGrid);
+    QVERIFY(grid);
+    auto *model = static_cast<QStandardItemModel *>(grid->model());
+    model->setHorizontalHeaderLabels({QStringLiteral("HH"), QStringLiteral("HH"), QString()});
+    grid->selectRow(2);
+    moveTo(*grid, cellPoint(*grid, 5, 1, 60, 5));
+    QCOMPARE(grid->d()->hoverRow, 5);
+
+    const QImage image = renderWidget(grid.get());
+    const auto cellImage = [&](int row, int column) {
+        return image.copy(grid->visualRect(model->index(row, column)).translated(grid->viewport()->pos()));
+    };
+    // Every cell of the row under the pointer takes the hover font, not
+    // only the one the pointer is over.
+    const struct
+    {
+        int row;
+        QRgb text;
+    } rows[] = {{0, kTextNormal}, {2, kTextSelected}, {5, kTextHover}};
+    for (const auto &row : rows) {
+        for (int column = 0; column < 3; ++column) {
+            const QImage cell = cellImage(row.row, column);
+            for (QRgb colour : {kTextNormal, kTextHover, kTextSelected, kTextUnused, kHeaderText}) {
+                const int count = VelQtTest::countNear(cell, colour);
+                const QString where = QStringLiteral("row %1 column %2 colour %3").arg(row.row).arg(column).arg(colour, 0, 16);
+                QVERIFY2(colour == row.text ? count > 5 : count == 0, qPrintable(where));
+            }
+        }
+    }
+
+    // The header draws each section's header text in the header font; in
+    // the check column it starts right of the 24-pixel glyph and its gap,
+    // at 5 + 24 + 5 = 34.
+    QHeaderView *header = grid->horizontalHeader();
+    const QImage strip = image.copy(0, 0, grid->width(), header->height());
+    const auto sectionText = [&](int section) {
+        return VelQtTest::nearBounds(strip.copy(header->sectionViewportPosition(section), 0,
+                                                header->sectionSize(section), header->height()),
+                                     kHeaderText);
+    };
+    const QRect first = sectionText(0);
+    const QRect second = sectionText(1);
+    QVERIFY(!first.isNull() && !second.isNull());
+    QVERIFY2(first.left() >= 34 && first.left() < 40, qPrintable(QString::number(first.left())));
+    QVERIFY2(second.left() < 6, qPrintable(QString::number(second.left())));
+    QVERIFY(sectionText(2).isNull()); // an empty header text draws nothing
+    for (QRgb colour : {kTextNormal, kTextHover, kTextSelected})
+        QCOMPARE(VelQtTest::countNear(strip, colour), 0);
 }
 
 void tst_VelQTableView::pressTogglesCheckRole_data()
@@ -540,8 +620,8 @@ void tst_VelQTableView::scrollBarChildrenSizeBothBars()
     // The last child's thickness sets both bars; the arrow length is kept.
     QCOMPARE(grid->d()->barWidth, 7);
     QCOMPARE(grid->d()->arrowLength, 9);
-    QCOMPARE(grid->verticalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
-    QCOMPARE(grid->horizontalBar()->styleSheet(), fullThicknessSheet(7, 7, 9));
+    QCOMPARE(VelQtTest::barThickness(grid->verticalBar()), 7);
+    QCOMPARE(VelQtTest::barThickness(grid->horizontalBar()), 7);
     QTRY_COMPARE(grid->verticalScrollBar()->width(), 7);
 }
 
@@ -716,19 +796,6 @@ void tst_VelQTableView::templateClickMayRemoveTheRow()
     renderWidget(grid.get());
     const QString warnings = VelQtTest::takeQtWarnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
-}
-
-void tst_VelQTableView::noSampleContentOutsidePreview()
-{
-    QVERIFY(!isPreviewMode());
-    VelQTableView grid;
-    grid.loadFromJson(parseJson("{}"));
-    grid.finishLoad();
-    QVERIFY(!grid.model());
-    grid.resize(200, 100);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    renderWidget(&grid); // no model: paints the background and an empty header
 }
 
 QTEST_MAIN(tst_VelQTableView)

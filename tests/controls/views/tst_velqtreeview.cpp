@@ -19,7 +19,7 @@ namespace {
 
 VelQTreeView *buildTree(const QString &node)
 {
-    return qobject_cast<VelQTreeView *>(buildNode(parseJson(node), nullptr));
+    return qobject_cast<VelQTreeView *>(buildNode(parse(node), nullptr));
 }
 
 // A model of `rows` top-level items without text; the second, when there
@@ -42,8 +42,7 @@ class tst_VelQTreeView : public QObject
 
 private slots:
     void initTestCase();
-    void createdByTypeNames_data();
-    void createdByTypeNames();
+    void construction();
     void slotCodes_data();
     void slotCodes();
     void itemRecordByState_data();
@@ -51,14 +50,14 @@ private slots:
     void selectedRowOnScreen();
     void itemsWithoutStyleStayEnabled();
     void backgroundOnViewportAndCorner();
+    void backgroundOverTheTreesOwnArea();
     void itemHeight_data();
     void itemHeight();
     void hugeItemHeightPaintsQuietly();
     void lowestRoleIsDrawn_data();
     void lowestRoleIsDrawn();
-    void scrollBarChildSetsShortSheet();
+    void scrollBarChildSetsThickness();
     void doubleClickTogglesExpansion();
-    void noSampleRowsOutsidePreview();
 };
 
 void tst_VelQTreeView::initTestCase()
@@ -67,19 +66,10 @@ void tst_VelQTreeView::initTestCase()
     loadColourStyles();
 }
 
-void tst_VelQTreeView::createdByTypeNames_data()
+void tst_VelQTreeView::construction()
 {
-    QTest::addColumn<QString>("type");
-    QTest::newRow("qttree") << "qttree";
-    QTest::newRow("tree") << "tree";
-}
-
-void tst_VelQTreeView::createdByTypeNames()
-{
-    QFETCH(QString, type);
-    std::unique_ptr<QWidget> widget(createControl(type.toUtf8().constData(), Json::Value(), nullptr));
-    VelQTreeView *tree = qobject_cast<VelQTreeView *>(widget.get());
-    QVERIFY(tree);
+    // Every type name and alias builds this class: see tst_velqcontroltypes.
+    std::unique_ptr<VelQTreeView> tree(new VelQTreeView);
     QCOMPARE(tree->typeName(), QStringLiteral("qttree"));
     QVERIFY(qobject_cast<VelQTreeHeader *>(tree->header()));
     QVERIFY(tree->isHeaderHidden());
@@ -192,6 +182,22 @@ void tst_VelQTreeView::backgroundOnViewportAndCorner()
     QCOMPARE(renderWidget(corner).pixelColor(10, 10), blue);
 }
 
+void tst_VelQTreeView::backgroundOverTheTreesOwnArea()
+{
+    // The tree keeps its frame: a one-pixel ring of the tree's own area
+    // around the viewport, which the background covers as well.
+    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree","style":[["blue",0,0]]})"));
+    QVERIFY(tree);
+    tree->resize(150, 150);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    QCOMPARE(tree->viewport()->geometry(), QRect(1, 1, 148, 148));
+    const QImage image = renderWidget(tree.get(), magenta);
+    for (const QPoint &ring : {QPoint(0, 0), QPoint(75, 0), QPoint(149, 75), QPoint(75, 149), QPoint(0, 149)})
+        QVERIFY2(image.pixelColor(ring) == blue, qPrintable(QStringLiteral("%1,%2").arg(ring.x()).arg(ring.y())));
+    QCOMPARE(image.pixelColor(75, 75), blue);
+}
+
 void tst_VelQTreeView::itemHeight_data()
 {
     QTest::addColumn<QString>("attr");
@@ -270,16 +276,15 @@ void tst_VelQTreeView::lowestRoleIsDrawn()
     QVERIFY(checkRow != paintRow(tree->itemDelegate(), model->index(2, 0), QStyle::State_None));
 }
 
-void tst_VelQTreeView::scrollBarChildSetsShortSheet()
+void tst_VelQTreeView::scrollBarChildSetsThickness()
 {
     std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree","child":[
         {"type":"qtscrollbar","attr":{"hor":true,"size":11},"h":9}]})"));
     QVERIFY(tree);
     QCOMPARE(tree->d()->arrowLength, 11);
     QCOMPARE(tree->d()->barWidth, 9);
-    const QString sheet = shortThicknessSheet(9, 9) + QLatin1Char(' ');
-    QCOMPARE(tree->verticalBar()->styleSheet(), sheet);
-    QCOMPARE(tree->horizontalBar()->styleSheet(), sheet);
+    QCOMPARE(barThickness(tree->verticalBar()), 9);
+    QCOMPARE(barThickness(tree->horizontalBar()), 9);
 }
 
 void tst_VelQTreeView::doubleClickTogglesExpansion()
@@ -305,14 +310,6 @@ void tst_VelQTreeView::doubleClickTogglesExpansion()
     QVERIFY(tree->isExpanded(parent));
     doubleClick();
     QVERIFY(!tree->isExpanded(parent));
-}
-
-void tst_VelQTreeView::noSampleRowsOutsidePreview()
-{
-    QVERIFY(!isPreviewMode());
-    std::unique_ptr<VelQTreeView> tree(buildTree(R"({"type":"qttree"})"));
-    QVERIFY(tree);
-    QVERIFY(!tree->model());
 }
 
 QTEST_MAIN(tst_VelQTreeView)

@@ -4,19 +4,20 @@
 // Fixtures shared by the item-view tests: parsed nodes, a handful of plainly
 // coloured styles and painting a delegate row into an image.
 
-#include "resources/velqjson.h"
+#include "render.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqstyles.h"
+#include "testdocument.h"
 
 #include <QAbstractItemDelegate>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 #include <QtTest>
 
-#include <cstring>
 
 namespace VelQtTest {
 
@@ -28,26 +29,13 @@ inline const QColor cyan(0, 255, 255);
 inline const QColor magenta(255, 0, 255);
 inline const QColor white(255, 255, 255);
 
-inline Json::Value parseJson(const char *text)
-{
-    Json::Value value;
-    VelQtLib::VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
-}
-
-inline Json::Value parseJson(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return parseJson(utf8.constData());
-}
-
 // Skin styles "red", "green", "blue", "yellow", "cyan", "magenta" (opaque
 // fills without border) and text styles "textRed", "textGreen", "textBlue"
 // (distinct sizes 11, 13, 15, so records are told apart by size as well) and
 // "textHuge" (40 pixels).
 inline void loadColourStyles()
 {
-    VelQtLib::VelQResourceManager::instance()->loadStyles(parseJson(R"([
+    VelQtLib::VelQResourceManager::instance()->loadStyles(parse(R"([
         {"type":1, "name":"red", "drawImg":false, "clr":"ffff0000"},
         {"type":1, "name":"green", "drawImg":false, "clr":"ff00ff00"},
         {"type":1, "name":"blue", "drawImg":false, "clr":"ff0000ff"},
@@ -59,16 +47,6 @@ inline void loadColourStyles()
         {"type":2, "name":"textBlue", "clr":"0000ff", "size":15},
         {"type":2, "name":"textHuge", "clr":"000000", "size":40}
     ])"));
-}
-
-// Renders `widget` and its children without the window background, so that
-// pixels nobody paints keep the given colour.
-inline QImage renderWidget(QWidget *widget, const QColor &empty = QColor(Qt::black))
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(empty);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 // Paints one row through `delegate` into a `size` image with `state` set on
@@ -102,6 +80,14 @@ inline QString skinLetters(const VelQtLib::VelQSkinStyle *skins, int count)
                                      : '?';
     }
     return letters;
+}
+
+// How thick a scroll bar lays itself out, as its style and style sheet say:
+// the width of a vertical bar, the height of a horizontal one.
+inline int barThickness(const QScrollBar *bar)
+{
+    const QSize hint = bar->sizeHint();
+    return bar->orientation() == Qt::Vertical ? hint.width() : hint.height();
 }
 
 inline QList<int> fontSizes(const VelQtLib::VelQTextStyle (&fonts)[4])
