@@ -230,6 +230,9 @@ QImage *VelQResourceManager::findImage(const QString &name)
             m_undecodableEntries.insert(data);
     }
     if (!decoded) {
+        // No file name holds a zero character, and Qt warns when asked for one.
+        if (name.contains(QChar(0)))
+            return nullptr;
         QString path = m_baseDirectory + name;
         if (!QFile::exists(path)) {
             path = m_baseDirectory + QStringLiteral("images/") + name;

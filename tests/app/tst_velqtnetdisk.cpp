@@ -537,6 +537,8 @@ void TestVelQtNetDisk::checkBoxMaximisesAndRestores()
     VelQtNetDisk window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.move(30, 20);
+    QTRY_COMPARE(window.pos(), QPoint(30, 20));
     auto *box = named<QCheckBox>(window, "cbkMax");
     const QSize available = window.screen()->availableGeometry().size();
 
@@ -550,7 +552,7 @@ void TestVelQtNetDisk::checkBoxMaximisesAndRestores()
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QVERIFY(!box->isChecked());
     QTRY_VERIFY(!window.isMaximized());
-    QTRY_COMPARE(window.size(), QSize(1260, 760));
+    QTRY_COMPARE(window.geometry(), QRect(30, 20, 1260, 760));
 }
 
 void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
@@ -558,6 +560,8 @@ void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
     VelQtNetDisk window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.move(30, 20);
+    QTRY_COMPARE(window.pos(), QPoint(30, 20));
     auto *box = named<QCheckBox>(window, "cbkMax");
     QWidget *caption = named(window, "captionBar");
 
@@ -568,7 +572,7 @@ void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
     QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(720, 10));
     QTRY_VERIFY(!window.isMaximized());
     QTRY_VERIFY(!box->isChecked());
-    QTRY_COMPARE(window.size(), QSize(1260, 760));
+    QTRY_COMPARE(window.geometry(), QRect(30, 20, 1260, 760));
 }
 
 void TestVelQtNetDisk::maximiseSlotIgnoresOtherSenders()
