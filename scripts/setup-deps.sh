@@ -9,6 +9,8 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libjsoncpp-dev libzip-dev zlib1g-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-noto-core fonts-dejavu-core
+    # the fuzz targets: Clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

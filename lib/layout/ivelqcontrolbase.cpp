@@ -1,12 +1,10 @@
 #include "layout/ivelqcontrolbase.h"
 
-#include <QObject>
-
 namespace VelQtLib {
 
 IVelQControlBase *asControl(QObject *object)
 {
-    return dynamic_cast<IVelQControlBase *>(object);
+    return qobject_cast<IVelQControlBase *>(object);
 }
 
 } // namespace VelQtLib

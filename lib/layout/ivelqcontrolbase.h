@@ -3,11 +3,10 @@
 
 #include "layout/velqcontrolbase.h"
 
+#include <QObject>
 #include <QString>
 
 #include <json/value.h>
-
-class QObject;
 
 namespace VelQtLib {
 
@@ -36,5 +35,9 @@ public:
 IVelQControlBase *asControl(QObject *object);
 
 } // namespace VelQtLib
+
+// Every VelQControl answers qobject_cast<IVelQControlBase *> and
+// qt_metacast("IVelQControlBase").
+Q_DECLARE_INTERFACE(VelQtLib::IVelQControlBase, "IVelQControlBase")
 
 #endif

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace VelQtLib {
@@ -56,6 +57,16 @@ public:
 
     // The concrete implementation object (null only during destruction).
     Impl *d() const { return m_impl; }
+
+    // moc's qt_metacast of a control hands unknown names to its direct base,
+    // this template, so the interface answers here once for every control
+    // (and for subclasses without Q_OBJECT, which inherit this one).
+    void *qt_metacast(const char *className) override
+    {
+        if (className && std::strcmp(className, qobject_interface_iid<IVelQControlBase *>()) == 0)
+            return static_cast<IVelQControlBase *>(this);
+        return QtBase::qt_metacast(className);
+    }
 
     VelQControlBase *controlBase() override { return &m_base; }
 

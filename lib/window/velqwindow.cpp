@@ -359,6 +359,8 @@ bool VelQWindow::liftSizeConstraints()
         return false;
     m_savedMinimumSize = minimumSize();
     m_savedMaximumSize = maximumSize();
+    // Where the window was before the state changed, as Qt recorded it.
+    m_savedNormalGeometry = normalGeometry();
     m_constraintsLifted = true;
     const bool pinned = m_savedMinimumSize != QSize(0, 0)
         || m_savedMaximumSize != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -387,6 +389,13 @@ void VelQWindow::restoreSizeConstraints()
     if (!m_constraintsLifted)
         return;
     m_constraintsLifted = false;
+    // An X11 window manager reports the normal state before it moves the
+    // window back. Pinned on the maximised geometry, the window would be
+    // shrunk in place, at the screen's corner, and that request would
+    // outlast the manager's own restore; so the window first goes back to
+    // where it was, with the size it had.
+    if (m_savedNormalGeometry.isValid())
+        setGeometry(m_savedNormalGeometry);
     setMinimumSize(m_savedMinimumSize);
     setMaximumSize(m_savedMaximumSize);
 }

@@ -4,6 +4,7 @@
 #include "skin/velqcontrolbaseimpl.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -129,11 +130,12 @@ private:
     void repeatStateRequest();
 
     VelQWindowImpl *m_impl;
-    // The minimum and maximum sizes in force before the window was
-    // maximised, put back when it returns to normal.
+    // The minimum and maximum sizes and the normal geometry in force before
+    // the window was maximised, put back when it returns to normal.
     bool m_constraintsLifted = false;
     QSize m_savedMinimumSize;
     QSize m_savedMaximumSize;
+    QRect m_savedNormalGeometry;
 };
 
 } // namespace VelQtLib

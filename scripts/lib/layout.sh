@@ -11,6 +11,9 @@ readonly CAPTION_BUTTON_Y=14 CAPTION_BUTTON_W=36 CAPTION_BUTTON_H=32
 readonly BTN_CLOSE_RIGHT=10 CBK_MAX_RIGHT=50 BTN_MIN_RIGHT=90   # "hor": 2 offsets
 readonly MENU_X=1 MENU_W=200                # "leftMenu"
 readonly MAIN_X=201 MAIN_Y=60               # "mainContainer"
+# A point of the window's 40-pixel drag band clear of every button: between
+# the last top button and the right-anchored caption items.
+readonly CAPTION_GRIP_X=800 CAPTION_GRIP_Y=20
 
 # MyDisk.json
 readonly TOOLBAR_X=20 TOOLBAR_Y=16

@@ -6,11 +6,12 @@
 # Starts the binary in its own folder (where VizOdov.data lies), then drives
 # it with xdotool and checks the screen: the Transfer view after a click on
 # "btnTransfer", every row checked after a click on the header check box,
-# the window filling the screen and coming back with "cbkMax", and exit
-# code 0 after "btnClose". Then, from plain documents, a window that asks
-# for 33000 x 33000: held to 8192 a side, painted and closed with exit code
-# 0. Positions come from scripts/lib/layout.sh, which takes them from the
-# layout documents. Exits 77 (skipped) without Xvfb.
+# the window dragged by its caption, filling the screen and coming back to
+# the same place and size (by a caption double click and by "cbkMax"), and
+# exit code 0 after "btnClose". Then, from plain documents, a window that
+# asks for 33000 x 33000: held to 8192 a side, painted and closed with exit
+# code 0. Positions come from scripts/lib/layout.sh, which takes them from
+# the layout documents. Exits 77 (skipped) without Xvfb.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -232,7 +233,32 @@ check "every visible row is checked ($blue_after checked, $grey_after outline pi
 header_glyph=$(pixel "$shots/checked.png" "$CHECK_COLUMN_X" "$((HEADER_CHECK_Y - 4))")
 check "the header box is checked (#$header_glyph)" near "$header_glyph" "$blue" 40
 
-# --- maximise and restore -----------------------------------------------------------
+# --- drag, maximise and restore ---------------------------------------------------
+
+has_geometry() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$window")
+    [[ "$x $y $w $h" == "$*" ]]
+}
+
+# A drag in the caption band, clear of the top buttons and the caption buttons.
+read -r start_x start_y _ _ < <(window_geometry "$window")
+xdotool mousemove --window "$window" "$CAPTION_GRIP_X" "$CAPTION_GRIP_Y" mousedown 1
+for _ in 1 2 3 4 5; do
+    xdotool mousemove_relative -- 14 9
+    sleep 0.05
+done
+xdotool mouseup 1
+moved="$((start_x + 70)) $((start_y + 45)) $WINDOW_W $WINDOW_H"
+check "a caption drag moves the window by 70,45 to ($moved)" xsession_wait 50 has_geometry "$moved"
+
+xdotool mousemove --window "$window" "$CAPTION_GRIP_X" "$CAPTION_GRIP_Y" click --repeat 2 --delay 80 1
+check "a caption double click maximises the window" xsession_wait 50 has_geometry 0 0 "$screen_w" "$screen_h"
+sleep 0.3
+xdotool mousemove --window "$window" "$CAPTION_GRIP_X" "$CAPTION_GRIP_Y" click --repeat 2 --delay 80 1
+check "and another restores it where it was ($moved)" xsession_wait 50 has_geometry "$moved"
+sleep 0.3
+check "and leaves it there ($(window_geometry "$window"))" has_geometry "$moved"
 
 click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
 check "cbkMax maximises the window to ${screen_w}x${screen_h}" xsession_wait 50 has_size "$screen_w" "$screen_h"
@@ -242,7 +268,9 @@ read -r max_x max_y _ _ < <(window_geometry "$window")
 check "the maximised window starts at the screen corner ($max_x,$max_y)" eval '((max_x == 0 && max_y == 0))'
 
 click_in_window "$window" "$(caption_button_centre_x "$screen_w" "$CBK_MAX_RIGHT")" "$(caption_button_centre_y)"
-check "cbkMax restores ${WINDOW_W}x${WINDOW_H}" xsession_wait 50 has_size "$WINDOW_W" "$WINDOW_H"
+check "cbkMax restores ${WINDOW_W}x${WINDOW_H} where it was ($moved)" xsession_wait 50 has_geometry "$moved"
+sleep 0.3
+check "and leaves it there ($(window_geometry "$window"))" has_geometry "$moved"
 # Painted at the restored size before the close button is looked for.
 check "the restored window settles" shoot_settled "$window" "$shots/restored.png" 50 shot_size "$WINDOW_W" "$WINDOW_H"
 

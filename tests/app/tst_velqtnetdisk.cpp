@@ -674,6 +674,8 @@ void TestVelQtNetDisk::checkBoxMaximisesAndRestores()
     VelQtNetDisk window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.move(30, 20);
+    QTRY_COMPARE(window.pos(), QPoint(30, 20));
     auto *box = named<QCheckBox>(window, "cbkMax");
     const QSize available = window.screen()->availableGeometry().size();
 
@@ -687,7 +689,7 @@ void TestVelQtNetDisk::checkBoxMaximisesAndRestores()
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QVERIFY(!box->isChecked());
     QTRY_VERIFY(!window.isMaximized());
-    QTRY_COMPARE(window.size(), QSize(1260, 760));
+    QTRY_COMPARE(window.geometry(), QRect(30, 20, 1260, 760));
 }
 
 void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
@@ -695,6 +697,8 @@ void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
     VelQtNetDisk window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.move(30, 20);
+    QTRY_COMPARE(window.pos(), QPoint(30, 20));
     auto *box = named<QCheckBox>(window, "cbkMax");
     QWidget *caption = named(window, "captionBar");
 
@@ -705,7 +709,7 @@ void TestVelQtNetDisk::captionDoubleClickRestoresAndUnchecks()
     QTest::mouseDClick(caption, Qt::LeftButton, {}, QPoint(720, 10));
     QTRY_VERIFY(!window.isMaximized());
     QTRY_VERIFY(!box->isChecked());
-    QTRY_COMPARE(window.size(), QSize(1260, 760));
+    QTRY_COMPARE(window.geometry(), QRect(30, 20, 1260, 760));
 }
 
 void TestVelQtNetDisk::maximiseSlotIgnoresOtherSenders()

@@ -81,7 +81,7 @@ Run TestVelQtNetDiskProcess::run(const QString &folder)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELQ_CLOSE_SHIM));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELQ_CLOSE_PRELOAD));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::SeparateChannels);

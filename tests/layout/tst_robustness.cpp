@@ -944,10 +944,18 @@ QString messageSummary()
     return lines.join(QLatin1Char('\n'));
 }
 
-// Sanitizer builds run several times slower (more with full stacks for
-// the leak suppressions); time limits stretch by this factor.
+// AddressSanitizer builds run these rows two to four times slower; time
+// limits stretch by this factor. GCC says so with __SANITIZE_ADDRESS__,
+// Clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kSlowdown = 12;
+#define VELQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef VELQ_ADDRESS_SANITIZER
+constexpr qint64 kSlowdown = 6;
 #else
 constexpr qint64 kSlowdown = 1;
 #endif
@@ -1004,6 +1012,9 @@ private slots:
     void listSpacingIsBounded();
     void manySiblingsPaint_data();
     void manySiblingsPaint();
+
+    void imageNameWithAZeroCharacter_data();
+    void imageNameWithAZeroCharacter();
 
 private:
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
@@ -1732,6 +1743,47 @@ void tst_Robustness::manySiblingsPaint()
     for (QWidget *widget : window->findChildren<QWidget *>())
         controls += asControl(widget) ? 1 : 0;
     QCOMPARE(controls, built);
+}
+
+void tst_Robustness::imageNameWithAZeroCharacter_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::newRow("inside") << QString::fromLatin1("go\0od.png", 8);
+    QTest::newRow("after a glyph's name") << QString::fromLatin1("IDB_CHECKED\0", 12);
+    QTest::newRow("alone") << QString(QChar(0));
+}
+
+// Found by the style fuzz target: "\u0000" in an image name reached the
+// disk lookup, and Qt warns about a file name holding a zero character.
+// Such a name is no image, wherever it is used.
+void tst_Robustness::imageNameWithAZeroCharacter()
+{
+    QFETCH(QString, image);
+    QVERIFY(!VelQResourceManager::instance()->findImage(image));
+
+    QImage surface(40, 30, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::magenta);
+    const QImage untouched = surface;
+    {
+        QPainter painter(&surface);
+        VelQSkinStyle skin;
+        skin.fillOnly = false;
+        skin.img = image;
+        VelQControlBaseImpl::drawSkin(&painter, skin, 0, 0, 40, 30);
+        VelQControlBaseImpl::drawIcon(&painter, image, VelQIconPlacement(), 0, 0, 40, 30);
+    }
+    QCOMPARE(surface, untouched);
+
+    Json::Value node(Json::objectValue);
+    node["type"] = "qtbutton";
+    node["w"] = 40;
+    node["h"] = 30;
+    node["attr"]["iconPath"] = image.toStdString();
+    node["attr"]["hasIcon"] = true;
+    QWidget host;
+    host.resize(40, 30);
+    QVERIFY(buildNode(node, &host));
+    renderInto(&host, host.size());
 }
 
 QTEST_MAIN(tst_Robustness)

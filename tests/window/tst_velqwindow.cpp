@@ -1,4 +1,5 @@
 #include "../layout/testcontrol.h"
+#include "qtwarningwatch.h"
 #include "testdocument.h"
 
 #include "layout/ivelqcontrolbase.h"
@@ -59,6 +60,10 @@ class tst_VelQWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
     void construction();
     void settersSwitchMouseTracking();
     void pressPicksZone_data();
@@ -76,6 +81,9 @@ private slots:
     void maximisedWindow();
     void doubleClickToggles();
     void maximiseLiftsFixedSize();
+    void restoreReturnsToPlaceAndSize_data();
+    void restoreReturnsToPlaceAndSize();
+    void restoreReportedBeforeTheGeometry();
     void resizeRelaysOutChildren();
     void closeEndsEventLoop();
 
@@ -93,6 +101,21 @@ void tst_VelQWindow::showWindow(VelQWindow &window, bool resizable)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.pos(), kOrigin);
     QCOMPARE(window.mapToGlobal(QPoint(0, 0)), kOrigin);
+}
+
+void tst_VelQWindow::initTestCase()
+{
+    VelQtTest::watchQtWarnings();
+}
+
+void tst_VelQWindow::cleanup()
+{
+    const QString warnings = VelQtTest::takeQtWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+}
+
+void tst_VelQWindow::cleanupTestCase()
+{
 }
 
 void tst_VelQWindow::construction()
@@ -460,6 +483,137 @@ void tst_VelQWindow::maximiseLiftsFixedSize()
     window.showNormal();
     QTRY_COMPARE(window.size(), QSize(500, 500));
     QCOMPARE(window.maximumSize(), QSize(500, 500));
+}
+
+namespace {
+
+enum class Toggle { DoubleClick, WindowState, FullScreen };
+
+void maximise(VelQWindow &window, Toggle toggle)
+{
+    switch (toggle) {
+    case Toggle::DoubleClick:
+        doubleClick(&window, QPoint(100, 10));
+        break;
+    case Toggle::WindowState: // how the demo's maximise box asks
+        window.setWindowState(Qt::WindowMaximized);
+        break;
+    case Toggle::FullScreen:
+        window.showFullScreen();
+        break;
+    }
+}
+
+void restore(VelQWindow &window, Toggle toggle)
+{
+    switch (toggle) {
+    case Toggle::DoubleClick:
+        doubleClick(&window, QPoint(100, 10));
+        break;
+    case Toggle::WindowState:
+        window.setWindowState(Qt::WindowNoState);
+        break;
+    case Toggle::FullScreen:
+        window.showNormal();
+        break;
+    }
+}
+
+} // namespace
+
+void tst_VelQWindow::restoreReturnsToPlaceAndSize_data()
+{
+    QTest::addColumn<int>("toggle");
+    QTest::addColumn<QPoint>("resizeBy"); // a bottom-right edge drag first, or none
+    QTest::newRow("double click") << int(Toggle::DoubleClick) << QPoint();
+    QTest::newRow("double click after an edge resize") << int(Toggle::DoubleClick) << QPoint(-40, 30);
+    QTest::newRow("window state") << int(Toggle::WindowState) << QPoint();
+    QTest::newRow("window state after an edge resize") << int(Toggle::WindowState) << QPoint(25, -20);
+    QTest::newRow("full screen") << int(Toggle::FullScreen) << QPoint();
+}
+
+// Moved by its caption, maximised, restored: the window comes back where
+// it was, with the size it had, pinned to that size again. (The offscreen
+// screen is 800 x 600: the window is made smaller, so that maximising
+// changes its size.)
+void tst_VelQWindow::restoreReturnsToPlaceAndSize()
+{
+    QFETCH(int, toggle);
+    QFETCH(QPoint, resizeBy);
+    VelQWindow window;
+    window.setResizable(true);
+    window.setFixedSize(500, 420);
+    window.move(kOrigin);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.pos(), kOrigin);
+
+    const QPoint grip = window.mapToGlobal(QPoint(250, 10));
+    press(&window, QPoint(250, 10));
+    dragTo(&window, grip + QPoint(40, 20));
+    dragTo(&window, grip + QPoint(60, 30));
+    release(&window, grip + QPoint(60, 30));
+    QRect normal(kOrigin + QPoint(60, 30), QSize(500, 420));
+    QTRY_COMPARE(window.geometry(), normal);
+    if (!resizeBy.isNull()) {
+        const QPoint corner = window.mapToGlobal(QPoint(498, 418));
+        press(&window, QPoint(498, 418));
+        dragTo(&window, corner + resizeBy);
+        release(&window, corner + resizeBy);
+        normal.setSize(normal.size() + QSize(resizeBy.x(), resizeBy.y()));
+        QTRY_COMPARE(window.geometry(), normal);
+    }
+    // The offscreen platform answers state changes late; each step waits
+    // for the answer, as a user's clicks would.
+    QCoreApplication::processEvents();
+
+    const QRect screen = Toggle(toggle) == Toggle::FullScreen ? window.screen()->geometry()
+                                                              : window.screen()->availableGeometry();
+    for (int round = 0; round < 2; ++round) {
+        maximise(window, Toggle(toggle));
+        QTRY_VERIFY(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        QTRY_COMPARE(window.geometry(), screen);
+        QCoreApplication::processEvents();
+
+        restore(window, Toggle(toggle));
+        QTRY_VERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        QTRY_COMPARE(window.geometry(), normal);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), normal);
+        QCOMPARE(window.minimumSize(), normal.size());
+        QCOMPARE(window.maximumSize(), normal.size());
+    }
+}
+
+// The order of an X11 window manager: the normal state is reported while
+// the window still has the maximised geometry, which only follows later.
+// Here it never follows, so what the window does itself is seen alone.
+void tst_VelQWindow::restoreReportedBeforeTheGeometry()
+{
+    VelQWindow window;
+    window.setFixedSize(500, 420);
+    window.move(kOrigin);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.pos(), kOrigin);
+    const QPoint grip = window.mapToGlobal(QPoint(250, 10));
+    press(&window, QPoint(250, 10));
+    dragTo(&window, grip + QPoint(60, 30));
+    release(&window, grip + QPoint(60, 30));
+    const QRect normal(kOrigin + QPoint(60, 30), QSize(500, 420));
+    QTRY_COMPARE(window.geometry(), normal);
+    QCoreApplication::processEvents();
+
+    window.showMaximized();
+    QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
+    QCoreApplication::processEvents();
+
+    // Sends the state change event with the platform window left as it is.
+    window.overrideWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(window.geometry(), normal);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.geometry(), normal);
+    QCOMPARE(window.maximumSize(), normal.size());
 }
 
 void tst_VelQWindow::resizeRelaysOutChildren()
