@@ -53,7 +53,7 @@ function(velq_add_package)
     get_filename_component(name "${output}" NAME)
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND VelQt::velqpack ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
+        COMMAND ${VELQ_TOOL_LAUNCHER} $<TARGET_FILE:VelQt::velqpack> ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
         DEPENDS VelQt::velqpack ${tracked} ${ARG_DEPENDS}
         COMMENT "Linting and packing ${name}"
         VERBATIM)
