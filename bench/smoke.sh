@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every benchmark program once at small sizes: they must start, build
+# what they compare and finish. The figures they print mean nothing here.
+set -euo pipefail
+build=$1 grid=$2 relayout=$3 package=$4 startup=$5 empty=$6 shim=$7 client=$8 clientdir=$9
+for program in "$build" "$grid" "$relayout" "$package"; do
+    "$program" --smoke >/dev/null
+done
+"$startup" startup "start-up" 0 "$clientdir" "$shim" "$client" "$empty" --smoke >/dev/null
+echo "bench smoke: every benchmark ran"
