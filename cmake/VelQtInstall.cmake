@@ -4,7 +4,7 @@
 #
 #   Runtime  the shared library                      -> libvelqtlib<soversion>
 #   Devel    headers, the .so link, CMake package,   -> libvelqtlib-dev
-#            pkg-config file, velqlint and velqpack
+#            pkg-config file, velqlint, velqpack and velqpreview
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -76,6 +76,6 @@ set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME libvelqtlib-dev)
 set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qtbase5-dev (>= ${VELQ_QT_VERSION}), libjsoncpp-dev")
 set(CPACK_DEBIAN_DEVEL_DESCRIPTION
-    "VelQtLib development files and authoring tools\nHeaders, the CMake package (find_package(VelQtLib)), the pkg-config file,\nthe linter velqlint, the packer velqpack and velq_add_package().")
+    "VelQtLib development files and authoring tools\nHeaders, the CMake package (find_package(VelQtLib)), the pkg-config file,\nthe linter velqlint, the packer velqpack, the previewer velqpreview and\nvelq_add_package().")
 
 include(CPack)

@@ -59,7 +59,8 @@ for package in qtbase5-dev libjsoncpp-dev libzip4; do
 done
 dev_files=$(contents "$dev")
 for file in usr/include/VelQtLib/velqtlib.h usr/include/VelQtLib/layout/velqlayoutloader.h \
-            usr/include/VelQtLib/skin/velqstyleslots.h usr/bin/velqlint usr/bin/velqpack; do
+            usr/include/VelQtLib/skin/velqstyleslots.h usr/bin/velqlint usr/bin/velqpack \
+            usr/bin/velqpreview; do
     has_line "$dev_files" "$file" || fail "dev lacks $file"
 done
 for pattern in '/libVelQtLib\.so$' '/cmake/VelQtLib/VelQtLibConfig\.cmake$' '/cmake/VelQtLib/VelQtLibConfigVersion\.cmake$' \
