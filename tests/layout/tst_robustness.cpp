@@ -2,6 +2,7 @@
 // crash, hang, leak or flood the log. Everything is driven by fixed seeds,
 // so a failing row is reproduced by running that row alone.
 
+#include "zeropng.h"
 #include "zipbuilder.h"
 
 #include "controls/basic/velqcontainer.h"
@@ -186,37 +187,13 @@ private:
 // The shared fuzz package: extreme style records and broken images
 // ---------------------------------------------------------------------------
 
-quint32 crc32Of(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void appendBigEndian(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
-}
+using VelQtTest::appendBigEndian;
+using VelQtTest::pngChunk;
 
 void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    QByteArray chunk;
-    appendBigEndian(chunk, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    chunk += typed;
-    appendBigEndian(chunk, crc32Of(typed));
-    return chunk;
 }
 
 // A well-formed PNG header declaring w x h, followed by a scrap of image data.

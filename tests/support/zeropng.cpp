@@ -15,21 +15,6 @@ quint32 crc32Of(const QByteArray &bytes)
     return ~crc;
 }
 
-void appendBigEndian(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
-}
-
-QByteArray chunk(const char *type, const QByteArray &data)
-{
-    QByteArray out;
-    appendBigEndian(out, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    out += typed;
-    appendBigEndian(out, crc32Of(typed));
-    return out;
-}
 
 // Deflate's bit order: fields are packed from the least significant bit,
 // Huffman codes from their most significant bit.
@@ -99,6 +84,22 @@ QByteArray zlibZeros(quint64 length)
 
 } // namespace
 
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray out;
+    appendBigEndian(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out += typed;
+    appendBigEndian(out, crc32Of(typed));
+    return out;
+}
+
 QByteArray zeroPng(quint32 w, quint32 h, int bitDepth, int colourType)
 {
     const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
@@ -109,8 +110,8 @@ QByteArray zeroPng(quint32 w, quint32 h, int bitDepth, int colourType)
     header += char(bitDepth);
     header += char(colourType);
     header += QByteArray(3, '\0'); // deflate, adaptive filtering, no interlace
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
-        + chunk("IDAT", zlibZeros(rowBytes * h)) + chunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", zlibZeros(rowBytes * h)) + pngChunk("IEND", QByteArray());
 }
 
 } // namespace VelQtTest

@@ -12,6 +12,11 @@ namespace VelQtTest {
 // `colourType` are the IHDR fields (8 and 6: 8-bit RGBA; 0 grey, 2 RGB).
 QByteArray zeroPng(quint32 w, quint32 h, int bitDepth = 8, int colourType = 6);
 
+// One PNG chunk: length, type, data and CRC.
+QByteArray pngChunk(const char *type, const QByteArray &data);
+// `value` as four bytes, most significant first, as PNG stores numbers.
+void appendBigEndian(QByteArray &out, quint32 value);
+
 } // namespace VelQtTest
 
 #endif

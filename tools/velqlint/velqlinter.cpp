@@ -524,6 +524,8 @@ public:
     bool loadStyleDocument();
     void lintDocument(const QString &entry);
     QStringList layoutDocuments() const;
+    // The names of the package's entries that hold bytes, in archive order.
+    QStringList packageEntries() const;
     QStringList imageResources() const;
 };
 
@@ -878,19 +880,26 @@ void Linter::Private::paintStyles()
     current = nullptr;
 }
 
+QStringList Linter::Private::packageEntries() const
+{
+    QStringList entries;
+    VelQZipReader reader;
+    if (!reader.open(QFile::encodeName(absoluteInput)))
+        return entries;
+    for (int64_t i = 0; i < reader.entryCount(); ++i) {
+        std::string name;
+        uint64_t size = 0;
+        if (reader.entryInfo(i, name, size) && size != 0)
+            entries.append(QString::fromStdString(name));
+    }
+    return entries;
+}
+
 QStringList Linter::Private::layoutDocuments() const
 {
     QStringList names;
     if (isPackage) {
-        VelQZipReader reader;
-        if (!reader.open(QFile::encodeName(absoluteInput)))
-            return names;
-        for (int64_t i = 0; i < reader.entryCount(); ++i) {
-            std::string name;
-            uint64_t size = 0;
-            if (!reader.entryInfo(i, name, size) || size == 0)
-                continue;
-            const QString entry = QString::fromStdString(name);
+        for (const QString &entry : packageEntries()) {
             if (entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
                 && entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) != 0)
                 names.append(entry);
@@ -914,15 +923,7 @@ QStringList Linter::Private::imageResources() const
     // Whatever decodes as an image, whatever its name says.
     QStringList names;
     if (isPackage) {
-        VelQZipReader reader;
-        if (!reader.open(QFile::encodeName(absoluteInput)))
-            return names;
-        for (int64_t i = 0; i < reader.entryCount(); ++i) {
-            std::string name;
-            uint64_t size = 0;
-            if (!reader.entryInfo(i, name, size) || size == 0)
-                continue;
-            const QString entry = QString::fromStdString(name);
+        for (const QString &entry : packageEntries()) {
             const char *data = nullptr;
             uint32_t length = 0;
             if (!VelQResourceManager::instance()->packageData(entry, data, length))
