@@ -111,16 +111,6 @@ bool readBoundedImage(QImageReader &reader, QImage &out)
     return true;
 }
 
-// "images/folder.png" -> "images/folder@2x.png": the suffix goes before the
-// extension of the file name, or at the end of a name without one.
-QString doubleDensityName(const QString &name)
-{
-    const int fileStart = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1;
-    int extension = name.lastIndexOf(QLatin1Char('.'));
-    if (extension < fileStart)
-        extension = name.size();
-    return name.left(extension) + QLatin1String("@2x") + name.mid(extension);
-}
 
 } // namespace
 
@@ -129,6 +119,17 @@ VelQResourceManager::VelQResourceManager() = default;
 VelQResourceManager::~VelQResourceManager()
 {
     qDeleteAll(m_images);
+}
+
+// The suffix goes before the extension of the file name, or at the end of a
+// name without one.
+QString VelQResourceManager::doubleDensityName(const QString &name)
+{
+    const int fileStart = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1;
+    int extension = name.lastIndexOf(QLatin1Char('.'));
+    if (extension < fileStart)
+        extension = name.size();
+    return name.left(extension) + QLatin1String("@2x") + name.mid(extension);
 }
 
 void VelQResourceManager::clear()

@@ -86,6 +86,8 @@ public:
     // variant of a name: "name@2x.png" ("@2x" before the extension, or at
     // the end of a name without one), looked up the same way as the name.
     static constexpr qreal DoubleDensityRatio = 1.5;
+    // "images/folder.png" -> "images/folder@2x.png".
+    static QString doubleDensityName(const QString &name);
     // `devicePixelRatio` is that of the device the image is painted on. A
     // variant comes with device pixel ratio 2, so it paints at its logical
     // size; without one, the 1x image. Each scale has its own cache entry.

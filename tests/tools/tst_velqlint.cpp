@@ -5,6 +5,7 @@
 #include "toolrun.h"
 #include "zipbuilder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using VelQtTest::runTool;
@@ -292,8 +293,12 @@ void TestVelQLint::demoPackageIsClean()
     const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral(VELQ_PACKAGE_FILE)});
     for (const QString &line : run.errLines()) {
         QVERIFY2(VelQtTest::isDiagnosticLine(line), qPrintable(line));
-        // The list icons are loaded by the demo's code, not by a document.
+        // The list icons are loaded by the demo's code, not by a document;
+        // the 2x variants of the images documents name count as used.
         QVERIFY2(line.endsWith(QLatin1String("[unused-image]")), qPrintable(line));
+        static const QRegularExpression codeLoaded(
+            QStringLiteral("'images/(folder|rar|pic|disk|paused)(@2x)?\\.png'"));
+        QVERIFY2(codeLoaded.match(line).hasMatch(), qPrintable(line));
     }
     QCOMPARE(run.exitCode, 0);
 }

@@ -964,8 +964,14 @@ void Linter::Private::reportUnused()
                      message);
         }
     }
+    // A used image's 2x variant is used too: the library picks it on dense
+    // screens.
+    QSet<QString> variants;
+    for (const QString &source : usedImageSources)
+        variants.insert(VelQResourceManager::doubleDensityName(source));
     for (const QString &image : imageResources()) {
-        if (usedImageSources.contains(isPackage ? image.toLower() : image))
+        const QString key = isPackage ? image.toLower() : image;
+        if (usedImageSources.contains(key) || variants.contains(key))
             continue;
         // Reported as the file it is, without a position.
         Document file;
