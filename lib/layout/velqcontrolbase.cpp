@@ -4,15 +4,17 @@
 #include "resources/velqjson.h"
 #include "resources/velqstyles.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QList>
-#include <QPointer>
-#include <QVector>
 #include <QWidget>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace VelQtLib {
 
@@ -43,7 +45,100 @@ void placeWidget(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
 }
 
+// A QObject's private data, which QObject keeps behind a protected member.
+struct PrivateOf : QObject
+{
+    static const void *of(const QObject *object) { return (object->*(&PrivateOf::d_ptr)).data(); }
+};
+
+thread_local const QWidget *t_placementRoot = nullptr;
+
+// The library controls that the relayout walks under way on this thread
+// are still to visit, one run per walk, the innermost last.
+thread_local std::vector<VelQControlBase *> t_walkEntries;
+thread_local int t_walks = 0;
+
+// Whether a relayout from the placement root reaches `widget`: every
+// widget between them is a library control, whose relayout walks its own.
+bool placementFollows(const QWidget *widget)
+{
+    const QWidget *root = t_placementRoot;
+    if (!root)
+        return false;
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (parent == root)
+            return true;
+        if (!asControl(parent))
+            return false;
+    }
+    return false;
+}
+
+// Whether the node's layout is one that relayout() applies: Anchor,
+// Margin or Fixed, which is also what a node without "layout" gets.
+bool placesWidget(const Json::Value &node)
+{
+    const Json::Value *layout = VelQJson::objectMember(node, "layout");
+    if (!layout)
+        return true;
+    const Json::Value *type = VelQJson::member(*layout, "type");
+    if (!type)
+        return true;
+    unsigned code = 0;
+    return VelQJson::toUInt(*type, code)
+        && (code == unsigned(VelQLayoutAnchor) || code == unsigned(VelQLayoutMargin) || code == unsigned(VelQLayoutFixed));
+}
+
 } // namespace
+
+void VelQControlBase::prefetchWidgetData(const VelQControlBase *base)
+{
+    // At tens of thousands of controls nothing of a widget is in the
+    // caches any more; asking for the lines its placing reads (the
+    // control object and the widget's private data, some 440 bytes in Qt
+    // 5.15) a few controls ahead lets those misses overlap. A prefetch of
+    // a wrong guess costs a little bandwidth, never a fault.
+    if (!base || !base->m_widget)
+        return;
+    const char *object = reinterpret_cast<const char *>(base->m_widget);
+    const char *data = static_cast<const char *>(PrivateOf::of(base->m_widget));
+    for (int line = 0; line < 3; ++line)
+        __builtin_prefetch(object + 64 * line);
+    for (int line = 0; line < 7; ++line)
+        __builtin_prefetch(data + 64 * line);
+}
+
+VelQControlBase::PlacementFollows::PlacementFollows(const QWidget *root)
+    : m_outer(t_placementRoot)
+{
+    t_placementRoot = root;
+}
+
+VelQControlBase::PlacementFollows::~PlacementFollows()
+{
+    t_placementRoot = m_outer;
+}
+
+bool VelQControlBase::showInHiddenParent()
+{
+    QWidget *widget = m_widget;
+    QWidget *parent = widget->parentWidget();
+    // What QWidget::setVisible(true) does for a child of a parent that is
+    // neither shown nor created, when neither has a layout: it is flagged
+    // as shown on request, polished, told it is shown to its parent, and
+    // sized to its hint unless it was resized, which is left out here.
+    if (!parent || widget->isWindow() || parent->isVisible() || parent->testAttribute(Qt::WA_WState_Created)
+        || widget->testAttribute(Qt::WA_WState_Created) || widget->testAttribute(Qt::WA_WState_Hidden)
+        || widget->testAttribute(Qt::WA_WState_ExplicitShowHide) || widget->testAttribute(Qt::WA_Resized)
+        || widget->layout() || parent->layout())
+        return false;
+    widget->setAttribute(Qt::WA_WState_ExplicitShowHide);
+    widget->ensurePolished();
+    widget->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QEvent shown(QEvent::ShowToParent);
+    QCoreApplication::sendEvent(widget, &shown);
+    return true;
+}
 
 VelQControlBase::VelQControlBase(QWidget *widget)
     : m_widget(widget)
@@ -51,7 +146,11 @@ VelQControlBase::VelQControlBase(QWidget *widget)
     std::memset(&m_block, 0, sizeof(m_block));
 }
 
-VelQControlBase::~VelQControlBase() = default;
+VelQControlBase::~VelQControlBase()
+{
+    if (t_walks > 0)
+        std::replace(t_walkEntries.begin(), t_walkEntries.end(), this, static_cast<VelQControlBase *>(nullptr));
+}
 
 void VelQControlBase::loadAttributes(const Json::Value &node)
 {
@@ -65,7 +164,12 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
         m_widget->setToolTip(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
-    m_widget->setVisible(true);
+    // Inside a hidden parent, showing sizes a control to its size hint
+    // (shaping its text), a size that the relayout to come replaces for
+    // every mode it places.
+    const bool placed = placesWidget(node) && placementFollows(m_widget);
+    if (!placed || !showInHiddenParent())
+        m_widget->setVisible(true);
     bool flag = false;
     if (VelQJson::readBool(node, "visibility", flag))
         m_widget->setVisible(flag);
@@ -204,6 +308,7 @@ void VelQControlBase::relayout()
     if (!parent)
         return;
 
+    m_childrenPlaced = false;
     if (m_mode == VelQLayoutFixed) {
         applyFixed();
     } else {
@@ -212,27 +317,39 @@ void VelQControlBase::relayout()
             placeWidget(m_widget, left, top, width, height);
     }
 
-    relayoutChildren(m_widget);
+    // A second walk after the one the resize handling made would place
+    // every child where it already is.
+    if (!m_childrenPlaced)
+        relayoutChildren(m_widget);
+    m_childrenPlaced = true;
 }
 
 void VelQControlBase::relayoutChildren(QObject *parent)
 {
     if (!parent)
         return;
-    // A child's relayout may resize and rebuild a container below it, so
-    // the walk goes over a snapshot and skips children that went away.
-    const QObjectList &children = parent->children();
-    QVector<QPointer<QObject>> snapshot;
-    snapshot.reserve(children.size());
-    for (QObject *child : children)
-        snapshot.append(child);
-    for (const QPointer<QObject> &child : qAsConst(snapshot)) {
-        IVelQControlBase *control = asControl(child.data());
-        if (!control)
-            continue;
-        if (VelQControlBase *base = control->controlBase())
+    // A child's relayout may resize and rebuild a container below it, or
+    // delete siblings. The walk goes over the library controls among the
+    // children there were when it began, kept on this thread's stack of
+    // walks (no allocation once it has grown); a control destroyed on the
+    // way takes itself off it, so it is never touched.
+    std::vector<VelQControlBase *> &entries = t_walkEntries;
+    const std::size_t first = entries.size();
+    for (QObject *child : parent->children()) {
+        IVelQControlBase *control = asControl(child);
+        if (VelQControlBase *base = control ? control->controlBase() : nullptr)
+            entries.push_back(base);
+    }
+    const std::size_t last = entries.size();
+    ++t_walks;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i + 2 < last)
+            prefetchWidgetData(entries[i + 2]);
+        if (VelQControlBase *base = entries[i])
             base->relayout();
     }
+    --t_walks;
+    entries.resize(first);
 }
 
 void VelQControlBase::applyFixed()

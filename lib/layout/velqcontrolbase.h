@@ -55,6 +55,23 @@ public:
 
     // Reads "name", "tooltip", "visibility", "enable" and the geometry.
     virtual void loadAttributes(const Json::Value &node);
+
+    // While one lives on a thread, the controls loaded there under `root`
+    // through library controls only are relaid out from `root` before
+    // anything can look at their size (the document builder relays out
+    // every element it built), so showing one inside a hidden parent needs
+    // no size of its own first: see showInHiddenParent().
+    class PlacementFollows
+    {
+    public:
+        explicit PlacementFollows(const QWidget *root);
+        ~PlacementFollows();
+        PlacementFollows(const PlacementFollows &) = delete;
+        PlacementFollows &operator=(const PlacementFollows &) = delete;
+
+    private:
+        const QWidget *m_outer;
+    };
     void parseLayout(const Json::Value &node);
 
     // Places the widget in its parent by its mode, then every library
@@ -83,10 +100,19 @@ public:
 
 private:
     void applyFixed();
+    // setVisible(true) of a child whose parent is hidden, without the
+    // adjustSize() it makes for a widget not yet resized; false when that
+    // is not the only difference.
+    bool showInHiddenParent();
+    static void prefetchWidgetData(const VelQControlBase *base);
 
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;
     QWidget *m_widget;
+    // Set when a relayout of this control walked its children: one that
+    // ran inside the placing (a container's resize handling does) leaves
+    // nothing for the outer one to do below it.
+    bool m_childrenPlaced = false;
 };
 
 } // namespace VelQtLib

@@ -180,7 +180,13 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
             builder.reportNoRoom(item);
             toldNoRoom = true;
         }
-        last = item && hasRoom ? builder.build(*item, parent) : nullptr;
+        if (item && hasRoom) {
+            // The element is relaid out right after it is built.
+            const VelQControlBase::PlacementFollows placement(parent);
+            last = builder.build(*item, parent);
+        } else {
+            last = nullptr;
+        }
         IVelQControlBase *control = asControl(last);
         if (!control) {
             last = nullptr;

@@ -13,9 +13,14 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <new>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace VelQtLib {
 
@@ -114,6 +119,75 @@ bool readBoundedImage(QImageReader &reader, QImage &out)
 
 } // namespace
 
+// One entry to extract; `data` is set once it was extracted completely.
+struct VelQResourceManager::PendingEntry
+{
+    int64_t index;
+    uint64_t size;
+    std::string name;
+    std::unique_ptr<char[]> data;
+    // Why `data` is not set, once extraction was tried.
+    VelQEntrySkip failure;
+};
+
+void VelQResourceManager::extractEntry(const VelQZipReader &reader, PendingEntry &entry)
+{
+    // Not zero-filled: only completely extracted entries are kept, and a
+    // size field that lies must not cost touching every byte before the
+    // extraction fails.
+    std::unique_ptr<char[]> data(new (std::nothrow) char[entry.size]);
+    if (!data) {
+        entry.failure = VelQEntrySkip::NoMemory;
+        return;
+    }
+    // A damaged or encrypted entry would only hold partial or zero bytes;
+    // leave it out so every entry present is a complete one.
+    if (reader.extract(entry.index, data.get(), entry.size))
+        entry.data = std::move(data);
+    else
+        entry.failure = reader.fault() == VelQZipReader::Fault::Encrypted ? VelQEntrySkip::Encrypted
+                                                                         : VelQEntrySkip::Damaged;
+}
+
+void VelQResourceManager::extractEntries(const VelQZipReader &reader, std::vector<PendingEntry> &entries,
+                                         const std::vector<std::size_t> &positions)
+{
+    // Threads pay off from a few megabytes on; each has its own reader of
+    // the archive and takes the next entry when it is done with one.
+    constexpr uint64_t BytesPerWorker = uint64_t(4) << 20;
+    constexpr unsigned MaxWorkers = 8;
+    uint64_t total = 0;
+    for (std::size_t position : positions)
+        total += entries[position].size;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = unsigned(std::min<uint64_t>({total / BytesPerWorker + 1, cores, MaxWorkers,
+                                                          std::max<std::size_t>(positions.size(), 1)}));
+
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](const VelQZipReader &own) {
+        for (std::size_t i = next++; i < positions.size(); i = next++)
+            extractEntry(own, entries[positions[i]]);
+    };
+    std::vector<std::unique_ptr<VelQZipReader>> siblings;
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) {
+        std::unique_ptr<VelQZipReader> sibling = reader.openSibling();
+        if (!sibling)
+            break;
+        try {
+            threads.emplace_back(work, std::cref(*sibling));
+        } catch (const std::exception &) {
+            // No thread to be had: the ones there are do the work.
+            break;
+        }
+        siblings.push_back(std::move(sibling));
+    }
+    // This thread works too, so the work gets done whatever could start.
+    work(reader);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 VelQResourceManager::VelQResourceManager() = default;
 
 VelQResourceManager::~VelQResourceManager()
@@ -192,10 +266,29 @@ bool VelQResourceManager::readPackage(const QString &path)
         return false;
     }
 
-    const auto skipped = [&path](int64_t index, const std::string &name, VelQEntrySkip reason) {
-        if (VelQDiagnosticsSink *sink = diagnosticsSink())
-            sink->packageEntrySkipped(path, index, name, reason);
+    // What was passed over, told in archive order once everything is read.
+    struct Skip
+    {
+        int64_t index;
+        std::string name;
+        VelQEntrySkip reason;
     };
+    const bool reporting = diagnosticsSink() != nullptr;
+    std::vector<Skip> skips;
+    const auto skipped = [&](int64_t index, const std::string &name, VelQEntrySkip reason) {
+        if (reporting)
+            skips.push_back(Skip{index, name, reason});
+    };
+
+    // Which entries to read, in archive order. Entries of a key already
+    // wanted wait behind it: the first entry of a key that extracts
+    // completely wins, so a later one is read only when all before it
+    // failed.
+    std::vector<PendingEntry> wanted;
+    // Per key, its first and its last wanted entry; each entry names the
+    // next one of its key.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> ofKey;
+    std::vector<std::size_t> nextOfKey;
     const int64_t count = reader.entryCount();
     for (int64_t i = 0; i < count; ++i) {
         std::string name;
@@ -226,31 +319,55 @@ bool VelQResourceManager::readPackage(const QString &path)
             continue;
         }
         std::string key = packageKey(name);
-        // The first entry of a key wins, so a later one is not even read.
         if (m_package.count(key)) {
             skipped(i, name, VelQEntrySkip::DuplicateName);
             continue;
         }
+        const std::size_t position = wanted.size();
+        wanted.push_back(PendingEntry{i, size, std::move(name), {}, VelQEntrySkip::Damaged});
+        nextOfKey.push_back(SIZE_MAX);
+        const auto found = ofKey.find(key);
+        if (found == ofKey.end()) {
+            ofKey.emplace(std::move(key), std::make_pair(position, position));
+        } else {
+            nextOfKey[found->second.second] = position;
+            found->second.second = position;
+        }
+    }
 
+    // The first entry of every key, on several threads when there is
+    // enough to inflate; then, one by one, the next entry of any key whose
+    // entry failed.
+    std::vector<std::size_t> firsts;
+    firsts.reserve(ofKey.size());
+    for (const auto &key : ofKey)
+        firsts.push_back(key.second.first);
+    std::sort(firsts.begin(), firsts.end());
+    extractEntries(reader, wanted, firsts);
+    for (const auto &key : ofKey) {
+        std::size_t position = key.second.first;
+        while (!wanted[position].data && nextOfKey[position] != SIZE_MAX) {
+            skipped(wanted[position].index, wanted[position].name, wanted[position].failure);
+            position = nextOfKey[position];
+            extractEntry(reader, wanted[position]);
+        }
+        if (!wanted[position].data) {
+            skipped(wanted[position].index, wanted[position].name, wanted[position].failure);
+            continue;
+        }
+        // The entries behind the one that won are not even read.
+        for (std::size_t later = nextOfKey[position]; later != SIZE_MAX; later = nextOfKey[later])
+            skipped(wanted[later].index, wanted[later].name, VelQEntrySkip::DuplicateName);
         auto entry = std::make_unique<VelQPackageEntry>();
-        // Not zero-filled: only completely extracted entries are kept, and a
-        // size field that lies must not cost touching every byte before the
-        // extraction fails.
-        entry->data.reset(new (std::nothrow) char[size]);
-        if (!entry->data) {
-            skipped(i, name, VelQEntrySkip::NoMemory);
-            continue;
-        }
-        // A damaged or encrypted entry would only hold partial or zero bytes;
-        // leave it out so every entry present is a complete one.
-        if (!reader.extract(i, entry->data.get(), size)) {
-            skipped(i, name,
-                    reader.fault() == VelQZipReader::Fault::Encrypted ? VelQEntrySkip::Encrypted
-                                                                      : VelQEntrySkip::Damaged);
-            continue;
-        }
-        entry->size = static_cast<int32_t>(size);
-        m_package.emplace(std::move(key), std::move(entry));
+        entry->data = std::move(wanted[position].data);
+        entry->size = static_cast<int32_t>(wanted[position].size);
+        m_package.emplace(key.first, std::move(entry));
+    }
+    if (VelQDiagnosticsSink *sink = diagnosticsSink()) {
+        std::sort(skips.begin(), skips.end(), [](const Skip &a, const Skip &b) { return a.index < b.index; });
+        for (const Skip &skip : skips)
+            sink->packageEntrySkipped(path, skip.index, skip.name, skip.reason);
+    }
     }
     reader.close();
     return true;

@@ -17,8 +17,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VelQtLib {
+
+class VelQZipReader;
 
 // The bytes of one package entry, exactly as extracted (no terminator).
 struct VelQPackageEntry
@@ -101,6 +104,11 @@ private:
     QImage *findImageAtScale(const QString &name, int scale);
     bool readPackage(const QString &path);
     bool loadStyleDocument(const QByteArray &document, const QString &name, const QString &source);
+    struct PendingEntry;
+    static void extractEntry(const VelQZipReader &reader, PendingEntry &entry);
+    // Extracts entries[positions[i]] for every i, on several threads.
+    static void extractEntries(const VelQZipReader &reader, std::vector<PendingEntry> &entries,
+                               const std::vector<std::size_t> &positions);
 
     std::map<std::string, std::unique_ptr<VelQPackageEntry>> m_package;
     QString m_baseDirectory;

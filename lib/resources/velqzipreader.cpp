@@ -5,7 +5,89 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
 namespace VelQtLib {
+
+namespace {
+
+// A read-only libzip source over a descriptor that reads with pread(), so
+// any number of them share one descriptor without sharing a position. The
+// size is the one measured when the archive was opened: a file that shrank
+// since only reads short, which libzip reports as a damaged entry.
+struct PositionedSource
+{
+    int fd;
+    zip_uint64_t size;
+    zip_uint64_t offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t positionedSource(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *source = static_cast<PositionedSource *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        source->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t left = source->offset < source->size ? source->size - source->offset : 0;
+        const std::size_t wanted = std::size_t(std::min<zip_uint64_t>({length, left, zip_uint64_t(SSIZE_MAX)}));
+        if (wanted == 0)
+            return 0;
+        ssize_t got;
+        do {
+            got = ::pread(source->fd, data, wanted, off_t(source->offset));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            zip_error_set(&source->error, ZIP_ER_READ, errno);
+            return -1;
+        }
+        source->offset += zip_uint64_t(got);
+        return got;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (length < sizeof(zip_stat_t)) {
+            zip_error_set(&source->error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto *st = static_cast<zip_stat_t *>(data);
+        zip_stat_init(st);
+        st->size = source->size;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t offset =
+            zip_source_seek_compute_offset(source->offset, source->size, data, length, &source->error);
+        if (offset < 0)
+            return -1;
+        source->offset = zip_uint64_t(offset);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return zip_int64_t(source->offset);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+    default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
 
 VelQZipReader::~VelQZipReader()
 {
@@ -23,14 +105,20 @@ bool VelQZipReader::open(const QByteArray &fileName)
         m_fault = Fault::NoFile;
         return false;
     }
+    // Siblings read through a descriptor of their own; libzip closes the
+    // one it is given.
+    const int siblingFd = ::dup(fd);
     int error = 0;
     m_archive = zip_fdopen(fd, 0, &error);
     if (!m_archive) {
         // libzip takes the descriptor over only when it succeeds.
         ::close(fd);
         m_fault = Fault::NotAnArchive;
+        if (siblingFd >= 0)
+            ::close(siblingFd);
         return false;
     }
+    m_siblingFd = siblingFd;
     m_archiveSize = static_cast<uint64_t>(fileSize);
     m_fault = Fault::None;
     return true;
@@ -43,6 +131,38 @@ void VelQZipReader::close()
         zip_discard(m_archive);
         m_archive = nullptr;
     }
+    if (m_siblingFd >= 0) {
+        ::close(m_siblingFd);
+        m_siblingFd = -1;
+    }
+}
+
+std::unique_ptr<VelQZipReader> VelQZipReader::openSibling() const
+{
+    if (!m_archive || m_siblingFd < 0)
+        return nullptr;
+    auto *state = new PositionedSource{m_siblingFd, m_archiveSize, 0, {}};
+    zip_error_init(&state->error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_function_create(positionedSource, state, &error);
+    if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        // Still ours when the open fails; freeing it frees the state.
+        zip_source_free(source);
+        return nullptr;
+    }
+    auto sibling = std::make_unique<VelQZipReader>();
+    sibling->m_archive = archive;
+    sibling->m_archiveSize = m_archiveSize;
+    return sibling;
 }
 
 int64_t VelQZipReader::entryCount() const

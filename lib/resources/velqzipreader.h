@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct zip;
@@ -42,6 +43,12 @@ public:
     // is ever given).
     bool isEncrypted(int64_t index) const;
 
+    // Another reader of the same open archive, with a position of its own,
+    // so entries can be extracted on several threads (one reader each).
+    // Null when it cannot be opened; it must be gone before this reader
+    // closes.
+    std::unique_ptr<VelQZipReader> openSibling() const;
+
     // Drops drive prefixes, leading separators and everything up to a parent
     // step, repeatedly, so a stored name can never climb out of the package.
     static std::string cleanEntryName(std::string name);
@@ -51,6 +58,9 @@ private:
     // The archive file's size: no entry's compressed data can be larger.
     uint64_t m_archiveSize = 0;
     mutable Fault m_fault = Fault::None;
+    // A descriptor of the same file for siblings, which read it with
+    // pread() and so never move the main reader's file position.
+    int m_siblingFd = -1;
 };
 
 } // namespace VelQtLib

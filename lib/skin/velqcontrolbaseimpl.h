@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QEvent;
+class QFont;
 class QImage;
 class QMouseEvent;
 class QPaintEvent;
@@ -88,6 +89,13 @@ public:
     static void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
                                const QRect &rect);
     static QSize textExtent(const VelQTextStyle &style, const QString &text);
+    // The horizontal text of drawStyledText in two steps, for painters that
+    // draw the same texts many times: `shown` is the text as drawn (for an
+    // eliding style, elided to elideWidth(w) in `font`, which is
+    // fontFromTextStyle(style)).
+    static int elideWidth(int w);
+    static void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &style,
+                               const QFont &font, int x, int y, int w, int h);
 
     // The pixel ratio of the device `painter` paints on (2 on a 2x screen);
     // 1 without a painter.

@@ -50,20 +50,59 @@ QLinearGradient horizontalGradient(const VelQFillStyle &fill, int x, int w)
     return gradient;
 }
 
+// Whether a one-pixel square-capped line drawn by `painter` covers exactly
+// the pixels from one end to the other, both included, as a filled
+// rectangle does: so on the raster engine into a 32-bit image, without
+// antialiasing, scaling or a fractional offset. The rectangle is the same
+// pixels without the stroker's span per pixel.
+bool linesFillAsRectangles(QPainter *painter)
+{
+    if (painter->testRenderHint(QPainter::Antialiasing)
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    switch (static_cast<const QImage *>(device)->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return false;
+    }
+    const QTransform transform = painter->deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
 // Lines for the sides that are switched on, bottom first.
 void drawBorderLines(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
 {
     const int b = fill.borderSize;
     const int right = bounded(qint64(x) + w - b);
     const int bottom = bounded(qint64(y) + h - b);
+    const bool asRectangles = b == 1 && linesFillAsRectangles(painter);
+    const auto line = [painter, asRectangles, &fill](int x1, int y1, int x2, int y2) {
+        if (!asRectangles) {
+            painter->drawLine(x1, y1, x2, y2);
+            return;
+        }
+        const int left = qMin(x1, x2);
+        const int top = qMin(y1, y2);
+        painter->fillRect(QRect(left, top, qMax(x1, x2) - left + 1, qMax(y1, y2) - top + 1), fill.borderColor);
+    };
     if (fill.bottomBorder)
-        painter->drawLine(x, bottom, right, bottom);
+        line(x, bottom, right, bottom);
     if (fill.topBorder)
-        painter->drawLine(x, y, right, y);
+        line(x, y, right, y);
     if (fill.rightBorder)
-        painter->drawLine(right, y, right, bottom);
+        line(right, y, right, bottom);
     if (fill.leftBorder)
-        painter->drawLine(x, y, x, bottom);
+        line(x, y, x, bottom);
 }
 
 bool hasFullBorder(const VelQFillStyle &fill)
@@ -296,27 +335,42 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
     drawStyledText(painter, text, style, rect.left(), rect.top(), rect.width(), rect.height(), style.isHor);
 }
 
-void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x,
-                                         int y, int w, int h, bool horizontal)
+int VelQControlBaseImpl::elideWidth(int w)
+{
+    return bounded(qint64(w) - 2);
+}
+
+void VelQControlBaseImpl::drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &t,
+                                         const QFont &font, int x, int y, int w, int h)
 {
     if (!painter)
         return;
     painter->setBrush(QBrush(t.color));
     painter->setRenderHint(QPainter::TextAntialiasing);
-    const QTextOption option = textOption(t);
+    const QRectF textRect(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+    painter->setPen(QPen(t.color));
+    painter->setFont(font);
+    painter->drawText(textRect, shown, textOption(t));
+}
+
+void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x,
+                                         int y, int w, int h, bool horizontal)
+{
+    if (!painter)
+        return;
     const QFont font = fontFromTextStyle(t);
 
     if (horizontal) {
-        const QRectF textRect(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
-        painter->setPen(QPen(t.color));
-        painter->setFont(font);
-        if (t.elideMode == Qt::ElideNone)
-            painter->drawText(textRect, text, option);
-        else
-            painter->drawText(textRect, QFontMetrics(font).elidedText(text, Qt::ElideRight, bounded(qint64(w) - 2)),
-                              option);
+        drawElidedText(painter,
+                       t.elideMode == Qt::ElideNone ? text
+                                                    : QFontMetrics(font).elidedText(text, Qt::ElideRight, elideWidth(w)),
+                       t, font, x, y, w, h);
         return;
     }
+
+    painter->setBrush(QBrush(t.color));
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    const QTextOption option = textOption(t);
 
     // Vertical text is laid out horizontally in an image of the transposed
     // size, then drawn turned by 90 degrees so that it reads top to bottom.

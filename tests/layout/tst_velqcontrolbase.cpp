@@ -1,11 +1,13 @@
 #include "testcontrol.h"
 #include "testdocument.h"
 
+#include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
 
 #include <QtTest>
 
 #include <climits>
+#include <functional>
 
 using namespace VelQtLib;
 using VelQtTest::parse;
@@ -15,6 +17,43 @@ namespace {
 
 // Where every control starts, so "not moved" is visible.
 const QRect kUntouched(11, 12, 13, 14);
+
+// A test control that runs `onResize` when Qt resizes it (only a shown
+// widget gets its resize events at once).
+class ResizeHook : public TestControl
+{
+public:
+    using TestControl::TestControl;
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        TestControl::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+// The interface on a plain widget, without the control template.
+class BareControl : public QWidget, public IVelQControlBase
+{
+public:
+    VelQControlBase *controlBase() override { return &m_base; }
+    bool loadFromJson(const Json::Value &) override { return true; }
+    void setMarginLayout(const VelQMarginLayout &) override {}
+    void setReservedLayout(const VelQReservedLayout &) override {}
+    void setFixedLayout(const VelQFixedLayout &) override {}
+    void setAnchorLayout(const VelQAnchorLayout &) override {}
+    void layoutData(VelQLayoutBlock *&) override {}
+    VelQLayoutMode layoutMode() const override { return VelQLayoutNone; }
+    QString typeName() const override { return QStringLiteral("bare"); }
+    VelQControlBaseImpl *impl() const override { return nullptr; }
+    void finishLoad() override {}
+
+private:
+    VelQControlBase m_base{this};
+};
 
 } // namespace
 
@@ -35,6 +74,8 @@ private slots:
     void commonKeysOfWrongKind();
     void relayoutWalksLibraryChildren();
     void relayoutWithoutParentDoesNothing();
+    void relayoutSurvivesChildrenChangingOnTheWay();
+    void asControlKnowsEveryImplementation();
     void settersAndLayoutData();
     void layoutDataLeavesOutAloneForOtherModes_data();
     void layoutDataLeavesOutAloneForOtherModes();
@@ -316,6 +357,61 @@ void tst_VelQControlBase::relayoutWalksLibraryChildren()
     QCOMPARE(outer->geometry(), QRect(10, 10, 280, 180));
     QCOMPARE(inner->geometry(), QRect(0, 0, 280, 5)); // sees the parent's new size
     QCOMPARE(plain->geometry(), kUntouched);
+}
+
+// A child's relayout (here its resize handling) deletes a later sibling and
+// adds a new one: the walk never touches the deleted child, still places
+// the others it began with, and leaves the newcomer to the next walk.
+void tst_VelQControlBase::relayoutSurvivesChildrenChangingOnTheWay()
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.show();
+    const auto control = [&parent](const char *node) {
+        auto *child = new ResizeHook(&parent);
+        child->loadFromJson(parse(node));
+        child->setGeometry(kUntouched);
+        return child;
+    };
+    ResizeHook *first = control(R"({"layout": {"type": 1, "x": 1, "y": 1, "r": 1, "b": 1}})");
+    ResizeHook *second = control(R"({"layout": {"type": 1, "x": 2, "y": 2, "r": 2, "b": 2}})");
+    QPointer<ResizeHook> doomed = control(R"({"layout": {"type": 1, "x": 3, "y": 3, "r": 3, "b": 3}})");
+    ResizeHook *last = control(R"({"layout": {"type": 1, "x": 4, "y": 4, "r": 4, "b": 4}})");
+    ResizeHook *newcomer = nullptr;
+    first->onResize = [&] {
+        if (newcomer)
+            return;
+        delete doomed.data();
+        newcomer = control(R"({"layout": {"type": 1, "x": 5, "y": 5, "r": 5, "b": 5}})");
+        newcomer->show();
+    };
+
+    VelQControlBase::relayoutChildren(&parent);
+    QVERIFY(doomed.isNull());
+    QCOMPARE(first->geometry(), QRect(1, 1, 298, 198));
+    QCOMPARE(second->geometry(), QRect(2, 2, 296, 196));
+    QCOMPARE(last->geometry(), QRect(4, 4, 292, 192));
+    QVERIFY(newcomer);
+    QCOMPARE(newcomer->geometry(), kUntouched);
+
+    VelQControlBase::relayoutChildren(&parent);
+    QCOMPARE(newcomer->geometry(), QRect(5, 5, 290, 190));
+}
+
+void tst_VelQControlBase::asControlKnowsEveryImplementation()
+{
+    TestControl control;
+    BareControl bare;
+    QWidget plain;
+    QObject object;
+    QCOMPARE(asControl(&control), static_cast<IVelQControlBase *>(&control));
+    QCOMPARE(asControl(&bare), static_cast<IVelQControlBase *>(&bare));
+    QCOMPARE(asControl(&plain), nullptr);
+    QCOMPARE(asControl(&object), nullptr);
+    QCOMPARE(asControl(nullptr), nullptr);
+    // The tag is answered by address, not by its spelling.
+    const QByteArray copy(VelQControlCastTag);
+    QCOMPARE(control.qt_metacast(copy.constData()), nullptr);
 }
 
 void tst_VelQControlBase::relayoutWithoutParentDoesNothing()

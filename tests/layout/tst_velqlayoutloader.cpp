@@ -2,6 +2,7 @@
 #include "zipbuilder.h"
 
 #include "layout/ivelqcontrolbase.h"
+#include "layout/velqcontrol.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
 #include "resources/velqjson.h"
@@ -66,6 +67,22 @@ QByteArray nestedDocument(int depth)
     return text;
 }
 
+// A test control whose size hint depends on its text, as a label's does.
+class TextControl : public VelQControl<QLabel, TestControlImpl, ForwardNone>
+{
+public:
+    TextControl() { setText(QStringLiteral("a label's text, long enough")); }
+    QString typeName() const override { return QStringLiteral("qttextual"); }
+    static QWidget *create() { return new TextControl; }
+};
+
+Json::Value parseText(const char *text)
+{
+    Json::Value value;
+    VelQJson::parseDocument(text, std::strlen(text), value);
+    return value;
+}
+
 } // namespace
 
 class tst_VelQLayoutLoader : public QObject
@@ -90,6 +107,7 @@ private slots:
     void childrenOnlyFromAnArray();
     void loadOrderAroundChildren();
     void geometryAppliedAfterBuild();
+    void elementsBuiltHiddenShowWithTheirParent();
     void twoDocumentsIntoOneParent();
     void wrongKindsReadAsAbsent();
     void deepNesting();
@@ -109,6 +127,7 @@ void tst_VelQLayoutLoader::initTestCase()
 {
     registerControlType("qttest", &TestControl::create);
     registerControlType("test", &TestControl::create);
+    registerControlType("qttextual", &TextControl::create);
     // Registered like the real scroll bar, so that refusing its nodes is the
     // loader's doing.
     registerControlType("qtscrollbar", &TestControl::create);
@@ -360,6 +379,47 @@ void tst_VelQLayoutLoader::geometryAppliedAfterBuild()
     QWidget *bar = parent.findChild<QWidget *>("bar");
     QCOMPARE(page->geometry(), QRect(4, 4, 292, 192));
     QCOMPARE(bar->geometry(), QRect(2, 172, 288, 20));
+}
+
+// Controls built inside a parent not shown yet are shown with it: each as
+// if shown on request (polished, flagged shown), those the document hides
+// stay hidden, placed ones where their layout puts them, and a control no
+// layout places keeps the size showing gave it, its size hint.
+void tst_VelQLayoutLoader::elementsBuiltHiddenShowWithTheirParent()
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    QVERIFY(buildElements(parseText(R"({"elements": [
+        {"type": "qttextual", "name": "page", "layout": {"type": 1, "x": 4, "y": 4, "r": 4, "b": 4}, "child": [
+            {"type": "qttextual", "name": "placed", "w": 50, "h": 20, "layout": {"x": 3, "y": 5}},
+            {"type": "qttextual", "name": "fixed", "x": 7, "y": 8, "w": 30, "h": 10},
+            {"type": "qttextual", "name": "hidden", "visibility": false},
+            {"type": "qttextual", "name": "unplaced", "layout": {"type": 2}}]}]})"),
+                          &parent));
+    QWidget oracleParent;
+    QWidget *oracle = TextControl::create();
+    oracle->setParent(&oracleParent);
+    oracle->setVisible(true);
+
+    const QStringList names{"page", "placed", "fixed", "hidden", "unplaced"};
+    for (const QString &name : names) {
+        QWidget *widget = parent.findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(widget->testAttribute(Qt::WA_WState_Polished), qPrintable(name));
+        QVERIFY2(widget->testAttribute(Qt::WA_WState_ExplicitShowHide), qPrintable(name));
+        QCOMPARE(widget->isHidden(), name == QLatin1String("hidden"));
+    }
+    QCOMPARE(parent.findChild<QWidget *>("page")->geometry(), QRect(4, 4, 292, 192));
+    QCOMPARE(parent.findChild<QWidget *>("placed")->geometry(), QRect(3, 5, 50, 20));
+    QCOMPARE(parent.findChild<QWidget *>("fixed")->geometry(), QRect(7, 8, 30, 10));
+    QCOMPARE(parent.findChild<QWidget *>("unplaced")->size(), oracle->size());
+
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    for (const QString &name : names)
+        QCOMPARE(parent.findChild<QWidget *>(name)->isVisible(), name != QLatin1String("hidden"));
+    QCOMPARE(parent.findChild<QWidget *>("placed")->geometry(), QRect(3, 5, 50, 20));
+    QCOMPARE(parent.findChild<QWidget *>("unplaced")->size(), oracle->size());
 }
 
 void tst_VelQLayoutLoader::twoDocumentsIntoOneParent()

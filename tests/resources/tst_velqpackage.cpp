@@ -56,6 +56,7 @@ private slots:
     void emptyAndDirectoryEntriesAreAbsent();
     void firstOfEqualKeysWins_data();
     void firstOfEqualKeysWins();
+    void largePackageReadOnSeveralThreads();
     void cleanEntryName_data();
     void cleanEntryName();
     void storedNamesAreCleaned();
@@ -255,6 +256,47 @@ void tst_VelQPackage::firstOfEqualKeysWins()
     QCOMPARE(manager.packageEntryCount(), 1);
     QCOMPARE(entryBytes(manager, QStringLiteral("a.json")), QByteArray("first"));
     QCOMPARE(entryBytes(manager, QStringLiteral("A.JSON")), QByteArray("first"));
+}
+
+// Megabytes of entries are inflated on several threads; what the package
+// holds must not depend on it: every entry whole, and for equal keys the
+// first entry that extracts, also when it lies behind damaged ones.
+void tst_VelQPackage::largePackageReadOnSeveralThreads()
+{
+    QVector<QByteArray> contents;
+    ZipBuilder zip;
+    zip.addFile("style.json", kStyleDoc);
+    for (int i = 0; i < 48; ++i) {
+        QByteArray bytes(256 * 1024 + i * 997, Qt::Uninitialized);
+        quint32 state = 2166136261u ^ quint32(i);
+        for (char &c : bytes) {
+            state = state * 1664525u + 1013904223u;
+            c = char("abcdefgh ,.\n0123456789"[(state >> 24) % 22]);
+        }
+        contents.append(bytes);
+        zip.addFile("data/part" + QByteArray::number(i) + ".txt", bytes, i % 3 != 0);
+    }
+    const QByteArray damagedOnce("first copy, damaged: 7f3a9c-once");
+    const QByteArray damagedTwice1("first copy, damaged: 51d2e0-twice");
+    const QByteArray damagedTwice2("second copy, damaged: 88b1c4-twice");
+    zip.addFile("once.txt", damagedOnce, false)
+        .addFile("ONCE.TXT", "once: the second copy")
+        .addFile("twice.txt", damagedTwice1, false)
+        .addFile("Twice.txt", damagedTwice2, false)
+        .addFile("TWICE.TXT", "twice: the third copy")
+        .addFile("TWICE.txt", "twice: never read");
+    const QString path = writePackage(zip);
+    for (const QByteArray &damaged : {damagedOnce, damagedTwice1, damagedTwice2})
+        QVERIFY(VelQtTest::corruptEntryData(path, damaged));
+
+    VelQResourceManager manager;
+    QVERIFY(manager.loadPackage(path));
+    QCOMPARE(manager.packageEntryCount(), 1 + contents.size() + 2);
+    for (int i = 0; i < contents.size(); ++i)
+        QCOMPARE(entryBytes(manager, QStringLiteral("data/part%1.txt").arg(i)), contents.at(i));
+    QCOMPARE(entryBytes(manager, QStringLiteral("once.txt")), QByteArray("once: the second copy"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("twice.txt")), QByteArray("twice: the third copy"));
+    QVERIFY(hasSkin(manager, QStringLiteral("btn")));
 }
 
 void tst_VelQPackage::cleanEntryName_data()

@@ -87,6 +87,8 @@ private slots:
     void squareFillBorder_data();
     void squareFillBorder();
     void fillLeavesBorderPen();
+    void borderLinesAsQtDrawsThem_data();
+    void borderLinesAsQtDrawsThem();
     void roundedFill();
     void roundedFillBorderSides_data();
     void roundedFillBorderSides();
@@ -195,6 +197,60 @@ void tst_VelQSkinPainter::squareFillBorder()
     QCOMPARE(image.pixel(98, 28), kFill);
     // The outline stays inside the rectangle.
     QCOMPARE(paintedBounds(image), QRect(0, 0, 100, 30));
+}
+
+void tst_VelQSkinPainter::borderLinesAsQtDrawsThem_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("clip");
+
+    for (const auto format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32,
+                              QImage::Format_RGB16}) {
+        const QByteArray name = QByteArray::number(int(format));
+        QTest::newRow(name + " plain") << format << QPoint() << QRect();
+        QTest::newRow(name + " moved") << format << QPoint(3, -2) << QRect();
+        QTest::newRow(name + " clipped") << format << QPoint(1, 1) << QRect(20, 5, 50, 40);
+    }
+}
+
+// One-pixel border lines (a translucent colour, so overdrawn pixels would
+// show) come out as Qt's own square-capped lines between the corners.
+void tst_VelQSkinPainter::borderLinesAsQtDrawsThem()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, clip);
+
+    VelQFillStyle fill = solidFill();
+    fill.border = true;
+    fill.borderSize = 1;
+    fill.borderColor = QColor(255, 0, 0, 120);
+    fill.leftBorder = false;
+    const auto prepare = [&](QPainter &painter) {
+        painter.translate(offset);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+    };
+
+    QImage drawn(110, 50, format);
+    drawn.fill(QColor(kMarker));
+    QImage expected = drawn;
+    {
+        QPainter painter(&drawn);
+        prepare(painter);
+        VelQControlBaseImpl::drawFill(&painter, fill, 5, 6, 90, 30);
+    }
+    {
+        QPainter painter(&expected);
+        prepare(painter);
+        painter.fillRect(QRect(5, 6, 90, 30), QColor(kFill));
+        painter.setPen(QPen(fill.borderColor, 1, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(5, 35, 94, 35);
+        painter.drawLine(5, 6, 94, 6);
+        painter.drawLine(94, 6, 94, 35);
+    }
+    QCOMPARE(drawn, expected);
 }
 
 void tst_VelQSkinPainter::fillLeavesBorderPen()

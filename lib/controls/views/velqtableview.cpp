@@ -9,6 +9,8 @@
 #include "skin/velqstyleslots.h"
 
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +45,13 @@ VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
     for (VelQSkinStyle &skin : itemSkins)
         skin.enabled = false;
 
+    // Fonts added or removed may change how every text measures.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+        for (CellFont &cached : m_cellFonts)
+            cached.made = false;
+        forgetCellTexts();
+    });
+
     // A hidden check box lends its glyphs to the check column and the header.
     checkRenderer = new VelQCheckBox(owner);
     checkRenderer->setVisible(false);
@@ -56,6 +65,73 @@ VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
 }
 
 VelQTableViewImpl::~VelQTableViewImpl() = default;
+
+namespace {
+
+// The text style members that make its font.
+bool sameFont(const VelQTextStyle &a, const VelQTextStyle &b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+        && a.family == b.family;
+}
+
+// Elided texts kept per grid, at most this many at a time.
+constexpr int MaxElidedTexts = 4096;
+
+} // namespace
+
+const QFont &VelQTableViewImpl::cellFont(int slot, const VelQTextStyle &style)
+{
+    CellFont &cached = m_cellFonts[slot];
+    // A font follows the application's font as well as the style.
+    const QFont base;
+    if (!cached.made || !sameFont(cached.style, style) || !(cached.base == base)) {
+        cached.made = true;
+        cached.style = style;
+        cached.base = base;
+        cached.font = fontFromTextStyle(style);
+        forgetCellTexts();
+    }
+    return cached.font;
+}
+
+void VelQTableViewImpl::forgetCellTexts()
+{
+    m_elidedTexts.clear();
+}
+
+void VelQTableViewImpl::drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect)
+{
+    drawKeptText(painter, text, state, itemFonts[state], rect);
+}
+
+void VelQTableViewImpl::drawHeaderText(QPainter *painter, const QString &text, const QRect &rect)
+{
+    drawKeptText(painter, text, HeaderSlot, headerFonts[0], rect);
+}
+
+void VelQTableViewImpl::drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style,
+                                     const QRect &rect)
+{
+    if (!style.isHor) {
+        drawStyledText(painter, text, style, rect);
+        return;
+    }
+    const QFont &font = cellFont(slot, style);
+    if (style.elideMode == Qt::ElideNone) {
+        drawElidedText(painter, text, style, font, rect.left(), rect.top(), rect.width(), rect.height());
+        return;
+    }
+    const int width = elideWidth(rect.width());
+    ElideKey key{text, width, slot};
+    auto found = m_elidedTexts.constFind(key);
+    if (found == m_elidedTexts.constEnd()) {
+        if (m_elidedTexts.size() >= MaxElidedTexts)
+            m_elidedTexts.clear();
+        found = m_elidedTexts.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    }
+    drawElidedText(painter, found.value(), style, font, rect.left(), rect.top(), rect.width(), rect.height());
+}
 
 VelQTableView *VelQTableViewImpl::grid() const
 {
@@ -289,8 +365,7 @@ void VelQTableViewitemDelegate::paint(QPainter *painter, const QStyleOptionViewI
     else if ((option.state & QStyle::State_MouseOver) || index.row() == m_impl->hoverRow)
         state = StateHover;
     VelQControlBaseImpl::drawSkin(painter, m_impl->itemSkins[state], cell);
-    VelQControlBaseImpl::drawStyledText(painter, index.data(Qt::DisplayRole).toString(), m_impl->itemFonts[state],
-                                        textRect);
+    m_impl->drawCellText(painter, index.data(Qt::DisplayRole).toString(), state, textRect);
 
     if (m_impl->hasColumnTemplate(index.column())) {
         const QWidget *viewport = m_impl->grid() ? m_impl->grid()->viewport() : nullptr;
@@ -422,7 +497,6 @@ void VelQTableHeader::paintEvent(QPaintEvent *)
         return;
     QPainter painter(viewport());
     const VelQSkinStyle &skin = m_impl->headerSkins[0];
-    const VelQTextStyle &font = m_impl->headerFonts[0];
     VelQControlBaseImpl::drawSkin(&painter, skin, QRect(0, 0, width(), height()));
 
     QAbstractItemModel *headerModel = model();
@@ -439,8 +513,8 @@ void VelQTableHeader::paintEvent(QPaintEvent *)
         QRect textRect = rect;
         if (isCheckSection)
             textRect.setLeft(m_impl->checkTextLeft(rect));
-        VelQControlBaseImpl::drawStyledText(&painter, headerModel->headerData(i, orientation(), Qt::DisplayRole).toString(),
-                                            font, textRect);
+        m_impl->drawHeaderText(&painter, headerModel->headerData(i, orientation(), Qt::DisplayRole).toString(),
+                               textRect);
         if (isCheckSection)
             m_impl->drawCheckGlyph(&painter, m_impl->checkGlyphZone(rect), m_impl->headerChecked);
     }

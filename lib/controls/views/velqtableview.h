@@ -6,6 +6,8 @@
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
 
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
@@ -60,6 +62,13 @@ public:
 
     VelQTableView *grid() const;
 
+    // A cell's text in the item font of `state`, or a section's in the
+    // header font, as drawStyledText draws it. A grid draws the same texts
+    // in every paint, so the font is made once per style and the elided
+    // texts are kept.
+    void drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect);
+    void drawHeaderText(QPainter *painter, const QString &text, const QRect &rect);
+
     VelQSkinStyle background;
     VelQTextStyle itemFonts[4];
     // Index StatePressed is the selected row's look; StateDisabled is never drawn.
@@ -88,6 +97,35 @@ private:
     static void placeTemplate(ColumnTemplate &columnTemplate, const QSize &size);
 
     std::map<int, ColumnTemplate> m_columnTemplates;
+
+    struct CellFont
+    {
+        bool made = false;
+        VelQTextStyle style;
+        QFont base;
+        QFont font;
+    };
+    struct ElideKey
+    {
+        QString text;
+        int width;
+        int slot;
+        bool operator==(const ElideKey &other) const
+        {
+            return width == other.width && slot == other.slot && text == other.text;
+        }
+        friend uint qHash(const ElideKey &key, uint seed = 0)
+        {
+            return qHash(key.text, seed) ^ uint(key.width * 31 + key.slot);
+        }
+    };
+    // Slots 0 to 3 are the item fonts by state, 4 the header font.
+    static constexpr int HeaderSlot = 4;
+    const QFont &cellFont(int slot, const VelQTextStyle &style);
+    void drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style, const QRect &rect);
+    void forgetCellTexts();
+    CellFont m_cellFonts[5];
+    QHash<ElideKey, QString> m_elidedTexts;
 };
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a

@@ -115,6 +115,7 @@ private slots:
     void selectedBeatsHover();
     void hoverFollowsPointerAndClearsOnLeave();
     void noItemStyleDrawsOnlyTheBackground();
+    void cellTextsFollowFontAndWidth();
     void iconLeftOfText();
     void cellTextByState_data();
     void cellTextByState();
@@ -330,6 +331,37 @@ void tst_VelQTableView::noItemStyleDrawsOnlyTheBackground()
     const QImage image = renderWidget(grid.get());
     for (int row : {0, 1, 2})
         QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, -5, 3))), kBackground);
+}
+
+// Cells drawn once and then with another item font or column width show
+// what a grid drawn that way from the start shows.
+void tst_VelQTableView::cellTextsFollowFontAndWidth()
+{
+    const auto grid = [this](int fontSize, int width) {
+        auto made = makeGrid(kSkinnedGrid, 12);
+        for (int row = 0; row < 12; ++row)
+            made->model()->setData(made->model()->index(row, 1),
+                                   QStringLiteral("row %1 holds a text wider than its column").arg(row));
+        made->d()->itemFonts[StateNormal].size = fontSize;
+        made->setColumnWidth(1, width);
+        return made;
+    };
+    auto changed = grid(12, 120);
+    QVERIFY(changed);
+    const QImage before = renderWidget(changed.get());
+    changed->d()->itemFonts[StateNormal].size = 17;
+    changed->viewport()->update();
+    const QImage biggerFont = renderWidget(changed.get());
+    changed->setColumnWidth(1, 90);
+    const QImage narrower = renderWidget(changed.get());
+
+    auto fresh = grid(17, 120);
+    QVERIFY(fresh);
+    QVERIFY(biggerFont != before);
+    QCOMPARE(biggerFont, renderWidget(fresh.get()));
+    auto freshNarrow = grid(17, 90);
+    QVERIFY(freshNarrow);
+    QCOMPARE(narrower, renderWidget(freshNarrow.get()));
 }
 
 void tst_VelQTableView::iconLeftOfText()
