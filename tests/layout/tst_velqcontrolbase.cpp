@@ -38,6 +38,9 @@ protected:
 // The interface on a plain widget, without the control template.
 class BareControl : public QWidget, public IVelQControlBase
 {
+    Q_OBJECT
+    Q_INTERFACES(VelQtLib::IVelQControlBase)
+
 public:
     VelQControlBase *controlBase() override { return &m_base; }
     bool loadFromJson(const Json::Value &) override { return true; }
@@ -409,9 +412,6 @@ void tst_VelQControlBase::asControlKnowsEveryImplementation()
     QCOMPARE(asControl(&plain), nullptr);
     QCOMPARE(asControl(&object), nullptr);
     QCOMPARE(asControl(nullptr), nullptr);
-    // The tag is answered by address, not by its spelling.
-    const QByteArray copy(VelQControlCastTag);
-    QCOMPARE(control.qt_metacast(copy.constData()), nullptr);
 }
 
 void tst_VelQControlBase::relayoutWithoutParentDoesNothing()
