@@ -1,3 +1,4 @@
+#include "resources/velqdiagnostics.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqzipreader.h"
 
@@ -279,18 +280,43 @@ void tst_VelQPackage::largePackageReadOnSeveralThreads()
     const QByteArray damagedOnce("first copy, damaged: 7f3a9c-once");
     const QByteArray damagedTwice1("first copy, damaged: 51d2e0-twice");
     const QByteArray damagedTwice2("second copy, damaged: 88b1c4-twice");
+    // Last in the archive, first by name.
+    const QByteArray damagedLast("only copy, damaged: 3e07aa-last");
     zip.addFile("once.txt", damagedOnce, false)
         .addFile("ONCE.TXT", "once: the second copy")
         .addFile("twice.txt", damagedTwice1, false)
         .addFile("Twice.txt", damagedTwice2, false)
         .addFile("TWICE.TXT", "twice: the third copy")
-        .addFile("TWICE.txt", "twice: never read");
+        .addFile("TWICE.txt", "twice: never read")
+        .addFile("a-last.txt", damagedLast, false);
     const QString path = writePackage(zip);
-    for (const QByteArray &damaged : {damagedOnce, damagedTwice1, damagedTwice2})
+    for (const QByteArray &damaged : {damagedOnce, damagedTwice1, damagedTwice2, damagedLast})
         QVERIFY(VelQtTest::corruptEntryData(path, damaged));
 
+    // What is left out is told in archive order, each entry once, whichever
+    // thread tried it.
+    struct Skips : VelQDiagnosticsSink
+    {
+        QStringList told;
+        void packageEntrySkipped(const QString &, qint64 index, const std::string &name,
+                                 VelQEntrySkip reason) override
+        {
+            told << QStringLiteral("%1 %2 %3").arg(index).arg(QString::fromStdString(name)).arg(int(reason));
+        }
+    } skips;
     VelQResourceManager manager;
-    QVERIFY(manager.loadPackage(path));
+    {
+        const VelQDiagnosticsScope scope(&skips);
+        QVERIFY(manager.loadPackage(path));
+    }
+    const auto skip = [](int index, const char *name, VelQEntrySkip reason) {
+        return QStringLiteral("%1 %2 %3").arg(index).arg(QLatin1String(name)).arg(int(reason));
+    };
+    QCOMPARE(skips.told, QStringList({skip(49, "once.txt", VelQEntrySkip::Damaged),
+                                      skip(51, "twice.txt", VelQEntrySkip::Damaged),
+                                      skip(52, "Twice.txt", VelQEntrySkip::Damaged),
+                                      skip(54, "TWICE.txt", VelQEntrySkip::DuplicateName),
+                                      skip(55, "a-last.txt", VelQEntrySkip::Damaged)}));
     QCOMPARE(manager.packageEntryCount(), 1 + contents.size() + 2);
     for (int i = 0; i < contents.size(); ++i)
         QCOMPARE(entryBytes(manager, QStringLiteral("data/part%1.txt").arg(i)), contents.at(i));
