@@ -66,8 +66,8 @@ public:
 
     // A cell's text in the item font of `state`, or a section's in the
     // header font, as drawStyledText draws it. A grid draws the same texts
-    // in every paint, so the font is made once per style and the elided
-    // texts are kept.
+    // in every paint, so the font is made once per style and the texts are
+    // kept as shown and laid out.
     void drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect);
     void drawHeaderText(QPainter *painter, const QString &text, const QRect &rect);
 
@@ -134,7 +134,7 @@ private:
     {
         std::size_t operator()(const ElideKey &key) const
         {
-            return qHash(key.text) ^ uint(key.width * 31 + key.slot);
+            return qHash(key.text) ^ (uint(key.width) * 31u + uint(key.slot));
         }
     };
     // Slots 0 to 3 are the item fonts by state, 4 the header font.
