@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
@@ -340,17 +342,220 @@ int VelQControlBaseImpl::elideWidth(int w)
     return bounded(qint64(w) - 2);
 }
 
+namespace {
+
+// The box drawElidedText draws the text of a w x h rectangle into.
+QRectF textBox(const VelQTextStyle &t, int x, int y, int w, int h)
+{
+    return QRectF(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+}
+
+} // namespace
+
+void VelQControlBaseImpl::setUpTextPainter(QPainter *painter, const VelQTextStyle &t, const QFont &font)
+{
+    painter->setBrush(QBrush(t.color));
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setPen(QPen(t.color));
+    painter->setFont(font);
+}
+
 void VelQControlBaseImpl::drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &t,
                                          const QFont &font, int x, int y, int w, int h)
 {
     if (!painter)
         return;
-    painter->setBrush(QBrush(t.color));
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    const QRectF textRect(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
-    painter->setPen(QPen(t.color));
-    painter->setFont(font);
-    painter->drawText(textRect, shown, textOption(t));
+    setUpTextPainter(painter, t, font);
+    painter->drawText(textBox(t, x, y, w, h), shown, textOption(t));
+}
+
+void VelQControlBaseImpl::drawElidedText(QPainter *painter, VelQLaidOutText &kept, const QString &shown,
+                                         const VelQTextStyle &t, const QFont &font, int x, int y, int w, int h)
+{
+    if (!painter)
+        return;
+    setUpTextPainter(painter, t, font);
+    if (kept.prepare(painter, shown, t, x, y, w, h))
+        kept.draw(painter, t, x, y, w, h);
+    else
+        painter->drawText(textBox(t, x, y, w, h), shown, textOption(t));
+}
+
+// ---------------------------------------------------------------------------
+// VelQLaidOutText
+// ---------------------------------------------------------------------------
+
+// QPainter::drawText(rect, text, option) lays the text out in a QTextLayout
+// of the painter's font and draws its lines; this does the same steps once
+// and keeps the layout, so the same lines land on the same pixels.
+struct VelQLaidOutText::Layout
+{
+    Layout(const QString &shown, const QFont &painterFont)
+        : text(shown)
+        , font(painterFont)
+        , layout(shown, painterFont)
+    {
+    }
+
+    QString text;
+    QFont font;
+    int dpi = 0;
+    QSizeF box;
+    Qt::Alignment alignment;
+    QTextLayout layout;
+    // Extent of the lines, as drawText measures it for placing and clipping.
+    qreal width = 0;
+    qreal height = 0;
+};
+
+VelQLaidOutText::VelQLaidOutText() = default;
+VelQLaidOutText::~VelQLaidOutText() = default;
+VelQLaidOutText::VelQLaidOutText(VelQLaidOutText &&other) noexcept = default;
+VelQLaidOutText &VelQLaidOutText::operator=(VelQLaidOutText &&other) noexcept = default;
+
+namespace {
+
+// Texts drawText changes before laying them out (line breaks, tabs, length
+// variants), or lays out from the right end (where a right-to-left text's
+// trailing spaces move the line), are left to drawText.
+bool laysOutAsGiven(const QString &text, Qt::Alignment alignment)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\r' || u == '\n' || u == '\t' || u == 0x9c)
+            return false;
+    }
+    return !(alignment & Qt::AlignRight) || !text.isRightToLeft();
+}
+
+} // namespace
+
+bool VelQLaidOutText::prepare(const QPainter *painter, const QString &shown, const VelQTextStyle &t, int x, int y,
+                              int w, int h)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = painter->device();
+    if (!engine || !engine->isExtended() || !device) {
+        m_layout.reset();
+        return false;
+    }
+    const QFont &font = painter->font();
+    const int dpi = device->logicalDpiY();
+    // Placed the way drawText places it: no alignment is the left, and the
+    // lines themselves are laid out from the left.
+    Qt::Alignment alignment = textOption(t).alignment();
+    if (!(alignment & Qt::AlignHorizontal_Mask))
+        alignment |= Qt::AlignLeft;
+    const QSizeF box = textBox(t, x, y, w, h).size();
+    if (m_layout && m_layout->dpi == dpi && m_layout->box == box && m_layout->alignment == alignment
+        && m_layout->text == shown && m_layout->font == font)
+        return true;
+    m_layout.reset();
+    // Decorations are drawn after the lines by drawText, and justified text
+    // is laid out differently.
+    if (font.underline() || font.overline() || font.strikeOut() || (alignment & Qt::AlignJustify)
+        || !laysOutAsGiven(shown, alignment))
+        return false;
+
+    auto made = std::make_unique<Layout>(shown, font);
+    made->dpi = dpi;
+    made->box = box;
+    made->alignment = alignment;
+    QTextOption option = textOption(t);
+    option.setAlignment(Qt::AlignLeft);
+    QTextLayout &layout = made->layout;
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font).leading();
+    // Word wrapping is on, so lines are as wide as the box.
+    const qreal lineWidth = qMax<qreal>(0, box.width());
+    qreal height = -leading;
+    qreal width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        // Lines start on whole pixels.
+        height = qCeil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+        // Lines below the box would be clipped away.
+        if (height >= box.height())
+            break;
+    }
+    layout.endLayout();
+    made->width = width;
+    made->height = height;
+    m_layout = std::move(made);
+    return true;
+}
+
+bool VelQLaidOutText::wholeLineAdvance(qreal &advance) const
+{
+    if (!m_layout || m_layout->layout.lineCount() != 1)
+        return false;
+    const QString &text = m_layout->text;
+    const QTextLine line = m_layout->layout.lineAt(0);
+    if (line.textStart() != 0 || line.textLength() != text.size())
+        return false;
+    // Trailing white space is left out of a line's advance; an invisible
+    // last character may be white space to the line breaker.
+    const QChar last = text.back();
+    const QChar::Category category = last.category();
+    if (last.isSpace() || category == QChar::Other_Format || category == QChar::Other_Control
+        || category == QChar::Other_Surrogate)
+        return false;
+    advance = line.horizontalAdvance();
+    return true;
+}
+
+void VelQLaidOutText::draw(QPainter *painter, const VelQTextStyle &t, int x, int y, int w, int h) const
+{
+    if (!m_layout || painter->pen().style() == Qt::NoPen)
+        return;
+    const Layout &kept = *m_layout;
+    const QRectF r = textBox(t, x, y, w, h);
+    // Far out, where the box's edges are pulled in, its size follows its place.
+    if (r.size() != kept.box) {
+        painter->drawText(r, kept.text, textOption(t));
+        return;
+    }
+    const Qt::Alignment alignment = kept.alignment;
+    qreal yoff = 0;
+    if (alignment & Qt::AlignBottom)
+        yoff = r.height() - kept.height;
+    else if (alignment & Qt::AlignVCenter)
+        yoff = (r.height() - kept.height) / 2;
+    qreal xoff = 0;
+    if (alignment & Qt::AlignRight)
+        xoff = r.width() - kept.width;
+    else if (alignment & Qt::AlignHCenter)
+        xoff = (r.width() - kept.width) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, kept.width, kept.height);
+    const bool clips = !r.contains(bounds);
+    if (clips) {
+        painter->save();
+        painter->setClipRect(r, Qt::IntersectClip);
+    }
+    const QTextLayout &layout = kept.layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal lineOffset = 0;
+        if (alignment & Qt::AlignRight)
+            lineOffset = r.width() - advance;
+        else if (alignment & Qt::AlignHCenter)
+            lineOffset = (r.width() - advance) / 2;
+        line.draw(painter, QPointF(r.x() + lineOffset, r.y() + yoff));
+    }
+    if (clips)
+        painter->restore();
 }
 
 void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x,

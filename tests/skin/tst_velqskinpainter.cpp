@@ -117,12 +117,46 @@ private slots:
     void verticalTextDegenerateSize_data();
     void verticalTextDegenerateSize();
     void textExtentMatchesPaintedText();
+    void laidOutTextDrawsAsDrawText_data();
+    void laidOutTextDrawsAsDrawText();
+    void laidOutTextFollowsChanges();
+    void wholeLineAdvanceIsTheMeasuredWidth_data();
+    void wholeLineAdvanceIsTheMeasuredWidth();
 
     void nullPainterPaintsNothing();
 
 private:
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+// The text drawn into a fresh image by drawElidedText, through `kept` when
+// given, the painter scaled by `scale`.
+QImage elidedTextImage(const QString &text, const VelQTextStyle &style, const QRect &rect, VelQLaidOutText *kept,
+                       qreal scale = 1, int dpi = 0)
+{
+    QImage image = markerImage(260, 120);
+    if (dpi > 0) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    const QFont font = fontFromTextStyle(style);
+    if (kept)
+        VelQControlBaseImpl::drawElidedText(&painter, *kept, text, style, font, rect.x(), rect.y(), rect.width(),
+                                            rect.height());
+    else
+        VelQControlBaseImpl::drawElidedText(&painter, text, style, font, rect.x(), rect.y(), rect.width(),
+                                            rect.height());
+    // Whatever the way, the painter is left in one state.
+    painter.fillRect(QRect(0, 110, 260, 10), painter.brush());
+    painter.drawLine(0, 105, 259, 105);
+    return image;
+}
+
+} // namespace
 
 void tst_VelQSkinPainter::initTestCase()
 {
@@ -851,6 +885,156 @@ void tst_VelQSkinPainter::textExtentMatchesPaintedText()
     const QSize largeExtent = VelQControlBaseImpl::textExtent(large, text);
     QVERIFY(largeExtent.width() > extent.width());
     QVERIFY(largeExtent.height() > extent.height());
+}
+
+void tst_VelQSkinPainter::laidOutTextDrawsAsDrawText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hor");
+    QTest::addColumn<int>("ver");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<qreal>("scale");
+
+    const QString cell = QStringLiteral("document 42 of the archive.pdf");
+    const QRect box(7, 5, 230, 41);
+    for (int hor = 0; hor < 4; ++hor)
+        for (int ver = 0; ver < 4; ++ver)
+            QTest::addRow("aligned %d %d", hor, ver) << cell << hor << ver << QPoint(10, 0) << box << false << 1.0;
+    const QString longText = QStringLiteral("A rather long text that wraps onto more lines than fit");
+    for (int hor = 0; hor < 3; ++hor) {
+        QTest::addRow("wrapped %d", hor) << longText << hor << 1 << QPoint(3, 2) << QRect(4, 4, 90, 100) << false
+                                         << 1.0;
+        QTest::addRow("clipped below %d", hor) << longText << hor << 2 << QPoint() << QRect(4, 4, 90, 20) << false
+                                               << 1.0;
+    }
+    QTest::newRow("one long word") << QStringLiteral("Unbreakablewordwiderthanitsbox") << 1 << 1 << QPoint()
+                                   << QRect(0, 0, 60, 30) << false << 1.0;
+    QTest::newRow("box narrower than the offset") << cell << 0 << 1 << QPoint(10, 0) << QRect(5, 5, 6, 30) << false
+                                                  << 1.0;
+    QTest::newRow("odd height") << cell << 1 << 1 << QPoint(0, 3) << QRect(0, 0, 250, 37) << false << 1.0;
+    QTest::newRow("leading and inner spaces") << QStringLiteral("   spaced    out") << 2 << 1 << QPoint()
+                                              << box << false << 1.0;
+    QTest::newRow("trailing spaces centred") << QStringLiteral("centre     ") << 1 << 1 << QPoint() << box << false
+                                             << 1.0;
+    QTest::newRow("line breaks") << QStringLiteral("two\nlines\r\nand more") << 0 << 0 << QPoint() << QRect(0, 0, 200, 80)
+                                 << false << 1.0;
+    QTest::newRow("tabs") << QStringLiteral("tab\tstop") << 0 << 1 << QPoint() << box << false << 1.0;
+    QTest::newRow("length variants") << QStringLiteral("a long variant that does not fit\x9cshort") << 0 << 1
+                                     << QPoint() << QRect(0, 0, 80, 30) << false << 1.0;
+    const QString hebrew = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d   ");
+    QTest::newRow("right to left, right") << hebrew << 2 << 1 << QPoint() << box << false << 1.0;
+    QTest::newRow("right to left, left") << hebrew << 0 << 1 << QPoint() << box << false << 1.0;
+    QTest::newRow("right to left, wrapped") << hebrew + hebrew + hebrew << 1 << 0 << QPoint() << QRect(0, 0, 70, 90)
+                                            << false << 1.0;
+    QTest::newRow("underlined") << cell << 0 << 1 << QPoint(10, 0) << box << true << 1.0;
+    QTest::newRow("empty") << QString() << 0 << 1 << QPoint() << box << false << 1.0;
+    QTest::newRow("scaled") << cell << 1 << 1 << QPoint(10, 0) << QRect(0, 0, 120, 41) << false << 2.0;
+    QTest::newRow("scaled by a fraction") << longText << 0 << 1 << QPoint(1, 1) << QRect(3, 3, 100, 51) << false
+                                          << 1.5;
+}
+
+// A kept layout draws what drawText draws, wherever it is drawn again.
+void tst_VelQSkinPainter::laidOutTextDrawsAsDrawText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, hor);
+    QFETCH(int, ver);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, rect);
+    QFETCH(bool, underline);
+    QFETCH(qreal, scale);
+
+    VelQTextStyle style = blackText();
+    style.hor = hor;
+    style.ver = ver;
+    style.x = offset.x();
+    style.y = offset.y();
+    style.underline = underline;
+    VelQLaidOutText kept;
+    const QImage expected = elidedTextImage(text, style, rect, nullptr, scale);
+    QCOMPARE(elidedTextImage(text, style, rect, &kept, scale), expected);
+    // Drawn from the kept layout, elsewhere and back.
+    const QRect moved = rect.translated(9, 30);
+    QCOMPARE(elidedTextImage(text, style, moved, &kept, scale), elidedTextImage(text, style, moved, nullptr, scale));
+    QCOMPARE(elidedTextImage(text, style, rect, &kept, scale), expected);
+}
+
+// One kept layout through changes of everything it was made for.
+void tst_VelQSkinPainter::laidOutTextFollowsChanges()
+{
+    struct Step
+    {
+        const char *name;
+        QString text;
+        int size;
+        bool bold;
+        int hor;
+        QRect rect;
+        int dpi;
+    };
+    const QString text = QStringLiteral("Kept text, then others");
+    const QRect rect(0, 0, 220, 40);
+    const Step steps[] = {
+        {"first", text, 14, false, 0, rect, 0},
+        {"other text", QStringLiteral("Another text"), 14, false, 0, rect, 0},
+        {"bigger font", QStringLiteral("Another text"), 19, false, 0, rect, 0},
+        {"bold", QStringLiteral("Another text"), 19, true, 0, rect, 0},
+        {"right", QStringLiteral("Another text"), 19, true, 2, rect, 0},
+        {"narrower", QStringLiteral("Another text"), 19, true, 2, QRect(0, 0, 70, 40), 0},
+        {"lower", QStringLiteral("Another text"), 19, true, 2, QRect(0, 0, 70, 80), 0},
+        {"point size on another resolution", text, 0, false, 0, rect, 192},
+        {"point size on the default resolution", text, 0, false, 0, rect, 0},
+    };
+    VelQLaidOutText kept;
+    for (const Step &step : steps) {
+        VelQTextStyle style = blackText();
+        style.size = step.size;
+        style.bold = step.bold;
+        style.hor = step.hor;
+        QVERIFY2(elidedTextImage(step.text, style, step.rect, &kept, 1, step.dpi)
+                     == elidedTextImage(step.text, style, step.rect, nullptr, 1, step.dpi),
+                 step.name);
+    }
+}
+
+void tst_VelQSkinPainter::wholeLineAdvanceIsTheMeasuredWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("word") << QStringLiteral("Cell") << 200 << true;
+    QTest::newRow("words and punctuation") << QStringLiteral("2024-3-15 10:42, 1,234 KB!") << 300 << true;
+    QTest::newRow("kerning and ligatures") << QStringLiteral("AVAV To Ta office fluff") << 300 << true;
+    QTest::newRow("leading spaces") << QStringLiteral("  indented") << 200 << true;
+    QTest::newRow("one word wider than the box") << QStringLiteral("Unbreakablewordwiderthanitsbox") << 40 << true;
+    QTest::newRow("trailing space") << QStringLiteral("trailing ") << 200 << false;
+    QTest::newRow("trailing no-break space") << QStringLiteral("trailing\u00a0") << 200 << false;
+    QTest::newRow("trailing soft hyphen") << QStringLiteral("soft\u00ad") << 200 << false;
+    QTest::newRow("wrapped") << QStringLiteral("words that wrap onto more lines") << 60 << false;
+    QTest::newRow("line break") << QStringLiteral("two\nlines") << 200 << false;
+}
+
+// What the one line of a layout advances is what QFontMetrics measures in
+// the painter's font, so it can stand for it.
+void tst_VelQSkinPainter::wholeLineAdvanceIsTheMeasuredWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+
+    QImage image = markerImage(20, 20);
+    QPainter painter(&image);
+    const VelQTextStyle style = blackText();
+    VelQControlBaseImpl::setUpTextPainter(&painter, style, fontFromTextStyle(style));
+    VelQLaidOutText kept;
+    qreal advance = -1;
+    const bool prepared = kept.prepare(&painter, text, style, 0, 0, width, 200);
+    QCOMPARE(prepared && kept.wholeLineAdvance(advance), whole);
+    if (whole)
+        QCOMPARE(advance, QFontMetricsF(painter.font()).horizontalAdvance(text));
 }
 
 void tst_VelQSkinPainter::nullPainterPaintsNothing()

@@ -12,11 +12,13 @@
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRawFont>
 #include <QSize>
 #include <QTableView>
 #include <QVector>
 
 #include <map>
+#include <unordered_map>
 
 namespace VelQtLib {
 
@@ -64,8 +66,8 @@ public:
 
     // A cell's text in the item font of `state`, or a section's in the
     // header font, as drawStyledText draws it. A grid draws the same texts
-    // in every paint, so the font is made once per style and the elided
-    // texts are kept.
+    // in every paint, so the font is made once per style and the texts are
+    // kept as shown and laid out.
     void drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect);
     void drawHeaderText(QPainter *painter, const QString &text, const QRect &rect);
 
@@ -104,6 +106,19 @@ private:
         VelQTextStyle style;
         QFont base;
         QFont font;
+        // Whether the painter's font of the last check shapes as `font`
+        // does, for that font and device resolution, and its first engine.
+        bool alikeKnown = false;
+        bool alike = false;
+        QFont painterFont;
+        int painterDpi = 0;
+        QRawFont painterRawFont;
+    };
+    // A cell text as shown (elided or not) and its layout.
+    struct CellText
+    {
+        QString shown;
+        VelQLaidOutText layout;
     };
     struct ElideKey
     {
@@ -114,18 +129,24 @@ private:
         {
             return width == other.width && slot == other.slot && text == other.text;
         }
-        friend uint qHash(const ElideKey &key, uint seed = 0)
+    };
+    struct ElideKeyHash
+    {
+        std::size_t operator()(const ElideKey &key) const
         {
-            return qHash(key.text, seed) ^ uint(key.width * 31 + key.slot);
+            return qHash(key.text) ^ (uint(key.width) * 31u + uint(key.slot));
         }
     };
     // Slots 0 to 3 are the item fonts by state, 4 the header font.
     static constexpr int HeaderSlot = 4;
     const QFont &cellFont(int slot, const VelQTextStyle &style);
+    // Whether `text` laid out in the painter's font measures what
+    // QFontMetrics measures in the font of `slot`.
+    bool measuresAlike(const QPainter *painter, int slot, const QString &text);
     void drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style, const QRect &rect);
     void forgetCellTexts();
     CellFont m_cellFonts[5];
-    QHash<ElideKey, QString> m_elidedTexts;
+    std::unordered_map<ElideKey, CellText, ElideKeyHash> m_cellTexts;
 };
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a

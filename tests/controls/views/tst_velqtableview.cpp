@@ -116,6 +116,9 @@ private slots:
     void hoverFollowsPointerAndClearsOnLeave();
     void noItemStyleDrawsOnlyTheBackground();
     void cellTextsFollowFontAndWidth();
+    void cellTextsAsStyledText_data();
+    void cellTextsAsStyledText();
+    void cellTextsFollowAlignmentAndManyTexts();
     void iconLeftOfText();
     void cellTextByState_data();
     void cellTextByState();
@@ -362,6 +365,107 @@ void tst_VelQTableView::cellTextsFollowFontAndWidth()
     auto freshNarrow = grid(17, 90);
     QVERIFY(freshNarrow);
     QCOMPARE(narrower, renderWidget(freshNarrow.get()));
+}
+
+namespace {
+
+// One cell text drawn by the grid, or by drawStyledText, into a fresh image
+// of `dpi` (0: the default resolution).
+QImage cellTextImage(VelQTableViewImpl *impl, const QString &text, const QRect &rect, bool byGrid, int dpi)
+{
+    QImage image(rect.width() + 20, rect.height() + 10, QImage::Format_ARGB32);
+    image.fill(kBackground);
+    if (dpi > 0) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    QPainter painter(&image);
+    if (byGrid)
+        impl->drawCellText(&painter, text, StateNormal, rect);
+    else
+        VelQControlBaseImpl::drawStyledText(&painter, text, impl->itemFonts[StateNormal], rect);
+    return image;
+}
+
+} // namespace
+
+void tst_VelQTableView::cellTextsAsStyledText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("dpi");
+
+    const QString hebrew = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d");
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"file name", QStringLiteral("document 42 of the archive.pdf")},
+        {"date", QStringLiteral("2024-3-15 10:42")},
+        {"short", QStringLiteral("abc")},
+        {"trailing space", QStringLiteral("trailing space ")},
+        {"accented", QString::fromUtf8("na\xc3\xafve caf\xc3\xa9 r\xc3\xa9sum\xc3\xa9")},
+        {"right to left", hebrew},
+        {"line break", QStringLiteral("two\nlines")},
+    };
+    for (const auto &text : texts) {
+        QTest::addRow("%s", text.name) << text.text << 16 << 0;
+        // A font in points on a device of another resolution: the painter's
+        // font is not the one the text is measured in.
+        QTest::addRow("%s, points at 192 dpi", text.name) << text.text << 0 << 192;
+        QTest::addRow("%s, points at 48 dpi", text.name) << text.text << 0 << 48;
+    }
+}
+
+// Around the width where a text starts to be elided, the grid shows what
+// drawStyledText shows, from the first paint and from its kept texts.
+void tst_VelQTableView::cellTextsAsStyledText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QFETCH(int, dpi);
+
+    auto grid = makeGrid(R"({"style":[["tN",0,6],["tH",0,7],["tS",0,8],["tX",0,9]]})");
+    QVERIFY(grid);
+    VelQTableViewImpl *impl = grid->d();
+    impl->itemFonts[StateNormal].size = size;
+    const QFont font = fontFromTextStyle(impl->itemFonts[StateNormal]);
+    // Elided to two pixels short of the cell.
+    const int fits = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 2;
+    for (int width = fits - 2; width <= fits + 1; ++width) {
+        const QRect rect(5, 3, width, 30);
+        const QImage expected = cellTextImage(impl, text, rect, false, dpi);
+        QVERIFY2(cellTextImage(impl, text, rect, true, dpi) == expected, qPrintable(QString::number(width)));
+        QVERIFY2(cellTextImage(impl, text, rect, true, dpi) == expected, qPrintable(QString::number(width)));
+    }
+}
+
+// A text kept for one alignment is drawn again for another; past the
+// bound of kept texts, texts are still drawn as they should be.
+void tst_VelQTableView::cellTextsFollowAlignmentAndManyTexts()
+{
+    auto grid = makeGrid(R"({"style":[["tN",0,6],["tH",0,7],["tS",0,8],["tX",0,9]]})");
+    QVERIFY(grid);
+    VelQTableViewImpl *impl = grid->d();
+    const QString text = QStringLiteral("aligned text");
+    const QRect rect(0, 0, 200, 40);
+    for (int hor : {0, 2, 1}) {
+        impl->itemFonts[StateNormal].hor = hor;
+        QVERIFY2(cellTextImage(impl, text, rect, true, 0) == cellTextImage(impl, text, rect, false, 0),
+                 qPrintable(QString::number(hor)));
+    }
+    QImage image(200, 40, QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        for (int i = 0; i < 5000; ++i)
+            impl->drawCellText(&painter, QStringLiteral("text %1").arg(i), StateNormal, rect);
+    }
+    for (int i : {0, 4999}) {
+        const QString numbered = QStringLiteral("text %1").arg(i);
+        QVERIFY2(cellTextImage(impl, numbered, rect, true, 0) == cellTextImage(impl, numbered, rect, false, 0),
+                 qPrintable(numbered));
+    }
 }
 
 void tst_VelQTableView::iconLeftOfText()
