@@ -422,12 +422,19 @@ else
     check "the 33000 x 33000 document opens an 8192x8192 window" xsession_wait 50 has_size 8192 8192
     # An expose of the whole window paints and flushes all of it. The screen
     # rather than the window is grabbed (grabbing a window this large, or a
-    # larger one should the bound fail, takes too long), until its corner
-    # shows the window's plain caption instead of the root's weave pattern
-    # and the picture holds still.
+    # larger one should the bound fail, takes too long), until the window's
+    # first visible corner shows its plain caption (or, placed partly off
+    # the screen, its plain page) instead of the root's weave pattern and
+    # the picture holds still. The probe keeps clear of the window's
+    # one-pixel frame, which is on the screen when the window is placed at
+    # the screen's corner.
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    corner_plain() { equal_zero "$(convert "$1" -crop 20x20+0+0 +repage -format '%[fx:standard_deviation]' info:)"; }
-    check "the large window is painted" shoot_settled root "$shots/huge.png" 30 corner_plain
+    read -r huge_x huge_y _ _ < <(window_geometry "$window")
+    probe_x=$((huge_x < 0 ? 0 : huge_x + 2)) probe_y=$((huge_y < 0 ? 0 : huge_y + 2))
+    corner_plain() {
+        equal_zero "$(convert "$1" -crop "20x20+${probe_x}+${probe_y}" +repage -format '%[fx:standard_deviation]' info:)"
+    }
+    check "the large window at ($huge_x,$huge_y) is painted" shoot_settled root "$shots/huge.png" 30 corner_plain
     peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo none)
     check "the client survives painting it (peak ${peak_kb} kB)" eval '! app_gone'
     check "and holds under 600 MB" eval '[[ "$peak_kb" =~ ^[0-9]+$ ]] && ((peak_kb < 600 * 1024))'
