@@ -54,12 +54,36 @@ struct PrivateOf : QObject
 thread_local const QWidget *t_placementRoot = nullptr;
 
 // The library controls that the relayout walks under way on this thread
-// are still to visit, one run per walk, the innermost last.
-thread_local std::vector<VelQControlBase *> t_walkEntries;
-thread_local int t_walks = 0;
+// are still to visit, one run per walk, the innermost last. One object, so
+// a walk looks its thread's copy up once.
+struct WalkState
+{
+    std::vector<VelQControlBase *> entries;
+    int walks = 0;
+};
+thread_local WalkState t_walk;
+
+void prefetchLines(const void *address, int lines)
+{
+    const char *bytes = static_cast<const char *>(address);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+}
+
+// The storage of a children list: QList holds nothing but a pointer to it.
+const void *listStorage(const QObjectList &list)
+{
+    static_assert(sizeof(QObjectList) == sizeof(void *), "QList is one pointer");
+    const void *storage = nullptr;
+    std::memcpy(&storage, &list, sizeof storage);
+    return storage;
+}
 
 // Whether a relayout from the placement root reaches `widget`: every
 // widget between them is a library control, whose relayout walks its own.
+// How many children ahead the walk asks for a child object's lines.
+constexpr int kObjectLead = 4;
+
 bool placementFollows(const QWidget *widget)
 {
     const QWidget *root = t_placementRoot;
@@ -96,16 +120,22 @@ void VelQControlBase::prefetchWidgetData(const VelQControlBase *base)
     // At tens of thousands of controls nothing of a widget is in the
     // caches any more; asking for the lines its placing reads (the
     // control object and the widget's private data, some 440 bytes in Qt
-    // 5.15) a few controls ahead lets those misses overlap. A prefetch of
-    // a wrong guess costs a little bandwidth, never a fault.
-    if (!base || !base->m_widget)
+    // 5.15) as soon as the walk knows the control lets those misses
+    // overlap. A prefetch of a wrong guess costs a little bandwidth, never
+    // a fault.
+    if (!base->m_widget)
         return;
-    const char *object = reinterpret_cast<const char *>(base->m_widget);
-    const char *data = static_cast<const char *>(PrivateOf::of(base->m_widget));
-    for (int line = 0; line < 3; ++line)
-        __builtin_prefetch(object + 64 * line);
-    for (int line = 0; line < 7; ++line)
-        __builtin_prefetch(data + 64 * line);
+    prefetchLines(base->m_widget, 3);
+    prefetchLines(PrivateOf::of(base->m_widget), 7);
+}
+
+void VelQControlBase::prefetchChildList(const VelQControlBase *base)
+{
+    // The storage of the children list the control's own walk reads
+    // first; its private data was asked for when its parent's walk
+    // gathered it.
+    if (base && base->m_widget)
+        prefetchLines(listStorage(base->m_widget->children()), 2);
 }
 
 VelQControlBase::PlacementFollows::PlacementFollows(const QWidget *root)
@@ -148,8 +178,9 @@ VelQControlBase::VelQControlBase(QWidget *widget)
 
 VelQControlBase::~VelQControlBase()
 {
-    if (t_walks > 0)
-        std::replace(t_walkEntries.begin(), t_walkEntries.end(), this, static_cast<VelQControlBase *>(nullptr));
+    WalkState &walk = t_walk;
+    if (walk.walks > 0)
+        std::replace(walk.entries.begin(), walk.entries.end(), this, static_cast<VelQControlBase *>(nullptr));
 }
 
 void VelQControlBase::loadAttributes(const Json::Value &node)
@@ -328,27 +359,41 @@ void VelQControlBase::relayoutChildren(QObject *parent)
 {
     if (!parent)
         return;
+    const QObjectList &children = parent->children();
+    const int count = children.size();
+    // Most controls are leaves: nothing to walk, no walk state to look up.
+    if (count == 0)
+        return;
     // A child's relayout may resize and rebuild a container below it, or
     // delete siblings. The walk goes over the library controls among the
     // children there were when it began, kept on this thread's stack of
     // walks (no allocation once it has grown); a control destroyed on the
     // way takes itself off it, so it is never touched.
-    std::vector<VelQControlBase *> &entries = t_walkEntries;
+    WalkState &walk = t_walk;
+    std::vector<VelQControlBase *> &entries = walk.entries;
     const std::size_t first = entries.size();
-    for (QObject *child : parent->children()) {
-        IVelQControlBase *control = asControl(child);
-        if (VelQControlBase *base = control ? control->controlBase() : nullptr)
+    for (int i = 0; i < count && i < kObjectLead; ++i)
+        prefetchLines(children.at(i), 2);
+    for (int i = 0; i < count; ++i) {
+        if (i + kObjectLead < count)
+            prefetchLines(children.at(i + kObjectLead), 2);
+        IVelQControlBase *control = asControl(children.at(i));
+        if (VelQControlBase *base = control ? control->controlBase() : nullptr) {
             entries.push_back(base);
+            prefetchWidgetData(base);
+        }
     }
     const std::size_t last = entries.size();
-    ++t_walks;
+    ++walk.walks;
+    if (first < last)
+        prefetchChildList(entries[first]);
     for (std::size_t i = first; i < last; ++i) {
-        if (i + 2 < last)
-            prefetchWidgetData(entries[i + 2]);
+        if (i + 1 < last)
+            prefetchChildList(entries[i + 1]);
         if (VelQControlBase *base = entries[i])
             base->relayout();
     }
-    --t_walks;
+    --walk.walks;
     entries.resize(first);
 }
 

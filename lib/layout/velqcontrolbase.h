@@ -105,6 +105,7 @@ private:
     // is not the only difference.
     bool showInHiddenParent();
     static void prefetchWidgetData(const VelQControlBase *base);
+    static void prefetchChildList(const VelQControlBase *base);
 
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;
