@@ -2,7 +2,9 @@
 
 namespace VelQtLib {
 
-const char VelQControlCastTag[] = "VelQtLib::asControl";
+// moc's generated qt_metacast compares its own class name first: a tag no
+// class name begins like fails those comparisons at the first character.
+const char VelQControlCastTag[] = "#asControl";
 
 IVelQControlBase *asControl(QObject *object)
 {

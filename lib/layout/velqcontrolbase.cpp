@@ -79,11 +79,13 @@ const void *listStorage(const QObjectList &list)
     return storage;
 }
 
-// Whether a relayout from the placement root reaches `widget`: every
-// widget between them is a library control, whose relayout walks its own.
 // How many children ahead the walk asks for a child object's lines.
 constexpr int kObjectLead = 4;
+// How many of a control's children the walk of its parent asks for.
+constexpr int kAheadChildren = 8;
 
+// Whether a relayout from the placement root reaches `widget`: every
+// widget between them is a library control, whose relayout walks its own.
 bool placementFollows(const QWidget *widget)
 {
     const QWidget *root = t_placementRoot;
@@ -136,6 +138,18 @@ void VelQControlBase::prefetchChildList(const VelQControlBase *base)
     // gathered it.
     if (base && base->m_widget)
         prefetchLines(listStorage(base->m_widget->children()), 2);
+}
+
+void VelQControlBase::prefetchChildObjects(const VelQControlBase *base)
+{
+    // The first children that control's own walk will ask what they are,
+    // once the list storage asked for a step earlier is in.
+    if (!base || !base->m_widget)
+        return;
+    const QObjectList &children = base->m_widget->children();
+    const int count = std::min(children.size(), kAheadChildren);
+    for (int i = 0; i < count; ++i)
+        prefetchLines(children.at(i), 3);
 }
 
 VelQControlBase::PlacementFollows::PlacementFollows(const QWidget *root)
@@ -385,11 +399,16 @@ void VelQControlBase::relayoutChildren(QObject *parent)
     }
     const std::size_t last = entries.size();
     ++walk.walks;
-    if (first < last)
-        prefetchChildList(entries[first]);
+    // Ahead of the controls' own walks, each step asks for what the one
+    // before it brought in the address of: two controls ahead their
+    // children lists, one ahead the children in them.
+    for (std::size_t i = first; i < last && i < first + 2; ++i)
+        prefetchChildList(entries[i]);
     for (std::size_t i = first; i < last; ++i) {
+        if (i + 2 < last)
+            prefetchChildList(entries[i + 2]);
         if (i + 1 < last)
-            prefetchChildList(entries[i + 1]);
+            prefetchChildObjects(entries[i + 1]);
         if (VelQControlBase *base = entries[i])
             base->relayout();
     }

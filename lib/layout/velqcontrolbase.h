@@ -106,6 +106,7 @@ private:
     bool showInHiddenParent();
     static void prefetchWidgetData(const VelQControlBase *base);
     static void prefetchChildList(const VelQControlBase *base);
+    static void prefetchChildObjects(const VelQControlBase *base);
 
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;
