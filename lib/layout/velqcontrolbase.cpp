@@ -63,6 +63,13 @@ struct WalkState
 };
 thread_local WalkState t_walk;
 
+// Out of line, so a walk holds one plain pointer: in a shared library the
+// compiler would otherwise look the thread's copy up again at every use.
+__attribute__((noinline)) WalkState &walkState()
+{
+    return t_walk;
+}
+
 void prefetchLines(const void *address, int lines)
 {
     const char *bytes = static_cast<const char *>(address);
@@ -192,7 +199,7 @@ VelQControlBase::VelQControlBase(QWidget *widget)
 
 VelQControlBase::~VelQControlBase()
 {
-    WalkState &walk = t_walk;
+    WalkState &walk = walkState();
     if (walk.walks > 0)
         std::replace(walk.entries.begin(), walk.entries.end(), this, static_cast<VelQControlBase *>(nullptr));
 }
@@ -383,7 +390,7 @@ void VelQControlBase::relayoutChildren(QObject *parent)
     // children there were when it began, kept on this thread's stack of
     // walks (no allocation once it has grown); a control destroyed on the
     // way takes itself off it, so it is never touched.
-    WalkState &walk = t_walk;
+    WalkState &walk = walkState();
     std::vector<VelQControlBase *> &entries = walk.entries;
     const std::size_t first = entries.size();
     for (int i = 0; i < count && i < kObjectLead; ++i)
