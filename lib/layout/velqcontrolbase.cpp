@@ -40,9 +40,23 @@ int boundedPosition(int position)
     return std::clamp(position, -kPositionLimit, kPositionLimit);
 }
 
+// Whether setGeometry(target) would leave `widget` exactly as it is. For a
+// child widget not created yet, Qt's setGeometry only marks it resized and
+// moved and stores the target, its size bounded by the minimum and maximum;
+// most of a relayout places controls where they already are, and this
+// check reads less of the widget than that call writes.
+bool alreadyPlaced(const QWidget *widget, const QRect &target)
+{
+    return widget->geometry() == target && !widget->isWindow() && widget->testAttribute(Qt::WA_Resized)
+        && widget->testAttribute(Qt::WA_Moved) && !widget->testAttribute(Qt::WA_WState_Created)
+        && target.size().boundedTo(widget->maximumSize()).expandedTo(widget->minimumSize()) == target.size();
+}
+
 void placeWidget(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
+    const QRect target(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
+    if (!alreadyPlaced(widget, target))
+        widget->setGeometry(target);
 }
 
 // A QObject's private data, which QObject keeps behind a protected member.
@@ -75,6 +89,16 @@ void prefetchLines(const void *address, int lines)
     const char *bytes = static_cast<const char *>(address);
     for (int line = 0; line < lines; ++line)
         __builtin_prefetch(bytes + 64 * line);
+}
+
+// A control object: the QObject and QWidget members and, past them, the
+// embedded control base that the walk reads.
+void prefetchObject(const void *object)
+{
+    const char *bytes = static_cast<const char *>(object);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 120);
 }
 
 // The storage of a children list: QList holds nothing but a pointer to it.
@@ -127,15 +151,18 @@ bool placesWidget(const Json::Value &node)
 void VelQControlBase::prefetchWidgetData(const VelQControlBase *base)
 {
     // At tens of thousands of controls nothing of a widget is in the
-    // caches any more; asking for the lines its placing reads (the
-    // control object and the widget's private data, some 440 bytes in Qt
-    // 5.15) as soon as the walk knows the control lets those misses
-    // overlap. A prefetch of a wrong guess costs a little bandwidth, never
-    // a fault.
-    if (!base->m_widget)
+    // caches any more; asking for the lines of its private data that its
+    // placing reads a few controls ahead lets those misses overlap. Only
+    // those lines: every outstanding miss holds one of the few fill
+    // buffers, and the walk stalls on prefetches once they are all taken.
+    // The offsets are those of Qt 5.15 (parent and children, the extra
+    // data, the geometry, the attributes); a prefetch of a wrong guess
+    // costs a little bandwidth, never a fault.
+    if (!base || !base->m_widget)
         return;
-    prefetchLines(base->m_widget, 3);
-    prefetchLines(PrivateOf::of(base->m_widget), 7);
+    const char *data = static_cast<const char *>(PrivateOf::of(base->m_widget));
+    for (const int offset : {0x10, 0x58, 0x128, 0x140, 0x1a0})
+        __builtin_prefetch(data + offset);
 }
 
 void VelQControlBase::prefetchChildList(const VelQControlBase *base)
@@ -156,7 +183,7 @@ void VelQControlBase::prefetchChildObjects(const VelQControlBase *base)
     const QObjectList &children = base->m_widget->children();
     const int count = std::min(children.size(), kAheadChildren);
     for (int i = 0; i < count; ++i)
-        prefetchLines(children.at(i), 3);
+        prefetchObject(children.at(i));
 }
 
 VelQControlBase::PlacementFollows::PlacementFollows(const QWidget *root)
@@ -394,26 +421,28 @@ void VelQControlBase::relayoutChildren(QObject *parent)
     std::vector<VelQControlBase *> &entries = walk.entries;
     const std::size_t first = entries.size();
     for (int i = 0; i < count && i < kObjectLead; ++i)
-        prefetchLines(children.at(i), 2);
+        prefetchObject(children.at(i));
     for (int i = 0; i < count; ++i) {
         if (i + kObjectLead < count)
-            prefetchLines(children.at(i + kObjectLead), 2);
+            prefetchObject(children.at(i + kObjectLead));
         IVelQControlBase *control = asControl(children.at(i));
-        if (VelQControlBase *base = control ? control->controlBase() : nullptr) {
+        if (VelQControlBase *base = control ? control->controlBase() : nullptr)
             entries.push_back(base);
-            prefetchWidgetData(base);
-        }
     }
     const std::size_t last = entries.size();
     ++walk.walks;
     // Ahead of the controls' own walks, each step asks for what the one
     // before it brought in the address of: two controls ahead their
     // children lists, one ahead the children in them.
-    for (std::size_t i = first; i < last && i < first + 2; ++i)
+    for (std::size_t i = first; i < last && i < first + 2; ++i) {
+        prefetchWidgetData(entries[i]);
         prefetchChildList(entries[i]);
+    }
     for (std::size_t i = first; i < last; ++i) {
-        if (i + 2 < last)
+        if (i + 2 < last) {
+            prefetchWidgetData(entries[i + 2]);
             prefetchChildList(entries[i + 2]);
+        }
         if (i + 1 < last)
             prefetchChildObjects(entries[i + 1]);
         if (VelQControlBase *base = entries[i])
