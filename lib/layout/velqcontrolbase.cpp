@@ -431,18 +431,19 @@ void VelQControlBase::relayoutChildren(QObject *parent)
     }
     const std::size_t last = entries.size();
     ++walk.walks;
-    // Ahead of the controls' own walks, each step asks for what the one
-    // before it brought in the address of: two controls ahead their
-    // children lists, one ahead the children in them.
-    for (std::size_t i = first; i < last && i < first + 2; ++i) {
+    // Ahead of the controls' own placing and walks, each step asks for
+    // what an earlier one brought in the address of: three controls ahead
+    // their private data, two ahead their children lists, one ahead the
+    // children in them.
+    for (std::size_t i = first; i < last && i < first + 3; ++i)
         prefetchWidgetData(entries[i]);
+    for (std::size_t i = first; i < last && i < first + 2; ++i)
         prefetchChildList(entries[i]);
-    }
     for (std::size_t i = first; i < last; ++i) {
-        if (i + 2 < last) {
-            prefetchWidgetData(entries[i + 2]);
+        if (i + 3 < last)
+            prefetchWidgetData(entries[i + 3]);
+        if (i + 2 < last)
             prefetchChildList(entries[i + 2]);
-        }
         if (i + 1 < last)
             prefetchChildObjects(entries[i + 1]);
         if (VelQControlBase *base = entries[i])
