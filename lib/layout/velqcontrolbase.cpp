@@ -168,8 +168,7 @@ void VelQControlBase::prefetchWidgetData(const VelQControlBase *base)
 void VelQControlBase::prefetchChildList(const VelQControlBase *base)
 {
     // The storage of the children list the control's own walk reads
-    // first; its private data was asked for when its parent's walk
-    // gathered it.
+    // first; the line that points at it was asked for a step earlier.
     if (base && base->m_widget)
         prefetchLines(listStorage(base->m_widget->children()), 2);
 }
