@@ -96,8 +96,12 @@ public:
     {
         const double seconds = Bench::timed([&] {
             for (int walk = 0; walk < walks; ++walk) {
+                // Every host changes width on every walk, whatever the
+                // number of hosts: counted per host, an even number of
+                // them would give each host the same width every time.
+                const int width = 800 + (++m_walk % 2) * 40;
                 for (const auto &host : m_hosts) {
-                    host->resize(800 + (++m_step % 2) * 40, 600);
+                    host->resize(width, 600);
                     VelQControlBase::relayoutChildren(host.get());
                 }
             }
@@ -107,7 +111,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QWidget>> m_hosts;
-    int m_step = 0;
+    int m_walk = 0;
 };
 
 // A shown frameless window of `controls` controls; seconds per control of

@@ -2,9 +2,18 @@
 
 namespace VelQtLib {
 
+// moc's generated qt_metacast compares its own class name first: a tag no
+// class name begins like fails those comparisons at the first character.
+const char VelQControlCastTag[] = "#asControl";
+
 IVelQControlBase *asControl(QObject *object)
 {
-    return qobject_cast<IVelQControlBase *>(object);
+    if (!object)
+        return nullptr;
+    if (void *control = object->qt_metacast(VelQControlCastTag))
+        return static_cast<IVelQControlBase *>(control);
+    // An implementation that is no VelQControl, with or without Q_OBJECT.
+    return dynamic_cast<IVelQControlBase *>(object);
 }
 
 } // namespace VelQtLib

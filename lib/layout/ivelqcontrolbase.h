@@ -31,6 +31,11 @@ public:
     virtual void finishLoad() = 0;
 };
 
+// What asControl() asks qt_metacast for first: a control answers this
+// one pointer without comparing names, so only other objects pay for the
+// full check.
+extern const char VelQControlCastTag[];
+
 // The run-time check for "is this widget a library control".
 IVelQControlBase *asControl(QObject *object);
 

@@ -63,6 +63,8 @@ public:
     // (and for subclasses without Q_OBJECT, which inherit this one).
     void *qt_metacast(const char *className) override
     {
+        if (className == VelQControlCastTag)
+            return static_cast<IVelQControlBase *>(this);
         if (className && std::strcmp(className, qobject_interface_iid<IVelQControlBase *>()) == 0)
             return static_cast<IVelQControlBase *>(this);
         return QtBase::qt_metacast(className);

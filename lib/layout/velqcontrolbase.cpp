@@ -40,9 +40,23 @@ int boundedPosition(int position)
     return std::clamp(position, -kPositionLimit, kPositionLimit);
 }
 
+// Whether setGeometry(target) would leave `widget` exactly as it is. For a
+// child widget not created yet, Qt's setGeometry only marks it resized and
+// moved and stores the target, its size bounded by the minimum and maximum;
+// most of a relayout places controls where they already are, and this
+// check reads less of the widget than that call writes.
+bool alreadyPlaced(const QWidget *widget, const QRect &target)
+{
+    return widget->geometry() == target && !widget->isWindow() && widget->testAttribute(Qt::WA_Resized)
+        && widget->testAttribute(Qt::WA_Moved) && !widget->testAttribute(Qt::WA_WState_Created)
+        && target.size().boundedTo(widget->maximumSize()).expandedTo(widget->minimumSize()) == target.size();
+}
+
 void placeWidget(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
+    const QRect target(boundedPosition(left), boundedPosition(top), boundedSize(width), boundedSize(height));
+    if (!alreadyPlaced(widget, target))
+        widget->setGeometry(target);
 }
 
 // A QObject's private data, which QObject keeps behind a protected member.
@@ -54,9 +68,52 @@ struct PrivateOf : QObject
 thread_local const QWidget *t_placementRoot = nullptr;
 
 // The library controls that the relayout walks under way on this thread
-// are still to visit, one run per walk, the innermost last.
-thread_local std::vector<VelQControlBase *> t_walkEntries;
-thread_local int t_walks = 0;
+// are still to visit, one run per walk, the innermost last. One object, so
+// a walk looks its thread's copy up once.
+struct WalkState
+{
+    std::vector<VelQControlBase *> entries;
+    int walks = 0;
+};
+thread_local WalkState t_walk;
+
+// Out of line, so a walk holds one plain pointer: in a shared library the
+// compiler would otherwise look the thread's copy up again at every use.
+__attribute__((noinline)) WalkState &walkState()
+{
+    return t_walk;
+}
+
+void prefetchLines(const void *address, int lines)
+{
+    const char *bytes = static_cast<const char *>(address);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(bytes + 64 * line);
+}
+
+// A control object: the QObject and QWidget members and, past them, the
+// embedded control base that the walk reads.
+void prefetchObject(const void *object)
+{
+    const char *bytes = static_cast<const char *>(object);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 120);
+}
+
+// The storage of a children list: QList holds nothing but a pointer to it.
+const void *listStorage(const QObjectList &list)
+{
+    static_assert(sizeof(QObjectList) == sizeof(void *), "QList is one pointer");
+    const void *storage = nullptr;
+    std::memcpy(&storage, &list, sizeof storage);
+    return storage;
+}
+
+// How many children ahead the walk asks for a child object's lines.
+constexpr int kObjectLead = 4;
+// How many of a control's children the walk of its parent asks for.
+constexpr int kAheadChildren = 8;
 
 // Whether a relayout from the placement root reaches `widget`: every
 // widget between them is a library control, whose relayout walks its own.
@@ -94,18 +151,38 @@ bool placesWidget(const Json::Value &node)
 void VelQControlBase::prefetchWidgetData(const VelQControlBase *base)
 {
     // At tens of thousands of controls nothing of a widget is in the
-    // caches any more; asking for the lines its placing reads (the
-    // control object and the widget's private data, some 440 bytes in Qt
-    // 5.15) a few controls ahead lets those misses overlap. A prefetch of
-    // a wrong guess costs a little bandwidth, never a fault.
+    // caches any more; asking for the lines of its private data that its
+    // placing reads a few controls ahead lets those misses overlap. Only
+    // those lines: every outstanding miss holds one of the few fill
+    // buffers, and the walk stalls on prefetches once they are all taken.
+    // The offsets are those of Qt 5.15 (parent and children, the extra
+    // data, the geometry, the attributes); a prefetch of a wrong guess
+    // costs a little bandwidth, never a fault.
     if (!base || !base->m_widget)
         return;
-    const char *object = reinterpret_cast<const char *>(base->m_widget);
     const char *data = static_cast<const char *>(PrivateOf::of(base->m_widget));
-    for (int line = 0; line < 3; ++line)
-        __builtin_prefetch(object + 64 * line);
-    for (int line = 0; line < 7; ++line)
-        __builtin_prefetch(data + 64 * line);
+    for (const int offset : {0x10, 0x58, 0x128, 0x140, 0x1a0})
+        __builtin_prefetch(data + offset);
+}
+
+void VelQControlBase::prefetchChildList(const VelQControlBase *base)
+{
+    // The storage of the children list the control's own walk reads
+    // first; the line that points at it was asked for a step earlier.
+    if (base && base->m_widget)
+        prefetchLines(listStorage(base->m_widget->children()), 2);
+}
+
+void VelQControlBase::prefetchChildObjects(const VelQControlBase *base)
+{
+    // The first children that control's own walk will ask what they are,
+    // once the list storage asked for a step earlier is in.
+    if (!base || !base->m_widget)
+        return;
+    const QObjectList &children = base->m_widget->children();
+    const int count = std::min(children.size(), kAheadChildren);
+    for (int i = 0; i < count; ++i)
+        prefetchObject(children.at(i));
 }
 
 VelQControlBase::PlacementFollows::PlacementFollows(const QWidget *root)
@@ -148,8 +225,9 @@ VelQControlBase::VelQControlBase(QWidget *widget)
 
 VelQControlBase::~VelQControlBase()
 {
-    if (t_walks > 0)
-        std::replace(t_walkEntries.begin(), t_walkEntries.end(), this, static_cast<VelQControlBase *>(nullptr));
+    WalkState &walk = walkState();
+    if (walk.walks > 0)
+        std::replace(walk.entries.begin(), walk.entries.end(), this, static_cast<VelQControlBase *>(nullptr));
 }
 
 void VelQControlBase::loadAttributes(const Json::Value &node)
@@ -328,27 +406,49 @@ void VelQControlBase::relayoutChildren(QObject *parent)
 {
     if (!parent)
         return;
+    const QObjectList &children = parent->children();
+    const int count = children.size();
+    // Most controls are leaves: nothing to walk, no walk state to look up.
+    if (count == 0)
+        return;
     // A child's relayout may resize and rebuild a container below it, or
     // delete siblings. The walk goes over the library controls among the
     // children there were when it began, kept on this thread's stack of
     // walks (no allocation once it has grown); a control destroyed on the
     // way takes itself off it, so it is never touched.
-    std::vector<VelQControlBase *> &entries = t_walkEntries;
+    WalkState &walk = walkState();
+    std::vector<VelQControlBase *> &entries = walk.entries;
     const std::size_t first = entries.size();
-    for (QObject *child : parent->children()) {
-        IVelQControlBase *control = asControl(child);
+    for (int i = 0; i < count && i < kObjectLead; ++i)
+        prefetchObject(children.at(i));
+    for (int i = 0; i < count; ++i) {
+        if (i + kObjectLead < count)
+            prefetchObject(children.at(i + kObjectLead));
+        IVelQControlBase *control = asControl(children.at(i));
         if (VelQControlBase *base = control ? control->controlBase() : nullptr)
             entries.push_back(base);
     }
     const std::size_t last = entries.size();
-    ++t_walks;
+    ++walk.walks;
+    // Ahead of the controls' own placing and walks, each step asks for
+    // what an earlier one brought in the address of: three controls ahead
+    // their private data, two ahead their children lists, one ahead the
+    // children in them.
+    for (std::size_t i = first; i < last && i < first + 3; ++i)
+        prefetchWidgetData(entries[i]);
+    for (std::size_t i = first; i < last && i < first + 2; ++i)
+        prefetchChildList(entries[i]);
     for (std::size_t i = first; i < last; ++i) {
+        if (i + 3 < last)
+            prefetchWidgetData(entries[i + 3]);
         if (i + 2 < last)
-            prefetchWidgetData(entries[i + 2]);
+            prefetchChildList(entries[i + 2]);
+        if (i + 1 < last)
+            prefetchChildObjects(entries[i + 1]);
         if (VelQControlBase *base = entries[i])
             base->relayout();
     }
-    --t_walks;
+    --walk.walks;
     entries.resize(first);
 }
 

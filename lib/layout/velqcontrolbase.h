@@ -105,6 +105,8 @@ private:
     // is not the only difference.
     bool showInHiddenParent();
     static void prefetchWidgetData(const VelQControlBase *base);
+    static void prefetchChildList(const VelQControlBase *base);
+    static void prefetchChildObjects(const VelQControlBase *base);
 
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;

@@ -58,7 +58,22 @@ private:
     VelQControlBase m_base{this};
 };
 
+// How a widget was left before a relayout that places it at the same
+// rectangle as a plain setGeometry: each step is done to the control and to
+// a plain twin widget beside it.
+enum class BeforeRelayout {
+    Nothing,
+    PlacedTwice,
+    MovedAway,
+    ResizedAway,
+    ResizedMarkCleared,
+    MovedMarkCleared,
+    MaximumBelow
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(BeforeRelayout)
 
 class tst_VelQControlBase : public QObject
 {
@@ -78,6 +93,8 @@ private slots:
     void relayoutWalksLibraryChildren();
     void relayoutWithoutParentDoesNothing();
     void relayoutSurvivesChildrenChangingOnTheWay();
+    void relayoutInPlaceActsAsSetGeometry_data();
+    void relayoutInPlaceActsAsSetGeometry();
     void asControlKnowsEveryImplementation();
     void settersAndLayoutData();
     void layoutDataLeavesOutAloneForOtherModes_data();
@@ -399,6 +416,76 @@ void tst_VelQControlBase::relayoutSurvivesChildrenChangingOnTheWay()
 
     VelQControlBase::relayoutChildren(&parent);
     QCOMPARE(newcomer->geometry(), QRect(5, 5, 290, 190));
+}
+
+void tst_VelQControlBase::relayoutInPlaceActsAsSetGeometry_data()
+{
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<QRect>("target");
+    QTest::addColumn<BeforeRelayout>("before");
+
+    const QByteArray margin(R"({"layout": {"type": 1, "x": 4, "y": 4, "r": 4, "b": 4}})");
+    const QRect placed(4, 4, 192, 92);
+    // A new child widget starts at 0,0 100 x 30: the target, but neither
+    // resized nor moved yet.
+    QTest::newRow("new widget already at the target")
+        << QByteArray(R"({"w": 100, "h": 30, "layout": {}})") << QRect(0, 0, 100, 30) << BeforeRelayout::Nothing;
+    QTest::newRow("placed twice") << margin << placed << BeforeRelayout::PlacedTwice;
+    QTest::newRow("moved away in between") << margin << placed << BeforeRelayout::MovedAway;
+    QTest::newRow("resized in between") << margin << placed << BeforeRelayout::ResizedAway;
+    QTest::newRow("resized mark cleared in between") << margin << placed << BeforeRelayout::ResizedMarkCleared;
+    QTest::newRow("moved mark cleared in between") << margin << placed << BeforeRelayout::MovedMarkCleared;
+    QTest::newRow("maximum size below the target") << margin << placed << BeforeRelayout::MaximumBelow;
+}
+
+void tst_VelQControlBase::relayoutInPlaceActsAsSetGeometry()
+{
+    QFETCH(QByteArray, node);
+    QFETCH(QRect, target);
+    QFETCH(BeforeRelayout, before);
+
+    QWidget parent;
+    parent.resize(200, 100);
+    auto *control = new TestControl(&parent);
+    auto *twin = new QWidget(&parent);
+    QVERIFY(control->loadFromJson(parse(node)));
+    const auto both = [&](const std::function<void(QWidget *)> &step) {
+        step(control);
+        step(twin);
+    };
+    if (before != BeforeRelayout::Nothing) {
+        control->controlBase()->relayout();
+        twin->setGeometry(target);
+    }
+    switch (before) {
+    case BeforeRelayout::MovedAway:
+        both([](QWidget *widget) { widget->move(kUntouched.topLeft()); });
+        break;
+    case BeforeRelayout::ResizedAway:
+        both([](QWidget *widget) { widget->resize(kUntouched.size()); });
+        break;
+    case BeforeRelayout::ResizedMarkCleared:
+        both([](QWidget *widget) { widget->setAttribute(Qt::WA_Resized, false); });
+        break;
+    case BeforeRelayout::MovedMarkCleared:
+        both([](QWidget *widget) { widget->setAttribute(Qt::WA_Moved, false); });
+        break;
+    case BeforeRelayout::MaximumBelow:
+        both([](QWidget *widget) { widget->setMaximumSize(150, 50); });
+        break;
+    default:
+        break;
+    }
+
+    control->controlBase()->relayout();
+    twin->setGeometry(target);
+    QCOMPARE(control->geometry(), twin->geometry());
+    for (const Qt::WidgetAttribute attribute :
+         {Qt::WA_Resized, Qt::WA_Moved, Qt::WA_PendingMoveEvent, Qt::WA_PendingResizeEvent})
+        QCOMPARE(control->testAttribute(attribute), twin->testAttribute(attribute));
+    // Shown, a child that was never resized takes its size hint.
+    parent.show();
+    QCOMPARE(control->geometry(), twin->geometry());
 }
 
 void tst_VelQControlBase::asControlKnowsEveryImplementation()
