@@ -12,8 +12,9 @@ IVelQControlBase *asControl(QObject *object)
         return nullptr;
     if (void *control = object->qt_metacast(VelQControlCastTag))
         return static_cast<IVelQControlBase *>(control);
-    // An implementation that is no VelQControl, with or without Q_OBJECT.
-    return dynamic_cast<IVelQControlBase *>(object);
+    // An implementation that is no VelQControl declares the interface
+    // with Q_INTERFACES.
+    return qobject_cast<IVelQControlBase *>(object);
 }
 
 } // namespace VelQtLib
