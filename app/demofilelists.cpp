@@ -56,16 +56,10 @@ template <std::size_t N>
 QStandardItemModel *createModel(QObject *owner, VelQtLib::VelQTableView *grid, const Column (&columns)[N])
 {
     auto *model = new QStandardItemModel(owner);
-    if (grid)
-        grid->setModel(model);
-
     for (std::size_t c = 0; c < N; ++c)
         model->setHorizontalHeaderItem(int(c), new QStandardItem(QObject::tr(columns[c].header)));
-    if (grid) {
-        for (std::size_t c = 0; c < N; ++c)
-            grid->setColumnWidth(int(c), columns[c].width);
-    }
-
+    // Filled before the grid sees it: attached, every column and row added
+    // would be announced to the grid and its headers one by one.
     for (int i = 0; i < RowCount; ++i) {
         for (int j = 0; j < ItemColumnCount; ++j) {
             auto *item = new QStandardItem(QStringLiteral("item %1 %2").arg(i).arg(j));
@@ -73,6 +67,11 @@ QStandardItemModel *createModel(QObject *owner, VelQtLib::VelQTableView *grid, c
                 item->setData(nextIconName(i), VelQtLib::VelQIconNameRole);
             model->setItem(i, j, item);
         }
+    }
+    if (grid) {
+        grid->setModel(model);
+        for (std::size_t c = 0; c < N; ++c)
+            grid->setColumnWidth(int(c), columns[c].width);
     }
     return model;
 }
