@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <thread>
@@ -116,6 +117,13 @@ bool readBoundedImage(QImageReader &reader, QImage &out)
     return true;
 }
 
+
+bool isPngData(const char *data, uint32_t size)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    constexpr uint32_t length = sizeof(signature) - 1;
+    return size >= length && std::memcmp(data, signature, length) == 0;
+}
 
 } // namespace
 
@@ -567,6 +575,13 @@ QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scal
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
+        // PNG data goes to Qt's own PNG reader at once: to detect a format,
+        // or to find a reader for one, Qt first loads every image format
+        // plugin to ask it, and none of them reads PNG.
+        if (isPngData(data, size)) {
+            reader.setFormat(QByteArrayLiteral("png"));
+            reader.setAutoDetectImageFormat(false);
+        }
         decoded = readBoundedImage(reader, *image);
         if (!decoded)
             m_undecodableEntries.insert(data);

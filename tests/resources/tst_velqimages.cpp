@@ -73,6 +73,8 @@ private slots:
     void glyphsReplaceCachedImages();
     void glyphPixels_data();
     void glyphPixels();
+    void packageImagesDecodeAsQtDetects_data();
+    void packageImagesDecodeAsQtDetects();
 
 private:
     bool loadPackage(VelQResourceManager &manager, const ZipBuilder &zip);
@@ -435,6 +437,57 @@ void tst_VelQImages::glyphPixels()
         QVERIFY2(qAbs(colour.red() - 0xCC) <= 2 && colour.red() == colour.green() && colour.green() == colour.blue(),
                  qPrintable(QString::number(pixel, 16)));
     }
+}
+
+// Package entries are decoded as Qt's own format detection decodes them,
+// PNG data going straight to the PNG reader included.
+void tst_VelQImages::packageImagesDecodeAsQtDetects_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(40 * x, 80 * y, 200, 60 + 30 * x));
+    }
+    const auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG");
+    QTest::newRow("png") << QByteArray("pic.png") << png;
+    QTest::newRow("png named as jpeg") << QByteArray("pic.jpg") << png;
+    QTest::newRow("png without extension") << QByteArray("pic") << png;
+    QTest::newRow("bmp") << QByteArray("pic.bmp") << encoded("BMP");
+    QTest::newRow("bmp named as png") << QByteArray("pic.png") << encoded("BMP");
+    QTest::newRow("ppm") << QByteArray("pic.ppm") << encoded("PPM");
+    QTest::newRow("png cut short") << QByteArray("pic.png") << png.left(png.size() / 2);
+    QTest::newRow("png signature alone") << QByteArray("pic.png") << png.left(8);
+    QTest::newRow("png signature, then noise") << QByteArray("pic.png") << png.left(8) + QByteArray(64, 'x');
+}
+
+void tst_VelQImages::packageImagesDecodeAsQtDetects()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, bytes);
+
+    ZipBuilder zip;
+    zip.addFile(entry, bytes).addFile("keep.txt", "x");
+    VelQResourceManager manager;
+    QVERIFY(loadPackage(manager, zip));
+    const QImage *image = manager.findImage(QString::fromLatin1(entry));
+
+    const QImage expected = QImage::fromData(bytes);
+    QCOMPARE(image != nullptr, !expected.isNull());
+    if (!image)
+        return;
+    QCOMPARE(image->size(), expected.size());
+    QCOMPARE(image->format(), expected.format());
+    QVERIFY(*image == expected);
 }
 
 QTEST_MAIN(tst_VelQImages)
