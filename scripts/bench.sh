@@ -20,13 +20,16 @@ fi
 bash "$root/scripts/setup-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_build bench_grid bench_relayout bench_package \
-    bench_startup bench_emptywindow velqbenchfirstframe VelQtNetDisk >/dev/null
+    bench_startup bench_emptywindow bench_labelwindow velqbenchfirstframe VelQtNetDisk >/dev/null
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 bench=$build/bench
 startup=("$bench/bench_startup")
 startup_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$build/app/VelQtNetDisk" "$bench/bench_emptywindow")
+# For information: the same window with one label against the empty one,
+# what setting Qt's fonts up costs any window that shows text.
+label_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$bench/bench_labelwindow" "$bench/bench_emptywindow")
 
 export QT_QPA_PLATFORM=offscreen
 for program in bench_build bench_grid bench_relayout bench_package; do
@@ -36,6 +39,8 @@ done
 echo "== start-up, offscreen" >&2
 "${startup[@]}" startup "start-up to the first painted frame, offscreen" 1.5 "${startup_args[@]}" "${rounds[@]}" \
     | tee -a "$results" | grep -v '^ROW' >&2
+"${startup[@]}" startup-label "an empty window with one label, offscreen" 0 "${label_args[@]}" "${rounds[@]}" \
+    | tee -a "$results" | grep -v '^ROW' >&2
 
 if command -v Xvfb >/dev/null 2>&1; then
     # shellcheck source=lib/xsession.sh
@@ -43,6 +48,8 @@ if command -v Xvfb >/dev/null 2>&1; then
     if xsession_start 1600x1000; then
         echo "== start-up, Xvfb" >&2
         QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.15 "${startup_args[@]}" "${rounds[@]}" \
+            | tee -a "$results" | grep -v '^ROW' >&2 || true
+        QT_QPA_PLATFORM=xcb "${startup[@]}" startup-label-xvfb "same under Xvfb" 0 "${label_args[@]}" "${rounds[@]}" \
             | tee -a "$results" | grep -v '^ROW' >&2 || true
         xsession_stop
     fi
