@@ -368,7 +368,6 @@ bool VelQResourceManager::readPackage(const QString &path)
         for (const Skip &skip : skips)
             sink->packageEntrySkipped(path, skip.index, skip.name, skip.reason);
     }
-    }
     reader.close();
     return true;
 }
