@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <sstream>
+#include <string>
 
 namespace VelQtLib {
 namespace VelQJson {
@@ -322,6 +324,402 @@ const Json::Value *objectMember(const Json::Value &object, const char *key)
     return v;
 }
 
+namespace {
+
+// Reads the plain JSON that documents are written in straight into values,
+// one pass over the text, building what Json::Reader builds for it: the same
+// kinds, numbers, strings and offsets. Whatever it is not sure Json::Reader
+// reads the same way (comments, duplicate keys, numbers outside the JSON
+// grammar, unknown escapes, trailing text, deep nesting, any error) makes it
+// give up, and Json::Reader reads the whole document instead, so the
+// outcome, the error reports and the comments are Json::Reader's.
+class PlainReader
+{
+public:
+    PlainReader(const char *begin, const char *end)
+        : m_begin(begin)
+        , m_p(begin)
+        , m_end(end)
+    {
+    }
+
+    bool read(Json::Value &root)
+    {
+        if (!value(root, 0))
+            return false;
+        skipSpaces();
+        return m_p == m_end;
+    }
+
+private:
+    // Well below the depth where Json::Reader throws.
+    static constexpr int MaxDepth = 512;
+
+    void skipSpaces()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    void setOffsets(Json::Value &out, const char *start) const
+    {
+        out.setOffsetStart(start - m_begin);
+        out.setOffsetLimit(m_p - m_begin);
+    }
+
+    bool value(Json::Value &out, int depth)
+    {
+        skipSpaces();
+        if (m_p == m_end)
+            return false;
+        const char *start = m_p;
+        switch (*m_p) {
+        case '{':
+            return object(out, depth);
+        case '[':
+            return array(out, depth);
+        case '"': {
+            const char *textEnd = nullptr;
+            if (!string(textEnd))
+                return false;
+            Json::Value text = textEnd ? Json::Value(start + 1, textEnd)
+                                       : Json::Value(m_scratch.data(), m_scratch.data() + m_scratch.size());
+            out.swapPayload(text);
+            setOffsets(out, start);
+            return true;
+        }
+        case 't':
+            return literal("true", 4, Json::Value(true), out);
+        case 'f':
+            return literal("false", 5, Json::Value(false), out);
+        case 'n':
+            return literal("null", 4, Json::Value(), out);
+        default:
+            return number(out);
+        }
+    }
+
+    bool literal(const char *word, std::ptrdiff_t length, Json::Value payload, Json::Value &out)
+    {
+        if (m_end - m_p < length || std::memcmp(m_p, word, std::size_t(length)) != 0)
+            return false;
+        const char *start = m_p;
+        m_p += length;
+        out.swapPayload(payload);
+        setOffsets(out, start);
+        return true;
+    }
+
+    bool object(Json::Value &out, int depth)
+    {
+        if (depth >= MaxDepth)
+            return false;
+        const char *start = m_p++;
+        Json::Value init(Json::objectValue);
+        out.swapPayload(init);
+        skipSpaces();
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            out.setOffsetStart(start - m_begin);
+            out.setOffsetLimit(m_p - m_begin);
+            return true;
+        }
+        for (;;) {
+            skipSpaces();
+            if (m_p == m_end || *m_p != '"')
+                return false;
+            const char *keyBegin = m_p + 1;
+            const char *keyEnd = nullptr;
+            if (!string(keyEnd))
+                return false;
+            Json::Value *member;
+            const Json::ArrayIndex before = out.size();
+            if (keyEnd) {
+                member = out.demand(keyBegin, keyEnd);
+            } else {
+                member = out.demand(m_scratch.data(), m_scratch.data() + m_scratch.size());
+            }
+            // A repeated key: Json::Reader's own handling of it stands.
+            if (out.size() == before)
+                return false;
+            skipSpaces();
+            if (m_p == m_end || *m_p != ':')
+                return false;
+            ++m_p;
+            if (!value(*member, depth + 1))
+                return false;
+            skipSpaces();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == '}')
+                break;
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+        }
+        ++m_p;
+        out.setOffsetStart(start - m_begin);
+        out.setOffsetLimit(m_p - m_begin);
+        return true;
+    }
+
+    bool array(Json::Value &out, int depth)
+    {
+        if (depth >= MaxDepth)
+            return false;
+        const char *start = m_p++;
+        Json::Value init(Json::arrayValue);
+        out.swapPayload(init);
+        skipSpaces();
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            out.setOffsetStart(start - m_begin);
+            out.setOffsetLimit(m_p - m_begin);
+            return true;
+        }
+        for (;;) {
+            Json::Value &item = out.append(Json::Value());
+            if (!value(item, depth + 1))
+                return false;
+            skipSpaces();
+            if (m_p == m_end)
+                return false;
+            if (*m_p == ']')
+                break;
+            if (*m_p != ',')
+                return false;
+            ++m_p;
+        }
+        ++m_p;
+        out.setOffsetStart(start - m_begin);
+        out.setOffsetLimit(m_p - m_begin);
+        return true;
+    }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Four hex digits at `p`, none of them a quote or a backslash, so the
+    // string ends where Json::Reader's scan ends it.
+    bool hex4(const char *p, unsigned &out) const
+    {
+        if (m_end - p < 4)
+            return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(p[i]);
+            if (digit < 0)
+                return false;
+            out = out * 16 + unsigned(digit);
+        }
+        return true;
+    }
+
+    static void appendUtf8(std::string &out, unsigned cp)
+    {
+        if (cp <= 0x7F) {
+            out += char(cp);
+        } else if (cp <= 0x7FF) {
+            out += char(0xC0 | (0x1F & (cp >> 6)));
+            out += char(0x80 | (0x3F & cp));
+        } else if (cp <= 0xFFFF) {
+            out += char(0xE0 | (0xF & (cp >> 12)));
+            out += char(0x80 | (0x3F & (cp >> 6)));
+            out += char(0x80 | (0x3F & cp));
+        } else {
+            out += char(0xF0 | (0x7 & (cp >> 18)));
+            out += char(0x80 | (0x3F & (cp >> 12)));
+            out += char(0x80 | (0x3F & (cp >> 6)));
+            out += char(0x80 | (0x3F & cp));
+        }
+    }
+
+    // The string at the opening quote under the cursor, left behind its
+    // closing quote. Without escapes `textEnd` is where its bytes end (they
+    // begin after the quote); with escapes it is null and the decoded bytes
+    // are in m_scratch.
+    bool string(const char *&textEnd)
+    {
+        const char *p = ++m_p;
+        while (p != m_end && *p != '"' && *p != '\\')
+            ++p;
+        if (p == m_end)
+            return false;
+        if (*p == '"') {
+            textEnd = p;
+            m_p = p + 1;
+            return true;
+        }
+        textEnd = nullptr;
+        m_scratch.assign(m_p, p);
+        for (;;) {
+            if (p == m_end)
+                return false;
+            const char c = *p++;
+            if (c == '"')
+                break;
+            if (c != '\\') {
+                m_scratch += c;
+                continue;
+            }
+            if (p == m_end)
+                return false;
+            switch (*p++) {
+            case '"':
+                m_scratch += '"';
+                break;
+            case '/':
+                m_scratch += '/';
+                break;
+            case '\\':
+                m_scratch += '\\';
+                break;
+            case 'b':
+                m_scratch += '\b';
+                break;
+            case 'f':
+                m_scratch += '\f';
+                break;
+            case 'n':
+                m_scratch += '\n';
+                break;
+            case 'r':
+                m_scratch += '\r';
+                break;
+            case 't':
+                m_scratch += '\t';
+                break;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(p, cp))
+                    return false;
+                p += 4;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    // A high surrogate takes the low half from the next
+                    // escape, as Json::Reader combines them.
+                    unsigned low = 0;
+                    if (m_end - p < 6 || p[0] != '\\' || p[1] != 'u' || !hex4(p + 2, low))
+                        return false;
+                    p += 6;
+                    cp = 0x10000 + ((cp & 0x3FF) << 10) + (low & 0x3FF);
+                }
+                appendUtf8(m_scratch, cp);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        m_p = p;
+        return true;
+    }
+
+    // A number of the JSON grammar; anything else Json::Reader may read in
+    // its own way (a leading zero, a lone sign, a bare dot...).
+    bool number(Json::Value &out)
+    {
+        const char *start = m_p;
+        const char *p = m_p;
+        if (p != m_end && *p == '-')
+            ++p;
+        if (p == m_end || *p < '0' || *p > '9')
+            return false;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (p != m_end && *p >= '0' && *p <= '9')
+                ++p;
+        }
+        bool integral = true;
+        if (p != m_end && *p == '.') {
+            integral = false;
+            ++p;
+            const char *digits = p;
+            while (p != m_end && *p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits)
+                return false;
+        }
+        if (p != m_end && (*p == 'e' || *p == 'E')) {
+            integral = false;
+            ++p;
+            if (p != m_end && (*p == '+' || *p == '-'))
+                ++p;
+            const char *digits = p;
+            while (p != m_end && *p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits)
+                return false;
+        }
+        // Json::Reader's token would go on over a digit, a dot or an
+        // exponent here; the callers only go on at a separator anyway.
+        m_p = p;
+        Json::Value decoded;
+        if (!(integral ? decodeInteger(start, p, decoded) : decodeReal(start, p, decoded)))
+            return false;
+        out.swapPayload(decoded);
+        setOffsets(out, start);
+        return true;
+    }
+
+    // Json::Reader's integer decoding: the int kind up to INT_MAX and for
+    // every negative number, the unsigned kind above; a real when it
+    // overflows 64 bits.
+    static bool decodeInteger(const char *begin, const char *end, Json::Value &out)
+    {
+        const char *p = begin;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        const Json::LargestUInt maxValue = negative ? Json::LargestUInt(Json::Value::maxLargestInt) + 1
+                                                    : Json::Value::maxLargestUInt;
+        const Json::LargestUInt threshold = maxValue / 10;
+        Json::LargestUInt value = 0;
+        while (p < end) {
+            const auto digit = Json::LargestUInt(*p++ - '0');
+            if (value >= threshold && (value > threshold || p != end || digit > maxValue % 10))
+                return decodeReal(begin, end, out);
+            value = value * 10 + digit;
+        }
+        if (negative && value == maxValue)
+            out = Json::Value(Json::Value::minLargestInt);
+        else if (negative)
+            out = Json::Value(-Json::LargestInt(value));
+        else if (value <= Json::LargestUInt(Json::Value::maxInt))
+            out = Json::Value(Json::LargestInt(value));
+        else
+            out = Json::Value(value);
+        return true;
+    }
+
+    // Through a string stream, as Json::Reader reads reals, so rounding,
+    // range and locale are the same.
+    static bool decodeReal(const char *begin, const char *end, Json::Value &out)
+    {
+        double value = 0;
+        std::istringstream stream(std::string(begin, end));
+        if (!(stream >> value))
+            return false;
+        out = Json::Value(value);
+        return true;
+    }
+
+    const char *const m_begin;
+    const char *m_p;
+    const char *const m_end;
+    std::string m_scratch;
+};
+
+} // namespace
+
 bool parseDocument(const char *data, std::size_t size, Json::Value &root)
 {
     if (!data || size == 0)
@@ -332,6 +730,15 @@ bool parseDocument(const char *data, std::size_t size, Json::Value &root)
         return false;
     VelQDiagnosticsSink *const sink = diagnosticsSink();
     try {
+        {
+            Json::Value plain;
+            if (PlainReader(data, end).read(plain)) {
+                root.swap(plain);
+                if (sink)
+                    sink->documentParsed(root, data, static_cast<std::size_t>(end - data));
+                return true;
+            }
+        }
         Json::Reader reader;
         Json::Value parsed;
         if (!reader.parse(data, end, parsed, true)) {

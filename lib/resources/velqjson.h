@@ -61,8 +61,9 @@ std::string stringOr(const Json::Value &object, const char *key, const std::stri
 const Json::Value *arrayMember(const Json::Value &object, const char *key);
 const Json::Value *objectMember(const Json::Value &object, const char *key);
 
-// Parses a document with Json::Reader (comments allowed and kept). The text
-// ends at `size` or at the first zero byte. Never throws; false on any error,
+// Parses a document as Json::Reader does (comments allowed and kept, the
+// same values and offsets, the same documents refused). The text ends at
+// `size` or at the first zero byte. Never throws; false on any error,
 // including nesting deeper than the reader accepts.
 bool parseDocument(const char *data, std::size_t size, Json::Value &root);
 
