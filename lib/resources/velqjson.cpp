@@ -47,6 +47,41 @@ void reportKind(const Json::Value &object, const char *key, VelQJsonKind kind)
         sink->memberKind(object, key, kind, nullptr);
 }
 
+// member() without anything to report: no sink is installed.
+const Json::Value *quietMember(const Json::Value &object, const char *key)
+{
+    if (!key || !object.isObject())
+        return nullptr;
+    const Json::Value *found = object.find(key, key + std::strlen(key));
+    return found && !found->isNull() ? found : nullptr;
+}
+
+} // namespace
+
+const Json::Value *member(const Json::Value &object, const char *key);
+
+namespace {
+
+// The member a reader of `kind` asks for, told to the sink with the
+// reader's fallback when there is one; one look for the sink when there
+// is none.
+template <class T>
+const Json::Value *memberFor(const Json::Value &object, const char *key, VelQJsonKind kind, const T &fallback)
+{
+    if (!diagnosticsSink())
+        return quietMember(object, key);
+    reportKind(object, key, kind, fallback);
+    return member(object, key);
+}
+
+const Json::Value *memberFor(const Json::Value &object, const char *key, VelQJsonKind kind)
+{
+    if (!diagnosticsSink())
+        return quietMember(object, key);
+    reportKind(object, key, kind);
+    return member(object, key);
+}
+
 } // namespace
 
 const Json::Value *member(const Json::Value &object, const char *key)
@@ -235,43 +270,37 @@ bool toString(const Json::Value &value, std::string &out)
 
 bool readInt(const Json::Value &object, const char *key, int &out)
 {
-    reportKind(object, key, VelQJsonKind::Number, out);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     return v && toInt(*v, out);
 }
 
 bool readUInt(const Json::Value &object, const char *key, unsigned &out)
 {
-    reportKind(object, key, VelQJsonKind::Number, out);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     return v && toUInt(*v, out);
 }
 
 bool readBool(const Json::Value &object, const char *key, bool &out)
 {
-    reportKind(object, key, VelQJsonKind::Boolean, out);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Boolean, out);
     return v && toBool(*v, out);
 }
 
 bool readBits32(const Json::Value &object, const char *key, uint32_t &out)
 {
-    reportKind(object, key, VelQJsonKind::Number, static_cast<Json::UInt>(out));
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, static_cast<Json::UInt>(out));
     return v && toBits32(*v, out);
 }
 
 bool readString(const Json::Value &object, const char *key, std::string &out)
 {
-    reportKind(object, key, VelQJsonKind::String, out);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::String, out);
     return v && toString(*v, out);
 }
 
 bool readIntInRange(const Json::Value &object, const char *key, int &out, int lowest, int highest)
 {
-    reportKind(object, key, VelQJsonKind::Number, out);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     int value = 0;
     if (!v || !toInt(*v, value))
         return false;
@@ -304,8 +333,7 @@ std::string stringOr(const Json::Value &object, const char *key, const std::stri
 
 const Json::Value *arrayMember(const Json::Value &object, const char *key)
 {
-    reportKind(object, key, VelQJsonKind::Array);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Array);
     if (v && !v->isArray()) {
         reportWrongKind(*v, VelQJsonKind::Array);
         return nullptr;
@@ -315,8 +343,7 @@ const Json::Value *arrayMember(const Json::Value &object, const char *key)
 
 const Json::Value *objectMember(const Json::Value &object, const char *key)
 {
-    reportKind(object, key, VelQJsonKind::Object);
-    const Json::Value *v = member(object, key);
+    const Json::Value *v = memberFor(object, key, VelQJsonKind::Object);
     if (v && !v->isObject()) {
         reportWrongKind(*v, VelQJsonKind::Object);
         return nullptr;

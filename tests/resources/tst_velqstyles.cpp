@@ -3,6 +3,7 @@
 
 #include "testdocument.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace VelQtLib;
@@ -340,6 +341,21 @@ void tst_VelQStyles::fromGbk()
     QCOMPARE(VelQtLib::fromGbk("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA"), kYaHei);
     QCOMPARE(VelQtLib::fromGbk(std::string("\xC4\xE3\xBA\xC3 ok")), QString::fromUtf8("\u4F60\u597D ok"));
     QCOMPARE(VelQtLib::fromGbk("Arial"), QStringLiteral("Arial"));
+
+    // Pure ASCII reads as the codec reads it, byte by byte and as a whole,
+    // and so does ASCII with a GBK character at either end.
+    QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    QVERIFY(codec);
+    QByteArray ascii;
+    for (int c = 1; c < 0x80; ++c) {
+        const char single[2] = {char(c), 0};
+        QCOMPARE(VelQtLib::fromGbk(single), codec->toUnicode(single));
+        ascii += char(c);
+    }
+    QCOMPARE(VelQtLib::fromGbk(ascii.constData()), codec->toUnicode(ascii));
+    for (const QByteArray &mixed : {ascii + "\xC4\xE3", QByteArray("\xC4\xE3") + ascii, ascii + "\x80"})
+        QCOMPARE(VelQtLib::fromGbk(mixed.constData()), codec->toUnicode(mixed));
+    QCOMPARE(VelQtLib::fromGbk(std::string("ab\0cd", 5)), QStringLiteral("ab"));
     QVERIFY(VelQtLib::fromGbk(static_cast<const char *>(nullptr)).isEmpty());
     QVERIFY(VelQtLib::fromGbk(std::string()).isEmpty());
 }
