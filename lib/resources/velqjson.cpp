@@ -382,10 +382,18 @@ private:
     // Well below the depth where Json::Reader throws.
     static constexpr int MaxDepth = 512;
 
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
     void skipSpaces()
     {
-        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+        // Indented documents are mostly runs of spaces: eight at a time.
+        constexpr uint64_t Spaces = 0x2020202020202020ull;
+        while (m_p != m_end && isSpace(*m_p)) {
             ++m_p;
+            uint64_t word = 0;
+            while (m_end - m_p >= 8 && (std::memcpy(&word, m_p, 8), word == Spaces))
+                m_p += 8;
+        }
     }
 
     void setOffsets(Json::Value &out, const char *start) const
