@@ -386,13 +386,25 @@ private:
 
     void skipSpaces()
     {
-        // Indented documents are mostly runs of spaces: eight at a time.
-        constexpr uint64_t Spaces = 0x2020202020202020ull;
-        while (m_p != m_end && isSpace(*m_p)) {
+        // Indented documents are mostly runs of spaces: they are passed
+        // eight bytes at a time, up to the first byte that is no space.
+        for (;;) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            constexpr uint64_t Spaces = 0x2020202020202020ull;
+            if (m_end - m_p >= 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, m_p, 8);
+                const uint64_t others = word ^ Spaces;
+                if (!others) {
+                    m_p += 8;
+                    continue;
+                }
+                m_p += __builtin_ctzll(others) >> 3;
+            }
+#endif
+            if (m_p == m_end || !isSpace(*m_p))
+                return;
             ++m_p;
-            uint64_t word = 0;
-            while (m_end - m_p >= 8 && (std::memcpy(&word, m_p, 8), word == Spaces))
-                m_p += 8;
         }
     }
 
