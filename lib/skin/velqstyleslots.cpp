@@ -167,18 +167,19 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry) const
 
     const VelQResourceManager *registry = m_registry ? m_registry : VelQResourceManager::instance();
     const QString styleName = QString::fromUtf8(name.data(), int(name.size()));
+    // The registry's record is copied straight into the targets.
     if (slot->isText) {
-        VelQTextStyle record;
-        if (!registry->findTextStyle(styleName, record))
+        const VelQTextStyle *record = registry->textStyle(styleName);
+        if (!record)
             return;
         for (std::size_t i = slot->first; i < slot->first + slot->count; ++i)
-            *m_texts[i] = record;
+            *m_texts[i] = *record;
     } else {
-        VelQSkinStyle record;
-        if (!registry->findSkinStyle(styleName, record))
+        const VelQSkinStyle *record = registry->skinStyle(styleName);
+        if (!record)
             return;
         for (std::size_t i = slot->first; i < slot->first + slot->count; ++i)
-            *m_skins[i] = record;
+            *m_skins[i] = *record;
     }
 }
 

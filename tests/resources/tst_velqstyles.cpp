@@ -120,6 +120,8 @@ private slots:
     void stylesNotAnArray();
     void emptyNames();
     void findSkinStyleCopiesAndEnables();
+    void recordsByReferenceMatchCopies_data();
+    void recordsByReferenceMatchCopies();
     void lookupMissKeepsRecord();
 };
 
@@ -561,6 +563,51 @@ void tst_VelQStyles::findSkinStyleCopiesAndEnables()
     QVERIFY(manager.findSkinStyle(QStringLiteral("panel"), mine));
     Fields expected = fromEntry(1, R"({"img": "p.png", "margin": [1, 2, 3, 4]})");
     QCOMPARE(fields(mine), expected);
+}
+
+void tst_VelQStyles::recordsByReferenceMatchCopies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("stored skin and text") << QStringLiteral("panel");
+    QTest::newRow("skin only") << QStringLiteral("skinOnly");
+    QTest::newRow("text only") << QStringLiteral("textOnly");
+    QTest::newRow("empty, also defined") << QStringLiteral("empty");
+    QTest::newRow("emptyRect") << QStringLiteral("emptyRect");
+    QTest::newRow("other case") << QStringLiteral("Panel");
+    QTest::newRow("unknown") << QStringLiteral("nope");
+    QTest::newRow("no name") << QString();
+}
+
+void tst_VelQStyles::recordsByReferenceMatchCopies()
+{
+    // The records the controls copy straight from the registry are the
+    // ones findSkinStyle() and findTextStyle() give a fresh record.
+    QFETCH(QString, name);
+    VelQResourceManager manager;
+    manager.loadStyles(parse(R"([
+        {"type": 1, "name": "panel", "img": "p.png", "margin": [1, 2, 3, 4], "round": 5, "drawImg": false},
+        {"type": 2, "name": "panel", "size": 15, "bold": true, "clr": "123456"},
+        {"type": 1, "name": "skinOnly", "clr": "80ff0000", "border": true},
+        {"type": 2, "name": "textOnly", "family": "Mono", "hor": 2},
+        {"type": 1, "name": "empty", "clr": "ff00ff00"}
+    ])"));
+    VelQSkinStyle skin;
+    const bool skinFound = manager.findSkinStyle(name, skin);
+    const VelQSkinStyle *skinRecord = manager.skinStyle(name);
+    QCOMPARE(skinRecord != nullptr, skinFound);
+    if (skinRecord)
+        QCOMPARE(fields(*skinRecord), fields(skin));
+    VelQTextStyle text;
+    const bool textFound = manager.findTextStyle(name, text);
+    const VelQTextStyle *textRecord = manager.textStyle(name);
+    QCOMPARE(textRecord != nullptr, textFound);
+    if (textRecord)
+        QCOMPARE(fields(*textRecord), fields(text));
+
+    // Gone with the styles.
+    manager.clear();
+    QVERIFY(!manager.textStyle(QStringLiteral("panel")));
+    QVERIFY(!manager.skinStyle(QStringLiteral("skinOnly")));
 }
 
 void tst_VelQStyles::lookupMissKeepsRecord()
