@@ -709,17 +709,15 @@ private:
         // Json::Reader's token would go on over a digit, a dot or an
         // exponent here; the callers only go on at a separator anyway.
         m_p = p;
-        Json::Value decoded;
-        if (!(integral ? decodeInteger(start, p, decoded) : decodeReal(start, p, decoded)))
+        if (!(integral ? decodeInteger(start, p, out) : decodeReal(start, p, out)))
             return false;
-        out.swapPayload(decoded);
         setOffsets(out, start);
         return true;
     }
 
-    // Json::Reader's integer decoding: the int kind up to INT_MAX and for
-    // every negative number, the unsigned kind above; a real when it
-    // overflows 64 bits.
+    // Json::Reader's integer decoding into the payload of `out`: the int
+    // kind up to INT_MAX and for every negative number, the unsigned kind
+    // above; a real when it overflows 64 bits.
     static bool decodeInteger(const char *begin, const char *end, Json::Value &out)
     {
         const char *p = begin;
@@ -736,14 +734,11 @@ private:
                 return decodeReal(begin, end, out);
             value = value * 10 + digit;
         }
-        if (negative && value == maxValue)
-            out = Json::Value(Json::Value::minLargestInt);
-        else if (negative)
-            out = Json::Value(-Json::LargestInt(value));
-        else if (value <= Json::LargestUInt(Json::Value::maxInt))
-            out = Json::Value(Json::LargestInt(value));
-        else
-            out = Json::Value(value);
+        Json::Value decoded = negative && value == maxValue ? Json::Value(Json::Value::minLargestInt)
+            : negative                                      ? Json::Value(-Json::LargestInt(value))
+            : value <= Json::LargestUInt(Json::Value::maxInt) ? Json::Value(Json::LargestInt(value))
+                                                              : Json::Value(value);
+        out.swapPayload(decoded);
         return true;
     }
 
@@ -755,7 +750,8 @@ private:
         std::istringstream stream(std::string(begin, end));
         if (!(stream >> value))
             return false;
-        out = Json::Value(value);
+        Json::Value decoded(value);
+        out.swapPayload(decoded);
         return true;
     }
 
