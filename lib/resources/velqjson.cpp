@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 namespace VelQtLib {
 namespace VelQJson {
@@ -353,6 +355,42 @@ const Json::Value *objectMember(const Json::Value &object, const char *key)
 
 namespace {
 
+// Member names are a schema's vocabulary: the same few in every document.
+// Each is kept once for the process and the members refer to it instead of
+// holding copies of their own (two allocations fewer a member, and nothing
+// to free with it). Bounded in number and length; other names are copied.
+class MemberNames
+{
+public:
+    static constexpr std::size_t MaxNames = 1024;
+    static constexpr std::size_t MaxLength = 32;
+
+    // Never destroyed: values alive at exit may still refer to the names.
+    static MemberNames &instance()
+    {
+        static MemberNames *const names = new MemberNames;
+        return *names;
+    }
+
+    // The kept copy of the name, or null when there is no room for it.
+    const char *intern(const char *begin, std::size_t length)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::string name(begin, length);
+        const auto found = m_names.find(name);
+        if (found != m_names.end())
+            return found->c_str();
+        if (m_names.size() >= MaxNames)
+            return nullptr;
+        return m_names.insert(std::move(name)).first->c_str();
+    }
+
+private:
+    std::mutex m_mutex;
+    // Elements stay where they are when the set grows.
+    std::unordered_set<std::string> m_names;
+};
+
 // Reads the plain JSON that documents are written in straight into values,
 // one pass over the text, building what Json::Reader builds for it: the same
 // kinds, numbers, strings and offsets. Whatever it is not sure Json::Reader
@@ -482,7 +520,8 @@ private:
             Json::Value *member;
             const Json::ArrayIndex before = out.size();
             if (keyEnd) {
-                member = out.demand(keyBegin, keyEnd);
+                const char *kept = keptName(keyBegin, keyEnd);
+                member = kept ? &out[Json::StaticString(kept)] : out.demand(keyBegin, keyEnd);
             } else {
                 member = out.demand(m_scratch.data(), m_scratch.data() + m_scratch.size());
             }
@@ -541,6 +580,33 @@ private:
         out.setOffsetStart(start - m_begin);
         out.setOffsetLimit(m_p - m_begin);
         return true;
+    }
+
+    // The process's copy of a member name without escapes (so without zero
+    // bytes), through a small table of the names this reader met, so the
+    // shared table is asked once a document for each.
+    const char *keptName(const char *begin, const char *end)
+    {
+        const auto length = std::size_t(end - begin);
+        if (length > MemberNames::MaxLength)
+            return nullptr;
+        uint32_t hash = 2166136261u;
+        for (const char *p = begin; p != end; ++p)
+            hash = (hash ^ uint8_t(*p)) * 16777619u;
+        for (std::size_t probe = 0; probe < LocalNames; ++probe) {
+            LocalName &slot = m_names[(hash + probe) % LocalNames];
+            if (!slot.text) {
+                slot.text = MemberNames::instance().intern(begin, length);
+                if (!slot.text)
+                    return nullptr;
+                slot.hash = hash;
+                slot.length = length;
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.length == length && std::memcmp(slot.text, begin, length) == 0)
+                return slot.text;
+        }
+        return nullptr;
     }
 
     static int hexDigit(char c)
@@ -759,6 +825,15 @@ private:
     const char *m_p;
     const char *const m_end;
     std::string m_scratch;
+
+    struct LocalName
+    {
+        const char *text = nullptr;
+        uint32_t hash = 0;
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t LocalNames = 64;
+    LocalName m_names[LocalNames];
 };
 
 } // namespace

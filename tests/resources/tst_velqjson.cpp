@@ -137,6 +137,7 @@ private slots:
     void parseMatchesJsonReader_data();
     void parseMatchesJsonReader();
     void parseMatchesJsonReaderUnderEdits();
+    void valuesOutliveTheirDocument();
 };
 
 void tst_VelQJson::toInt_data()
@@ -635,6 +636,16 @@ void tst_VelQJson::parseMatchesJsonReader_data()
     row("literal upper case", "[True]");
     row("zero byte inside", QByteArray("{\"a\": [1,\0 2]}", 14));
     row("zero byte after", QByteArray("{\"a\": 1}\0{", 10));
+    row("long member names", "{\"" + QByteArray(32, 'k') + "\": 1, \"" + QByteArray(33, 'k') + "\": 2, \""
+                                 + QByteArray(200, 'q') + "\": {\"" + QByteArray(31, 'k') + "\": 3}}");
+    QByteArray manyNames = "{";
+    for (int i = 0; i < 150; ++i)
+        manyNames += (i ? ", \"" : "\"") + QByteArray::number(i) + "_name\": " + QByteArray::number(i);
+    row("more names than one document keeps", manyNames + "}");
+    QByteArray namesOfEveryDocument = "[";
+    for (int i = 0; i < 1500; ++i)
+        namesOfEveryDocument += (i ? ", {\"" : "{\"") + QByteArray::number(i * 7919) + "\": [" + QByteArray::number(i) + "]}";
+    row("more names than the process keeps", namesOfEveryDocument + "]");
     row("nested 300", QByteArray(300, '[') + QByteArray(300, ']'));
     row("nested 700", QByteArray(700, '[') + QByteArray(700, ']'));
     row("nested 1100", QByteArray(1100, '[') + QByteArray(1100, ']'));
@@ -671,6 +682,31 @@ void tst_VelQJson::parseMatchesJsonReaderUnderEdits()
             QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(edited) + QLatin1String(": ") + difference));
         }
     }
+}
+
+void tst_VelQJson::valuesOutliveTheirDocument()
+{
+    // Copies and parts of a parsed document keep their member names and
+    // strings once the document and its text are gone.
+    const QByteArray text("{\"elements\": [{\"type\": \"qtlabel\", \"attr\": {\"text\": \"kept\"}}], "
+                          "\"a_rather_long_member_name_beyond_what_is_kept\": {\"x\": 1}}");
+    Json::Value copy;
+    Json::Value part;
+    {
+        QByteArray owned = text;
+        Json::Value root;
+        QVERIFY(VelQJson::parseDocument(owned.constData(), std::size_t(owned.size()), root));
+        copy = root;
+        part = root["elements"][0u];
+        owned.fill('#');
+    }
+    Json::Value fresh;
+    QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), fresh));
+    const QString difference = treeDifference(copy, fresh);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(QString::fromStdString(VelQJson::stringOr(part, "type")), QStringLiteral("qtlabel"));
+    QCOMPARE(copy.getMemberNames(),
+             (std::vector<std::string>{"a_rather_long_member_name_beyond_what_is_kept", "elements"}));
 }
 
 QTEST_APPLESS_MAIN(tst_VelQJson)
