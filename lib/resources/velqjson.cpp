@@ -353,6 +353,79 @@ const Json::Value *objectMember(const Json::Value &object, const char *key)
     return v;
 }
 
+ObjectReader::ObjectReader(const Json::Value &object)
+    : m_object(object)
+{
+    if (diagnosticsSink() || !object.isObject() || object.size() > Json::ArrayIndex(MaxGathered))
+        return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Json::Value &value = *it;
+        // A member holding null counts as absent.
+        if (value.isNull())
+            continue;
+        const char *end = nullptr;
+        const char *name = it.memberName(&end);
+        m_entries[m_count++] = Entry{name, std::size_t(end - name), &value};
+    }
+    m_gathered = true;
+}
+
+const Json::Value *ObjectReader::find(const char *key) const
+{
+    if (!key)
+        return nullptr;
+    const std::size_t length = std::strlen(key);
+    for (int i = 0; i < m_count; ++i) {
+        const Entry &entry = m_entries[i];
+        if (entry.length == length && std::memcmp(entry.name, key, length) == 0)
+            return entry.value;
+    }
+    return nullptr;
+}
+
+const Json::Value *ObjectReader::member(const char *key) const
+{
+    return m_gathered ? find(key) : VelQJson::member(m_object, key);
+}
+
+bool ObjectReader::readInt(const char *key, int &out) const
+{
+    if (!m_gathered)
+        return VelQJson::readInt(m_object, key, out);
+    const Json::Value *v = find(key);
+    return v && toInt(*v, out);
+}
+
+bool ObjectReader::readBool(const char *key, bool &out) const
+{
+    if (!m_gathered)
+        return VelQJson::readBool(m_object, key, out);
+    const Json::Value *v = find(key);
+    return v && toBool(*v, out);
+}
+
+bool ObjectReader::readString(const char *key, std::string &out) const
+{
+    if (!m_gathered)
+        return VelQJson::readString(m_object, key, out);
+    const Json::Value *v = find(key);
+    return v && toString(*v, out);
+}
+
+int ObjectReader::intOr(const char *key, int fallback) const
+{
+    readInt(key, fallback);
+    return fallback;
+}
+
+const Json::Value *ObjectReader::objectMember(const char *key) const
+{
+    if (!m_gathered)
+        return VelQJson::objectMember(m_object, key);
+    const Json::Value *v = find(key);
+    return v && v->isObject() ? v : nullptr;
+}
+
 namespace {
 
 // Member names are a schema's vocabulary: the same few in every document.

@@ -103,6 +103,61 @@ QString readerDifference(const QByteArray &text)
     return actualOk ? treeDifference(actual, expected) : QString();
 }
 
+// Every report of the member readers, in order.
+class ReadLog : public VelQDiagnosticsSink
+{
+public:
+    QStringList lines;
+    void memberRead(const Json::Value &, const char *key, const Json::Value *value) override
+    {
+        lines << QStringLiteral("read %1 %2").arg(QString::fromUtf8(key)).arg(value ? "found" : "absent");
+    }
+    void memberKind(const Json::Value &, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    {
+        lines << QStringLiteral("kind %1 %2 %3").arg(QString::fromUtf8(key)).arg(int(kind)).arg(fallback != nullptr);
+    }
+    void wrongKind(const Json::Value &, VelQJsonKind expected) override
+    {
+        lines << QStringLiteral("wrong %1").arg(int(expected));
+    }
+    void clamped(const Json::Value &, long long lowest, long long highest) override
+    {
+        lines << QStringLiteral("clamped %1 %2").arg(lowest).arg(highest);
+    }
+};
+
+const char *const kReaderKeys[] = {"a", "b", "ab", "n", "s", "o", "arr", "t", "big", "", "missing", "k15", "k16"};
+
+// What each read of every key gives, through the reader or the functions.
+QStringList readEverything(const Json::Value &object, bool throughReader)
+{
+    QStringList results;
+    const VelQJson::ObjectReader reader(object);
+    for (const char *key : kReaderKeys) {
+        int number = -7;
+        bool flag = false;
+        std::string text = "unset";
+        const bool gotInt = throughReader ? reader.readInt(key, number) : VelQJson::readInt(object, key, number);
+        const bool gotBool = throughReader ? reader.readBool(key, flag) : VelQJson::readBool(object, key, flag);
+        const bool gotText = throughReader ? reader.readString(key, text) : VelQJson::readString(object, key, text);
+        const int orValue = throughReader ? reader.intOr(key, 99) : VelQJson::intOr(object, key, 99);
+        const Json::Value *found = throughReader ? reader.member(key) : VelQJson::member(object, key);
+        const Json::Value *inner = throughReader ? reader.objectMember(key) : VelQJson::objectMember(object, key);
+        results << QStringLiteral("%1: %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                       .arg(QString::fromUtf8(key))
+                       .arg(gotInt)
+                       .arg(number)
+                       .arg(gotBool)
+                       .arg(flag)
+                       .arg(gotText)
+                       .arg(QString::fromStdString(text))
+                       .arg(orValue)
+                       .arg(quintptr(found))
+                       .arg(quintptr(inner));
+    }
+    return results;
+}
+
 } // namespace
 
 class tst_VelQJson : public QObject
@@ -138,6 +193,8 @@ private slots:
     void parseMatchesJsonReader();
     void parseMatchesJsonReaderUnderEdits();
     void valuesOutliveTheirDocument();
+    void objectReaderReadsAsTheFunctions_data();
+    void objectReaderReadsAsTheFunctions();
 };
 
 void tst_VelQJson::toInt_data()
@@ -707,6 +764,54 @@ void tst_VelQJson::valuesOutliveTheirDocument()
     QCOMPARE(QString::fromStdString(VelQJson::stringOr(part, "type")), QStringLiteral("qtlabel"));
     QCOMPARE(copy.getMemberNames(),
              (std::vector<std::string>{"a_rather_long_member_name_beyond_what_is_kept", "elements"}));
+}
+
+void tst_VelQJson::objectReaderReadsAsTheFunctions_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::newRow("small") << QByteArray(R"({"a": 5, "ab": "text", "n": null, "s": "7", "o": {"x": 1}, "arr": [1],
+                                          "t": true, "big": 1e20})");
+    QTest::newRow("empty name") << QByteArray(R"({"": 3, "b": false, "a": 2.5})");
+    QTest::newRow("zero inside a name") << QByteArray(R"({"a\u0000b": 1, "ab": 2})");
+    QByteArray sixteen = "{";
+    QByteArray seventeen = "{\"k16\": 16, ";
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray member = "\"k" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+        sixteen += (i ? ", " : "") + member;
+        seventeen += (i ? ", " : "") + member;
+    }
+    QTest::newRow("sixteen members") << sixteen + "}";
+    QTest::newRow("seventeen members") << seventeen + "}";
+    QTest::newRow("all null") << QByteArray(R"({"a": null, "b": null})");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("array") << QByteArray("[1, 2]");
+    QTest::newRow("string") << QByteArray("\"a\"");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void tst_VelQJson::objectReaderReadsAsTheFunctions()
+{
+    QFETCH(QByteArray, object);
+    Json::Value value;
+    QVERIFY(VelQJson::parseDocument(object.constData(), std::size_t(object.size()), value));
+    // Without a sink: the same results.
+    QCOMPARE(readEverything(value, true), readEverything(value, false));
+    // With one: the same results and the same reports, in the same order.
+    ReadLog direct;
+    ReadLog through;
+    QStringList directResults;
+    QStringList throughResults;
+    {
+        const VelQDiagnosticsScope scope(&direct);
+        directResults = readEverything(value, false);
+    }
+    {
+        const VelQDiagnosticsScope scope(&through);
+        throughResults = readEverything(value, true);
+    }
+    QCOMPARE(throughResults, directResults);
+    QCOMPARE(through.lines, direct.lines);
+    QVERIFY(!direct.lines.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_VelQJson)
