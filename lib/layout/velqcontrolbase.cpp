@@ -235,10 +235,11 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
     if (!m_widget)
         return;
 
+    const VelQJson::ObjectReader keys(node);
     std::string text;
-    if (VelQJson::readString(node, "name", text))
+    if (keys.readString("name", text))
         m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    if (VelQJson::readString(node, "tooltip", text))
+    if (keys.readString("tooltip", text))
         m_widget->setToolTip(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
@@ -249,20 +250,20 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
     if (!placed || !showInHiddenParent())
         m_widget->setVisible(true);
     bool flag = false;
-    if (VelQJson::readBool(node, "visibility", flag))
+    if (keys.readBool("visibility", flag))
         m_widget->setVisible(flag);
-    if (VelQJson::readBool(node, "enable", flag))
+    if (keys.readBool("enable", flag))
         m_widget->setEnabled(flag);
 
-    if (VelQJson::objectMember(node, "layout")) {
+    if (keys.objectMember("layout")) {
         parseLayout(node);
         return;
     }
     m_mode = VelQLayoutFixed;
-    m_block.fixed.x = VelQJson::intOr(node, "x", 0);
-    m_block.fixed.y = VelQJson::intOr(node, "y", 0);
-    m_block.fixed.w = VelQJson::intOr(node, "w", 0);
-    m_block.fixed.h = VelQJson::intOr(node, "h", 0);
+    m_block.fixed.x = keys.intOr("x", 0);
+    m_block.fixed.y = keys.intOr("y", 0);
+    m_block.fixed.w = keys.intOr("w", 0);
+    m_block.fixed.h = keys.intOr("h", 0);
 }
 
 void VelQControlBase::parseLayout(const Json::Value &node)
@@ -270,12 +271,12 @@ void VelQControlBase::parseLayout(const Json::Value &node)
     const Json::Value *layoutObject = VelQJson::objectMember(node, "layout");
     if (!layoutObject)
         return;
-    const Json::Value &layout = *layoutObject;
+    const VelQJson::ObjectReader layout(*layoutObject);
 
     // A "type" that is no number at all must not fall back to Anchor: the
     // author asked for something, so the control is left where it is.
     // Negative numbers read as UINT_MAX, which is no mode either.
-    if (const Json::Value *type = VelQJson::member(layout, "type")) {
+    if (const Json::Value *type = layout.member("type")) {
         unsigned code = 0;
         m_mode = VelQJson::toUInt(*type, code) ? static_cast<VelQLayoutMode>(static_cast<int32_t>(code))
                                                 : VelQLayoutNone;
@@ -290,24 +291,24 @@ void VelQControlBase::parseLayout(const Json::Value &node)
         a.h = VelQJson::intOr(node, "h", 0);
         a.wType = 0;
         a.hType = 0;
-        VelQJson::readInt(layout, "x", a.x);
-        VelQJson::readInt(layout, "y", a.y);
-        if (VelQJson::readInt(layout, "r", a.w))
+        layout.readInt("x", a.x);
+        layout.readInt("y", a.y);
+        if (layout.readInt("r", a.w))
             a.wType = 1;
-        if (VelQJson::readInt(layout, "b", a.h))
+        if (layout.readInt("b", a.h))
             a.hType = 1;
-        VelQJson::readInt(layout, "hor", a.hor);
-        VelQJson::readInt(layout, "ver", a.ver);
-        VelQJson::readInt(layout, "wType", a.wType);
-        VelQJson::readInt(layout, "hType", a.hType);
+        layout.readInt("hor", a.hor);
+        layout.readInt("ver", a.ver);
+        layout.readInt("wType", a.wType);
+        layout.readInt("hType", a.hType);
         break;
     }
     case VelQLayoutMargin: {
         VelQMarginLayout &m = m_block.margin;
-        m.x = VelQJson::intOr(layout, "x", 0);
-        m.y = VelQJson::intOr(layout, "y", 0);
-        m.r = VelQJson::intOr(layout, "r", 0);
-        m.b = VelQJson::intOr(layout, "b", 0);
+        m.x = layout.intOr("x", 0);
+        m.y = layout.intOr("y", 0);
+        m.r = layout.intOr("r", 0);
+        m.b = layout.intOr("b", 0);
         break;
     }
     case VelQLayoutFixed:

@@ -61,8 +61,45 @@ std::string stringOr(const Json::Value &object, const char *key, const std::stri
 const Json::Value *arrayMember(const Json::Value &object, const char *key);
 const Json::Value *objectMember(const Json::Value &object, const char *key);
 
-// Parses a document with Json::Reader (comments allowed and kept). The text
-// ends at `size` or at the first zero byte. Never throws; false on any error,
+// Reads many keys of one object, as the functions above read them. While
+// no diagnostics sink is installed, the members of a small object are
+// gathered once and each read scans those few instead of searching the
+// object; otherwise every read goes through the functions above and is
+// reported as they report it. The object must not change meanwhile.
+class ObjectReader
+{
+public:
+    explicit ObjectReader(const Json::Value &object);
+
+    const Json::Value *member(const char *key) const;
+    bool readInt(const char *key, int &out) const;
+    bool readBool(const char *key, bool &out) const;
+    bool readString(const char *key, std::string &out) const;
+    int intOr(const char *key, int fallback) const;
+    const Json::Value *objectMember(const char *key) const;
+
+    const Json::Value &object() const { return m_object; }
+
+private:
+    static constexpr int MaxGathered = 16;
+    struct Entry
+    {
+        const char *name;
+        std::size_t length;
+        const Json::Value *value;
+    };
+    // The gathered member `key`, or null; only while gathered.
+    const Json::Value *find(const char *key) const;
+
+    const Json::Value &m_object;
+    bool m_gathered = false;
+    int m_count = 0;
+    Entry m_entries[MaxGathered];
+};
+
+// Parses a document as Json::Reader does (comments allowed and kept, the
+// same values and offsets, the same documents refused). The text ends at
+// `size` or at the first zero byte. Never throws; false on any error,
 // including nesting deeper than the reader accepts.
 bool parseDocument(const char *data, std::size_t size, Json::Value &root);
 

@@ -528,6 +528,31 @@ bool VelQResourceManager::findTextStyle(const QString &name, VelQTextStyle &out)
     return true;
 }
 
+const VelQSkinStyle *VelQResourceManager::skinStyle(const QString &name) const
+{
+    if (name == QLatin1String("empty") || name == QLatin1String("emptyRect")) {
+        static const VelQSkinStyle switchedOff = [] {
+            VelQSkinStyle skin;
+            skin.enabled = false;
+            return skin;
+        }();
+        reportStyleLookup(VelQStyleKind::Skin, name, true);
+        return &switchedOff;
+    }
+    const auto it = m_skinStyles.constFind(name);
+    reportStyleLookup(VelQStyleKind::Skin, name, it != m_skinStyles.constEnd());
+    // Stored skins are all enabled: "empty", the one stored switched off,
+    // never gets here.
+    return it == m_skinStyles.constEnd() ? nullptr : &it.value();
+}
+
+const VelQTextStyle *VelQResourceManager::textStyle(const QString &name) const
+{
+    const auto it = m_textStyles.constFind(name);
+    reportStyleLookup(VelQStyleKind::Text, name, it != m_textStyles.constEnd());
+    return it == m_textStyles.constEnd() ? nullptr : &it.value();
+}
+
 QImage *VelQResourceManager::findImage(const QString &name, qreal devicePixelRatio)
 {
     if (devicePixelRatio >= DoubleDensityRatio && !name.isEmpty() && !m_missingVariants.contains(name)) {

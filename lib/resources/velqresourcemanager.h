@@ -79,6 +79,12 @@ public:
     bool loadStylesFromBytes(const QByteArray &document);
     bool findSkinStyle(const QString &name, VelQSkinStyle &out) const;
     bool findTextStyle(const QString &name, VelQTextStyle &out) const;
+    // What findSkinStyle() and findTextStyle() give for a default-constructed
+    // record, without copying it: null when there is no such style. Valid
+    // until the styles change (loadStyles, clear); the same lookup is
+    // reported.
+    const VelQSkinStyle *skinStyle(const QString &name) const;
+    const VelQTextStyle *textStyle(const QString &name) const;
 
     // Images and glyphs. The cache owns the images until destruction.
     // An image whose declared size would take more than MaxImageBytes once

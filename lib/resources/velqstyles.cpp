@@ -29,7 +29,16 @@ QString fromGbk(const char *bytes)
     if (!bytes || !*bytes)
         return QString();
     static QTextCodec *const codec = QTextCodec::codecForName("GBK");
-    return codec ? codec->toUnicode(bytes) : QString::fromLocal8Bit(bytes);
+    if (!codec)
+        return QString::fromLocal8Bit(bytes);
+    // GBK keeps ASCII as it is; most display texts are nothing else, and
+    // the codec costs far more than a copy.
+    const char *p = bytes;
+    while (static_cast<unsigned char>(*p) >= 1 && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (!*p)
+        return QString::fromLatin1(bytes, int(p - bytes));
+    return codec->toUnicode(bytes);
 }
 
 QString fromGbk(const std::string &bytes)

@@ -14,62 +14,72 @@ namespace VelQtLib {
 VelQStyleSlots::VelQStyleSlots()
     : m_registry(nullptr)
 {
+    // Room for the tables the controls declare, a four-state group or two
+    // and a few singles, without growing.
+    m_slots.reserve(12);
+    m_skins.reserve(16);
+    m_texts.reserve(8);
 }
 
-void VelQStyleSlots::push(Slot slot, bool startsDeclaration)
+void VelQStyleSlots::pushSkin(int code, bool wildcard, std::initializer_list<VelQSkinStyle *> targets, int state,
+                              bool startsDeclaration)
 {
     if (startsDeclaration)
         m_declarationStart = m_slots.size();
-    m_slots.push_back(std::move(slot));
+    Slot slot{code, false, wildcard, m_skins.size(), targets.size()};
+    slot.state = state;
+    m_skins.insert(m_skins.end(), targets);
+    m_slots.push_back(slot);
+}
+
+void VelQStyleSlots::pushText(int code, bool wildcard, std::initializer_list<VelQTextStyle *> targets, int state,
+                              bool startsDeclaration)
+{
+    if (startsDeclaration)
+        m_declarationStart = m_slots.size();
+    Slot slot{code, true, wildcard, m_texts.size(), targets.size()};
+    slot.state = state;
+    m_texts.insert(m_texts.end(), targets);
+    m_slots.push_back(slot);
 }
 
 VelQStyleSlots &VelQStyleSlots::skin(int code, std::initializer_list<VelQSkinStyle *> targets)
 {
-    push(Slot{code, false, false, std::vector<VelQSkinStyle *>(targets), {}}, true);
+    pushSkin(code, false, targets, -1, true);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::text(int code, std::initializer_list<VelQTextStyle *> targets)
 {
-    push(Slot{code, true, false, {}, std::vector<VelQTextStyle *>(targets)}, true);
+    pushText(code, false, targets, -1, true);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::skinStates(int firstCode, VelQSkinStyle (&records)[4])
 {
-    Slot first{firstCode, false, false, {&records[0], &records[1], &records[2], &records[3]}, {}};
-    first.state = 0;
-    push(std::move(first), true);
-    for (int i = 1; i < 4; ++i) {
-        Slot single{firstCode + i, false, false, {&records[i]}, {}};
-        single.state = i;
-        push(std::move(single), false);
-    }
+    pushSkin(firstCode, false, {&records[0], &records[1], &records[2], &records[3]}, 0, true);
+    for (int i = 1; i < 4; ++i)
+        pushSkin(firstCode + i, false, {&records[i]}, i, false);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::textStates(int firstCode, VelQTextStyle (&records)[4])
 {
-    Slot first{firstCode, true, false, {}, {&records[0], &records[1], &records[2], &records[3]}};
-    first.state = 0;
-    push(std::move(first), true);
-    for (int i = 1; i < 4; ++i) {
-        Slot single{firstCode + i, true, false, {}, {&records[i]}};
-        single.state = i;
-        push(std::move(single), false);
-    }
+    pushText(firstCode, false, {&records[0], &records[1], &records[2], &records[3]}, 0, true);
+    for (int i = 1; i < 4; ++i)
+        pushText(firstCode + i, false, {&records[i]}, i, false);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::anySkin(std::initializer_list<VelQSkinStyle *> targets, int lowestCode)
 {
-    push(Slot{lowestCode, false, true, std::vector<VelQSkinStyle *>(targets), {}}, true);
+    pushSkin(lowestCode, true, targets, -1, true);
     return *this;
 }
 
 VelQStyleSlots &VelQStyleSlots::anyText(std::initializer_list<VelQTextStyle *> targets, int lowestCode)
 {
-    push(Slot{lowestCode, true, true, {}, std::vector<VelQTextStyle *>(targets)}, true);
+    pushText(lowestCode, true, targets, -1, true);
     return *this;
 }
 
@@ -122,10 +132,8 @@ void VelQStyleSlots::reportTable(const Json::Value &node) const
         info.code = slot.code;
         info.wildcard = slot.wildcard;
         info.kind = slot.isText ? VelQStyleKind::Text : VelQStyleKind::Skin;
-        for (const VelQSkinStyle *record : slot.skins)
-            info.records.push_back(number(record));
-        for (const VelQTextStyle *record : slot.texts)
-            info.records.push_back(number(record));
+        for (std::size_t i = slot.first; i < slot.first + slot.count; ++i)
+            info.records.push_back(slot.isText ? number(m_texts[i]) : number(m_skins[i]));
         info.role = slot.role;
         info.state = slot.state;
         table.push_back(std::move(info));
@@ -159,18 +167,19 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry) const
 
     const VelQResourceManager *registry = m_registry ? m_registry : VelQResourceManager::instance();
     const QString styleName = QString::fromUtf8(name.data(), int(name.size()));
+    // The registry's record is copied straight into the targets.
     if (slot->isText) {
-        VelQTextStyle record;
-        if (!registry->findTextStyle(styleName, record))
+        const VelQTextStyle *record = registry->textStyle(styleName);
+        if (!record)
             return;
-        for (VelQTextStyle *target : slot->texts)
-            *target = record;
+        for (std::size_t i = slot->first; i < slot->first + slot->count; ++i)
+            *m_texts[i] = *record;
     } else {
-        VelQSkinStyle record;
-        if (!registry->findSkinStyle(styleName, record))
+        const VelQSkinStyle *record = registry->skinStyle(styleName);
+        if (!record)
             return;
-        for (VelQSkinStyle *target : slot->skins)
-            *target = record;
+        for (std::size_t i = slot->first; i < slot->first + slot->count; ++i)
+            *m_skins[i] = *record;
     }
 }
 

@@ -57,21 +57,28 @@ public:
     VelQStyleSlots &useRegistry(const VelQResourceManager *registry);
 
 private:
+    // A slot's targets are `count` entries from `first` on in m_skins or
+    // m_texts (by isText), so a table costs a few allocations in all.
     struct Slot
     {
         int code;
         bool isText;
         bool wildcard;
-        std::vector<VelQSkinStyle *> skins;
-        std::vector<VelQTextStyle *> texts;
+        std::size_t first;
+        std::size_t count;
         const char *role = nullptr;
         int state = -1;
     };
     const Slot *find(int code) const;
-    void push(Slot slot, bool startsDeclaration);
+    void pushSkin(int code, bool wildcard, std::initializer_list<VelQSkinStyle *> targets, int state,
+                  bool startsDeclaration);
+    void pushText(int code, bool wildcard, std::initializer_list<VelQTextStyle *> targets, int state,
+                  bool startsDeclaration);
     void reportTable(const Json::Value &node) const;
 
     std::vector<Slot> m_slots;
+    std::vector<VelQSkinStyle *> m_skins;
+    std::vector<VelQTextStyle *> m_texts;
     std::size_t m_declarationStart = 0;
     const VelQResourceManager *m_registry;
 };

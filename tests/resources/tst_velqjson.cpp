@@ -5,7 +5,11 @@
 
 #include <QtTest>
 
+#include <json/reader.h>
+
 #include <climits>
+#include <cstring>
+#include <exception>
 #include <limits>
 
 using namespace VelQtLib;
@@ -19,6 +23,139 @@ namespace {
 Json::Value holder(const QByteArray &value)
 {
     return parse("{\"v\": " + value + "}");
+}
+
+
+// Where two values differ in kind, payload, offsets, comments or members;
+// empty when they are the same tree.
+QString treeDifference(const Json::Value &a, const Json::Value &b, const QString &path = QStringLiteral("$"))
+{
+    if (a.type() != b.type())
+        return path + QStringLiteral(": kind %1 vs %2").arg(int(a.type())).arg(int(b.type()));
+    if (a.getOffsetStart() != b.getOffsetStart() || a.getOffsetLimit() != b.getOffsetLimit())
+        return path + QStringLiteral(": offsets %1-%2 vs %3-%4")
+                          .arg(a.getOffsetStart())
+                          .arg(a.getOffsetLimit())
+                          .arg(b.getOffsetStart())
+                          .arg(b.getOffsetLimit());
+    for (const Json::CommentPlacement placement :
+         {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
+        if (a.hasComment(placement) != b.hasComment(placement)
+            || (a.hasComment(placement) && a.getComment(placement) != b.getComment(placement)))
+            return path + QStringLiteral(": comment %1").arg(int(placement));
+    }
+    switch (a.type()) {
+    case Json::intValue:
+        return a.asLargestInt() == b.asLargestInt() ? QString() : path + QStringLiteral(": int");
+    case Json::uintValue:
+        return a.asLargestUInt() == b.asLargestUInt() ? QString() : path + QStringLiteral(": uint");
+    case Json::realValue: {
+        const double x = a.asDouble();
+        const double y = b.asDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": real");
+    }
+    case Json::booleanValue:
+        return a.asBool() == b.asBool() ? QString() : path + QStringLiteral(": bool");
+    case Json::stringValue: {
+        const char *aBegin = nullptr, *aEnd = nullptr, *bBegin = nullptr, *bEnd = nullptr;
+        a.getString(&aBegin, &aEnd);
+        b.getString(&bBegin, &bEnd);
+        return std::string(aBegin, aEnd) == std::string(bBegin, bEnd) ? QString() : path + QStringLiteral(": string");
+    }
+    case Json::arrayValue:
+    case Json::objectValue: {
+        if (a.size() != b.size())
+            return path + QStringLiteral(": %1 vs %2 members").arg(a.size()).arg(b.size());
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (i.name() != j.name() || i.index() != j.index())
+                return path + QStringLiteral(": member names");
+            const QString inner = treeDifference(*i, *j, path + QLatin1Char('/') + QString::fromStdString(i.name()));
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+// parseDocument against Json::Reader on the same text: both refuse it, or
+// both build the same tree.
+QString readerDifference(const QByteArray &text)
+{
+    const char *data = text.constData();
+    const auto size = static_cast<std::size_t>(text.size());
+    const void *zero = std::memchr(data, '\0', size);
+    const char *end = zero ? static_cast<const char *>(zero) : data + size;
+    Json::Value expected;
+    bool expectedOk = false;
+    try {
+        Json::Reader reader;
+        expectedOk = end != data && reader.parse(data, end, expected, true);
+    } catch (const std::exception &) {
+        expectedOk = false;
+    }
+    Json::Value actual;
+    const bool actualOk = VelQJson::parseDocument(data, size, actual);
+    if (actualOk != expectedOk)
+        return QStringLiteral("accepted %1, Json::Reader %2").arg(actualOk).arg(expectedOk);
+    return actualOk ? treeDifference(actual, expected) : QString();
+}
+
+// Every report of the member readers, in order.
+class ReadLog : public VelQDiagnosticsSink
+{
+public:
+    QStringList lines;
+    void memberRead(const Json::Value &, const char *key, const Json::Value *value) override
+    {
+        lines << QStringLiteral("read %1 %2").arg(QString::fromUtf8(key)).arg(value ? "found" : "absent");
+    }
+    void memberKind(const Json::Value &, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    {
+        lines << QStringLiteral("kind %1 %2 %3").arg(QString::fromUtf8(key)).arg(int(kind)).arg(fallback != nullptr);
+    }
+    void wrongKind(const Json::Value &, VelQJsonKind expected) override
+    {
+        lines << QStringLiteral("wrong %1").arg(int(expected));
+    }
+    void clamped(const Json::Value &, long long lowest, long long highest) override
+    {
+        lines << QStringLiteral("clamped %1 %2").arg(lowest).arg(highest);
+    }
+};
+
+const char *const kReaderKeys[] = {"a", "b", "ab", "n", "s", "o", "arr", "t", "big", "", "missing", "k15", "k16"};
+
+// What each read of every key gives, through the reader or the functions.
+QStringList readEverything(const Json::Value &object, bool throughReader)
+{
+    QStringList results;
+    const VelQJson::ObjectReader reader(object);
+    for (const char *key : kReaderKeys) {
+        int number = -7;
+        bool flag = false;
+        std::string text = "unset";
+        const bool gotInt = throughReader ? reader.readInt(key, number) : VelQJson::readInt(object, key, number);
+        const bool gotBool = throughReader ? reader.readBool(key, flag) : VelQJson::readBool(object, key, flag);
+        const bool gotText = throughReader ? reader.readString(key, text) : VelQJson::readString(object, key, text);
+        const int orValue = throughReader ? reader.intOr(key, 99) : VelQJson::intOr(object, key, 99);
+        const Json::Value *found = throughReader ? reader.member(key) : VelQJson::member(object, key);
+        const Json::Value *inner = throughReader ? reader.objectMember(key) : VelQJson::objectMember(object, key);
+        results << QStringLiteral("%1: %2 %3 %4 %5 %6 %7 %8 %9 %10")
+                       .arg(QString::fromUtf8(key))
+                       .arg(gotInt)
+                       .arg(number)
+                       .arg(gotBool)
+                       .arg(flag)
+                       .arg(gotText)
+                       .arg(QString::fromStdString(text))
+                       .arg(orValue)
+                       .arg(quintptr(found))
+                       .arg(quintptr(inner));
+    }
+    return results;
 }
 
 } // namespace
@@ -52,6 +189,12 @@ private slots:
     void parseStopsAtZeroByte();
     void parseFailureKeepsRoot();
     void deepNestingIsRejected();
+    void parseMatchesJsonReader_data();
+    void parseMatchesJsonReader();
+    void parseMatchesJsonReaderUnderEdits();
+    void valuesOutliveTheirDocument();
+    void objectReaderReadsAsTheFunctions_data();
+    void objectReaderReadsAsTheFunctions();
 };
 
 void tst_VelQJson::toInt_data()
@@ -466,6 +609,209 @@ void tst_VelQJson::deepNestingIsRejected()
     const QByteArray moderate = QByteArray(100, '[') + QByteArray(100, ']');
     Json::Value root;
     QVERIFY(VelQJson::parseDocument(moderate.constData(), static_cast<std::size_t>(moderate.size()), root));
+}
+
+void tst_VelQJson::parseMatchesJsonReader_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    const auto row = [](const char *name, const QByteArray &text) { QTest::newRow(name) << text; };
+    row("layout", "{\n  \"elements\": [ {\"type\": \"qtbutton\", \"name\": \"b\", \"w\": 10, \"h\": 11,\n"
+                  "    \"layout\": {\"x\": 1, \"y\": -2}, \"style\": [[\"btn\", 0, 0], [\"txt\", 0, 4]],\n"
+                  "    \"attr\": {\"text\": \"Open\", \"hasIcon\": true, \"showText\": false, \"icon\": null}} ]\n}\n");
+    row("every blank", " \t\r\n{ \t\r\n\"a\" \t\r\n: \t\r\n[ \t\r\n1 \t\r\n, \t\r\n2 \t\r\n] \t\r\n} \t\r\n");
+    row("empty containers", "{\"o\": {}, \"a\": [], \"p\": { }, \"q\": [ \n ], \"n\": [[], [{}]]}");
+    row("array root", "[1, \"two\", [3], {\"four\": 4}]");
+    row("scalar roots", "\"text\"");
+    row("number root", "  -12 ");
+    row("null root", "null");
+    row("literals", "[true, false, null, [true], {\"t\": true, \"f\": false, \"n\": null}]");
+    row("int kinds", "[0, -0, 1, 2147483647, 2147483648, -2147483648, -2147483649, 4294967295, 4294967296]");
+    row("64-bit edges", "[9223372036854775807, 9223372036854775808, -9223372036854775808, -9223372036854775809,"
+                        " 18446744073709551615, 18446744073709551616, 99999999999999999999]");
+    row("reals", "[1.5, -0.0, 0.1, 1e3, 1E+3, 1e-3, 2.5E-2, 123456789.123456789, 1e308, 1e-320, 4.9e-324]");
+    row("real out of range", "[1e400]");
+    row("negative real out of range", "{\"a\": -1e999}");
+    row("leading plus", "[+1]");
+    row("leading zero", "[01]");
+    row("negative leading zero", "[-01]");
+    row("lone minus", "[-]");
+    row("bare dot", "[.5]");
+    row("trailing dot", "[1.]");
+    row("dot before exponent", "[1.e3]");
+    row("empty exponent", "[1e]");
+    row("signed empty exponent", "[1e+]");
+    row("hex number", "[0x10]");
+    row("two dots", "[1.5.3]");
+    row("double minus", "[--1]");
+    row("number then letter", "[12a]");
+    row("escapes", "[\"q\\\" s\\/ b\\\\ \\b\\f\\n\\r\\t end\"]");
+    row("unicode escapes", "[\"\\u0041\\u00e9\\u4E2D\\u07ff\\u0800\\uffff\"]");
+    row("surrogate pair", "[\"\\ud83d\\ude00\"]");
+    row("high surrogate then text", "[\"\\ud83dabcdef\"]");
+    row("high surrogate at end", "[\"\\ud83d\"]");
+    row("high surrogate then other escape", "[\"\\ud83d\\n12345\"]");
+    row("low surrogate alone", "[\"\\ude00\"]");
+    row("surrogate with a bad low half", "[\"\\ud83d\\u12g4\"]");
+    row("escaped zero", "[\"a\\u0000b\"]");
+    row("short unicode escape", "[\"\\u12\"]");
+    row("bad hex digit", "[\"\\u12G4\"]");
+    row("unknown escape", "[\"\\x41\"]");
+    row("escaped quote at end", "[\"\\\"]");
+    row("unterminated string", "[\"abc");
+    row("raw control bytes", QByteArray("[\"a\tb\nc\x01\x1f\"]"));
+    row("GBK bytes", "{\"text\": \"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA\"}");
+    row("invalid UTF-8", "{\"\xff\xfe\": \"\xc3\x28\"}");
+    row("escaped keys", "{\"a\\nb\": 1, \"\\u00e9\": 2, \"a\\\"\": 3}");
+    row("empty key", "{\"\": 1}");
+    row("keys out of order", "{\"b\": 1, \"a\": 2, \"c\": {\"z\": 0, \"y\": 1}}");
+    row("duplicate key", "{\"a\": 1, \"a\": \"two\"}");
+    row("duplicate key of other kinds", "{\"a\": {\"x\": 1}, \"b\": 0, \"a\": [1, 2]}");
+    row("duplicate escaped key", "{\"a\": 1, \"\\u0061\": 2}");
+    row("trailing comma in object", "{\"a\": 1,}");
+    row("trailing comma after empty key", "{\"\": 1,}");
+    row("trailing comma in array", "[1, 2,]");
+    row("leading comma", "[,1]");
+    row("missing comma", "[1 2]");
+    row("missing colon", "{\"a\" 1}");
+    row("number key", "{1: 2}");
+    row("single quotes", "{'a': 1}");
+    row("unclosed object", "{\"a\": 1");
+    row("unclosed array", "[1, [2]");
+    row("extra closer", "{}}");
+    row("trailing text", "{\"a\": 1} trailing");
+    row("two roots", "[1] [2]");
+    row("UTF-8 BOM", "\xEF\xBB\xBF{\"a\": 1}");
+    row("form feed", "{\"a\":\f1}");
+    row("line comments", "// head\n{\"a\": 1, // after a\n \"b\": 2}\n// tail\n");
+    row("block comments", "/* head */ {\"a\": /* before */ [1, /* in */ 2] /* after */}");
+    row("comment after root", "{\"a\": 1} // done");
+    row("unterminated comment", "{\"a\": 1} /* open");
+    row("true misspelt", "[tru]");
+    row("null misspelt", "[nul]");
+    row("literal then letters", "[truex]");
+    row("literal upper case", "[True]");
+    row("zero byte inside", QByteArray("{\"a\": [1,\0 2]}", 14));
+    row("zero byte after", QByteArray("{\"a\": 1}\0{", 10));
+    row("long member names", "{\"" + QByteArray(32, 'k') + "\": 1, \"" + QByteArray(33, 'k') + "\": 2, \""
+                                 + QByteArray(200, 'q') + "\": {\"" + QByteArray(31, 'k') + "\": 3}}");
+    QByteArray manyNames = "{";
+    for (int i = 0; i < 150; ++i)
+        manyNames += (i ? ", \"" : "\"") + QByteArray::number(i) + "_name\": " + QByteArray::number(i);
+    row("more names than one document keeps", manyNames + "}");
+    QByteArray namesOfEveryDocument = "[";
+    for (int i = 0; i < 1500; ++i)
+        namesOfEveryDocument += (i ? ", {\"" : "{\"") + QByteArray::number(i * 7919) + "\": [" + QByteArray::number(i) + "]}";
+    row("more names than the process keeps", namesOfEveryDocument + "]");
+    row("nested 300", QByteArray(300, '[') + QByteArray(300, ']'));
+    row("nested 700", QByteArray(700, '[') + QByteArray(700, ']'));
+    row("nested 1100", QByteArray(1100, '[') + QByteArray(1100, ']'));
+    QByteArray objects;
+    for (int i = 0; i < 600; ++i)
+        objects += "{\"k\":";
+    objects += "1" + QByteArray(600, '}');
+    row("nested objects 600", objects);
+}
+
+void tst_VelQJson::parseMatchesJsonReader()
+{
+    QFETCH(QByteArray, text);
+    const QString difference = readerDifference(text);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void tst_VelQJson::parseMatchesJsonReaderUnderEdits()
+{
+    // Every one-byte deletion, and the insertion of each byte that matters
+    // to the grammar at every position, of a document that uses all of it.
+    const QByteArray base("{\"a\": [1, -2.5e3, \"s\\n\\u00e9\"], \"b\": {\"c\": true, \"d\": null}, \"e\": false, "
+                          "\"f\": 9223372036854775808, \"g\": [], \"h\": {}}");
+    const QByteArray inserts(" \"\\,:{}[]/*-+.e0u\x01");
+    for (int at = 0; at <= base.size(); ++at) {
+        if (at < base.size()) {
+            const QByteArray edited = QByteArray(base).remove(at, 1);
+            const QString difference = readerDifference(edited);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(edited) + QLatin1String(": ") + difference));
+        }
+        for (const char c : inserts) {
+            const QByteArray edited = QByteArray(base).insert(at, c);
+            const QString difference = readerDifference(edited);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(edited) + QLatin1String(": ") + difference));
+        }
+    }
+}
+
+void tst_VelQJson::valuesOutliveTheirDocument()
+{
+    // Copies and parts of a parsed document keep their member names and
+    // strings once the document and its text are gone.
+    const QByteArray text("{\"elements\": [{\"type\": \"qtlabel\", \"attr\": {\"text\": \"kept\"}}], "
+                          "\"a_rather_long_member_name_beyond_what_is_kept\": {\"x\": 1}}");
+    Json::Value copy;
+    Json::Value part;
+    {
+        QByteArray owned = text;
+        Json::Value root;
+        QVERIFY(VelQJson::parseDocument(owned.constData(), std::size_t(owned.size()), root));
+        copy = root;
+        part = root["elements"][0u];
+        owned.fill('#');
+    }
+    Json::Value fresh;
+    QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), fresh));
+    const QString difference = treeDifference(copy, fresh);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(QString::fromStdString(VelQJson::stringOr(part, "type")), QStringLiteral("qtlabel"));
+    QCOMPARE(copy.getMemberNames(),
+             (std::vector<std::string>{"a_rather_long_member_name_beyond_what_is_kept", "elements"}));
+}
+
+void tst_VelQJson::objectReaderReadsAsTheFunctions_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::newRow("small") << QByteArray(R"({"a": 5, "ab": "text", "n": null, "s": "7", "o": {"x": 1}, "arr": [1],
+                                          "t": true, "big": 1e20})");
+    QTest::newRow("empty name") << QByteArray(R"({"": 3, "b": false, "a": 2.5})");
+    QTest::newRow("zero inside a name") << QByteArray(R"({"a\u0000b": 1, "ab": 2})");
+    QByteArray sixteen = "{";
+    QByteArray seventeen = "{\"k16\": 16, ";
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray member = "\"k" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+        sixteen += (i ? ", " : "") + member;
+        seventeen += (i ? ", " : "") + member;
+    }
+    QTest::newRow("sixteen members") << sixteen + "}";
+    QTest::newRow("seventeen members") << seventeen + "}";
+    QTest::newRow("all null") << QByteArray(R"({"a": null, "b": null})");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("array") << QByteArray("[1, 2]");
+    QTest::newRow("string") << QByteArray("\"a\"");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void tst_VelQJson::objectReaderReadsAsTheFunctions()
+{
+    QFETCH(QByteArray, object);
+    Json::Value value;
+    QVERIFY(VelQJson::parseDocument(object.constData(), std::size_t(object.size()), value));
+    // Without a sink: the same results.
+    QCOMPARE(readEverything(value, true), readEverything(value, false));
+    // With one: the same results and the same reports, in the same order.
+    ReadLog direct;
+    ReadLog through;
+    QStringList directResults;
+    QStringList throughResults;
+    {
+        const VelQDiagnosticsScope scope(&direct);
+        directResults = readEverything(value, false);
+    }
+    {
+        const VelQDiagnosticsScope scope(&through);
+        throughResults = readEverything(value, true);
+    }
+    QCOMPARE(throughResults, directResults);
+    QCOMPARE(through.lines, direct.lines);
+    QVERIFY(!direct.lines.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_VelQJson)

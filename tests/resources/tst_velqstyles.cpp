@@ -3,6 +3,7 @@
 
 #include "testdocument.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 using namespace VelQtLib;
@@ -119,6 +120,8 @@ private slots:
     void stylesNotAnArray();
     void emptyNames();
     void findSkinStyleCopiesAndEnables();
+    void recordsByReferenceMatchCopies_data();
+    void recordsByReferenceMatchCopies();
     void lookupMissKeepsRecord();
 };
 
@@ -340,6 +343,21 @@ void tst_VelQStyles::fromGbk()
     QCOMPARE(VelQtLib::fromGbk("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA"), kYaHei);
     QCOMPARE(VelQtLib::fromGbk(std::string("\xC4\xE3\xBA\xC3 ok")), QString::fromUtf8("\u4F60\u597D ok"));
     QCOMPARE(VelQtLib::fromGbk("Arial"), QStringLiteral("Arial"));
+
+    // Pure ASCII reads as the codec reads it, byte by byte and as a whole,
+    // and so does ASCII with a GBK character at either end.
+    QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    QVERIFY(codec);
+    QByteArray ascii;
+    for (int c = 1; c < 0x80; ++c) {
+        const char single[2] = {char(c), 0};
+        QCOMPARE(VelQtLib::fromGbk(single), codec->toUnicode(single));
+        ascii += char(c);
+    }
+    QCOMPARE(VelQtLib::fromGbk(ascii.constData()), codec->toUnicode(ascii));
+    for (const QByteArray &mixed : {ascii + "\xC4\xE3", QByteArray("\xC4\xE3") + ascii, ascii + "\x80"})
+        QCOMPARE(VelQtLib::fromGbk(mixed.constData()), codec->toUnicode(mixed));
+    QCOMPARE(VelQtLib::fromGbk(std::string("ab\0cd", 5)), QStringLiteral("ab"));
     QVERIFY(VelQtLib::fromGbk(static_cast<const char *>(nullptr)).isEmpty());
     QVERIFY(VelQtLib::fromGbk(std::string()).isEmpty());
 }
@@ -545,6 +563,51 @@ void tst_VelQStyles::findSkinStyleCopiesAndEnables()
     QVERIFY(manager.findSkinStyle(QStringLiteral("panel"), mine));
     Fields expected = fromEntry(1, R"({"img": "p.png", "margin": [1, 2, 3, 4]})");
     QCOMPARE(fields(mine), expected);
+}
+
+void tst_VelQStyles::recordsByReferenceMatchCopies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("stored skin and text") << QStringLiteral("panel");
+    QTest::newRow("skin only") << QStringLiteral("skinOnly");
+    QTest::newRow("text only") << QStringLiteral("textOnly");
+    QTest::newRow("empty, also defined") << QStringLiteral("empty");
+    QTest::newRow("emptyRect") << QStringLiteral("emptyRect");
+    QTest::newRow("other case") << QStringLiteral("Panel");
+    QTest::newRow("unknown") << QStringLiteral("nope");
+    QTest::newRow("no name") << QString();
+}
+
+void tst_VelQStyles::recordsByReferenceMatchCopies()
+{
+    // The records the controls copy straight from the registry are the
+    // ones findSkinStyle() and findTextStyle() give a fresh record.
+    QFETCH(QString, name);
+    VelQResourceManager manager;
+    manager.loadStyles(parse(R"([
+        {"type": 1, "name": "panel", "img": "p.png", "margin": [1, 2, 3, 4], "round": 5, "drawImg": false},
+        {"type": 2, "name": "panel", "size": 15, "bold": true, "clr": "123456"},
+        {"type": 1, "name": "skinOnly", "clr": "80ff0000", "border": true},
+        {"type": 2, "name": "textOnly", "family": "Mono", "hor": 2},
+        {"type": 1, "name": "empty", "clr": "ff00ff00"}
+    ])"));
+    VelQSkinStyle skin;
+    const bool skinFound = manager.findSkinStyle(name, skin);
+    const VelQSkinStyle *skinRecord = manager.skinStyle(name);
+    QCOMPARE(skinRecord != nullptr, skinFound);
+    if (skinRecord)
+        QCOMPARE(fields(*skinRecord), fields(skin));
+    VelQTextStyle text;
+    const bool textFound = manager.findTextStyle(name, text);
+    const VelQTextStyle *textRecord = manager.textStyle(name);
+    QCOMPARE(textRecord != nullptr, textFound);
+    if (textRecord)
+        QCOMPARE(fields(*textRecord), fields(text));
+
+    // Gone with the styles.
+    manager.clear();
+    QVERIFY(!manager.textStyle(QStringLiteral("panel")));
+    QVERIFY(!manager.skinStyle(QStringLiteral("skinOnly")));
 }
 
 void tst_VelQStyles::lookupMissKeepsRecord()

@@ -19,38 +19,60 @@
 namespace VelQtLib {
 namespace VelQAttr {
 
+// The keys of "attr" read from the object itself or through a reader of it.
+inline bool readString(const Json::Value &attr, const char *key, std::string &out)
+{
+    return VelQJson::readString(attr, key, out);
+}
+inline bool readString(const VelQJson::ObjectReader &attr, const char *key, std::string &out)
+{
+    return attr.readString(key, out);
+}
+inline bool readInt(const Json::Value &attr, const char *key, int &out)
+{
+    return VelQJson::readInt(attr, key, out);
+}
+inline bool readInt(const VelQJson::ObjectReader &attr, const char *key, int &out)
+{
+    return attr.readInt(key, out);
+}
+
 // An image name or other UTF-8 text; `out` is kept when the key is absent.
-inline bool readUtf8(const Json::Value &attr, const char *key, QString &out)
+template <class Attr>
+bool readUtf8(const Attr &attr, const char *key, QString &out)
 {
     std::string text;
-    if (!VelQJson::readString(attr, key, text))
+    if (!readString(attr, key, text))
         return false;
     out = QString::fromUtf8(text.data(), int(text.size()));
     return true;
 }
 
 // A display text, stored as GBK bytes.
-inline bool readGbk(const Json::Value &attr, const char *key, QString &out)
+template <class Attr>
+bool readGbk(const Attr &attr, const char *key, QString &out)
 {
     std::string text;
-    if (!VelQJson::readString(attr, key, text))
+    if (!readString(attr, key, text))
         return false;
     out = fromGbk(text);
     return true;
 }
 
 // "iconX", "iconY", "iconHor", "iconVer", each only when present.
-inline void readIconPlacement(const Json::Value &attr, VelQIconPlacement &placement)
+template <class Attr>
+void readIconPlacement(const Attr &attr, VelQIconPlacement &placement)
 {
-    VelQJson::readInt(attr, "iconX", placement.x);
-    VelQJson::readInt(attr, "iconY", placement.y);
-    VelQJson::readInt(attr, "iconHor", placement.hor);
-    VelQJson::readInt(attr, "iconVer", placement.ver);
+    readInt(attr, "iconX", placement.x);
+    readInt(attr, "iconY", placement.y);
+    readInt(attr, "iconHor", placement.hor);
+    readInt(attr, "iconVer", placement.ver);
 }
 
 // A node with "attr" always sets the button's text: an "attr" without
 // "text" clears whatever was there.
-inline void applyButtonText(QWidget *owner, const Json::Value &attr)
+template <class Attr>
+void applyButtonText(QWidget *owner, const Attr &attr)
 {
     QString text;
     readGbk(attr, "text", text);

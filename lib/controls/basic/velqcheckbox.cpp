@@ -45,15 +45,16 @@ bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
         .role("text, checked")
         .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQAttr::readIconPlacement(*attr, iconPlacement);
-        VelQJson::readBool(*attr, "showIcon", showIcon);
-        VelQJson::readBool(*attr, "showText", showText);
-        VelQAttr::applyButtonText(owner(), *attr);
-        VelQAttr::readUtf8(*attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(*attr, "hotIconPath", hotIconPath);
-        VelQAttr::readUtf8(*attr, "siconPath", siconPath);
-        VelQAttr::readUtf8(*attr, "sHotIconPath", sHotIconPath);
+    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+        const VelQJson::ObjectReader attr(*attrObject);
+        VelQAttr::readIconPlacement(attr, iconPlacement);
+        attr.readBool("showIcon", showIcon);
+        attr.readBool("showText", showText);
+        VelQAttr::applyButtonText(owner(), attr);
+        VelQAttr::readUtf8(attr, "iconPath", iconPath);
+        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
+        VelQAttr::readUtf8(attr, "siconPath", siconPath);
+        VelQAttr::readUtf8(attr, "sHotIconPath", sHotIconPath);
         // An empty hover name means "the same as without hover".
         if (hotIconPath.isEmpty())
             hotIconPath = iconPath;

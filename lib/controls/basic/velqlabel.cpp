@@ -10,6 +10,36 @@
 
 namespace VelQtLib {
 
+namespace {
+
+// The application palette with `color` as its window text. A window of
+// labels uses a few colours, so the last palette built is kept while the
+// application palette it was built on stays the same: each label then
+// shares it instead of copying every brush of a palette anew.
+QPalette textPalette(const QColor &color)
+{
+    struct Last
+    {
+        bool valid = false;
+        qint64 base = 0;
+        QColor color;
+        QPalette palette;
+    };
+    static thread_local Last last;
+    QPalette palette;
+    const qint64 base = palette.cacheKey();
+    if (last.valid && last.base == base && last.color == color)
+        return last.palette;
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(color, Qt::SolidPattern));
+    last.valid = true;
+    last.base = base;
+    last.color = color;
+    last.palette = palette;
+    return palette;
+}
+
+} // namespace
+
 VelQLabelImpl::VelQLabelImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
@@ -41,9 +71,7 @@ void VelQLabelImpl::applyTextStyle()
     if (!target)
         return;
     target->setFont(fontFromTextStyle(textStyle));
-    QPalette palette;
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(textStyle.color, Qt::SolidPattern));
-    target->setPalette(palette);
+    target->setPalette(textPalette(textStyle.color));
     target->setAlignment(horizontalAlignment(textStyle.hor) | verticalAlignment(textStyle.ver));
     // A new font fits another part of the text into the same width.
     if (m_sized)

@@ -42,15 +42,16 @@ bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots().skinStates(0, skins).role("background").textStates(4, texts).role("text").apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQJson::readBool(*attr, "hasIcon", hasIcon);
-        VelQJson::readBool(*attr, "showText", showText);
-        VelQAttr::readUtf8(*attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(*attr, "hotIconPath", hotIconPath);
-        VelQAttr::readIconPlacement(*attr, iconPlacement);
-        VelQJson::readInt(*attr, "txtX", txtX);
-        VelQJson::readInt(*attr, "txtY", txtY);
-        VelQAttr::applyButtonText(owner(), *attr);
+    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+        const VelQJson::ObjectReader attr(*attrObject);
+        attr.readBool("hasIcon", hasIcon);
+        attr.readBool("showText", showText);
+        VelQAttr::readUtf8(attr, "iconPath", iconPath);
+        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
+        VelQAttr::readIconPlacement(attr, iconPlacement);
+        attr.readInt("txtX", txtX);
+        attr.readInt("txtY", txtY);
+        VelQAttr::applyButtonText(owner(), attr);
     }
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include "controls/basic/velqlabel.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void styleSlots_data();
     void styleSlots();
     void textStyleAppliedToQLabel();
+    void paletteFollowsColourAndApplication();
     void alignmentOnPixels_data();
     void alignmentOnPixels();
     void elidesAndReexpands();
@@ -103,6 +106,42 @@ void tst_VelQLabel::textStyleAppliedToQLabel()
     plain.loadFromJson(parse("{}"));
     QCOMPARE(plain.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     QCOMPARE(plain.font().pixelSize(), 12);
+}
+
+void tst_VelQLabel::paletteFollowsColourAndApplication()
+{
+    // Each label's palette is what a palette built for it alone gives: for
+    // colours in turn, again after the same colour, and once the
+    // application palette changed between two labels of one colour.
+    const auto expectedFor = [](const QColor &color) {
+        QPalette palette;
+        palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(color, Qt::SolidPattern));
+        QLabel reference;
+        reference.setPalette(palette);
+        return reference.palette();
+    };
+    const QPalette original = QApplication::palette();
+    const auto check = [&](const char *style, const QColor &color) {
+        VelQLabel label;
+        label.loadFromJson(parse(QByteArray(R"({"style":[[")") + style + "\",0,0]]}"));
+        const QPalette expected = expectedFor(color);
+        QCOMPARE(label.palette(), expected);
+        QCOMPARE(label.palette().resolve(), expected.resolve());
+    };
+    check("big", QColor(255, 0, 0));
+    check("big", QColor(255, 0, 0));
+    check("plain", QColor(0, 0, 255));
+    check("big", QColor(255, 0, 0));
+    QPalette changed = original;
+    changed.setColor(QPalette::Window, QColor(1, 2, 3));
+    changed.setColor(QPalette::WindowText, QColor(4, 5, 6));
+    QApplication::setPalette(changed);
+    check("big", QColor(255, 0, 0));
+    VelQLabel label;
+    label.loadFromJson(parse(R"({"style":[["big",0,0]]})"));
+    QCOMPARE(label.palette().color(QPalette::Window), QColor(1, 2, 3));
+    QApplication::setPalette(original);
+    check("big", QColor(255, 0, 0));
 }
 
 void tst_VelQLabel::alignmentOnPixels_data()
