@@ -29,6 +29,7 @@ declare -A seeds=(
     [fuzz_layout]="$root/tests/fuzz/corpus/layout $root/package"
     [fuzz_style]="$root/tests/fuzz/corpus/style $fuzz/seeds/style"
     [fuzz_package]="$fuzz/seeds/package"
+    [fuzz_json]="$root/tests/fuzz/corpus/layout $root/tests/fuzz/corpus/style $root/package"
 )
 
 mkdir -p "$build/fuzz-artifacts"
@@ -38,7 +39,7 @@ work="$runtime/work"
 mkdir "$work"
 cd "$work"
 pids=()
-for target in fuzz_layout fuzz_style fuzz_package; do
+for target in fuzz_layout fuzz_style fuzz_package fuzz_json; do
     corpus="$build/fuzz-corpus/$target"
     mkdir -p "$corpus"
     # shellcheck disable=SC2086 # the seed folders are separate words
@@ -51,7 +52,7 @@ done
 
 failed=0
 index=0
-for target in fuzz_layout fuzz_style fuzz_package; do
+for target in fuzz_layout fuzz_style fuzz_package fuzz_json; do
     log="$build/fuzz-artifacts/$target.log"
     if wait "${pids[$index]}"; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
