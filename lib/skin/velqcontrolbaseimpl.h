@@ -110,6 +110,11 @@ public:
     static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect);
     static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h);
     static void drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h);
+    // Whether drawSkin(skin) leaves every pixel of its rectangle opaque,
+    // whatever was there, on a painter without antialiasing whose transform
+    // is a whole-pixel translation: an enabled square plain or gradient fill
+    // of opaque colours. False when that is not certain.
+    static bool paintsOpaquely(const VelQSkinStyle &skin);
     static void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &slices,
                               int x, int y, int w, int h);
     static void drawNinePatch(QPainter *painter, const VelQNinePatch &patch, int x, int y, int w, int h);

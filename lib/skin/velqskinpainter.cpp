@@ -197,6 +197,15 @@ void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin,
         drawNinePatch(painter, skin.img, skin.slices, x, y, w, h);
 }
 
+bool VelQControlBaseImpl::paintsOpaquely(const VelQSkinStyle &skin)
+{
+    // The border is drawn over the fill, inside its rectangle.
+    const VelQFillStyle &fill = skin.fill;
+    const auto opaque = [](const QColor &color) { return color.isValid() && color.alpha() == 255; };
+    return skin.enabled && skin.fillOnly && fill.round == 0 && opaque(fill.color)
+        && (!fill.gradient || opaque(fill.gradientColor));
+}
+
 void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
 {
     if (!painter)

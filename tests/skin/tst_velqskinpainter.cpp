@@ -14,6 +14,8 @@
 
 using namespace VelQtLib;
 
+Q_DECLARE_METATYPE(VelQtLib::VelQSkinStyle)
+
 namespace {
 
 const QRgb kMarker = qRgb(0, 255, 0);
@@ -97,6 +99,8 @@ private slots:
 
     void skinChoosesSurface_data();
     void skinChoosesSurface();
+    void opaqueSkinsHideWhatIsUnder_data();
+    void opaqueSkinsHideWhatIsUnder();
 
     void ninePatchStretchesEdges();
     void ninePatchTilesCentre();
@@ -420,6 +424,78 @@ void tst_VelQSkinPainter::gradientFill()
     QVERIFY(qAbs(qRed(middle) - qBlue(middle)) < 16);
     // Horizontal only: the same colour down a column.
     QCOMPARE(image.pixel(30, 8), image.pixel(30, 22));
+}
+
+void tst_VelQSkinPainter::opaqueSkinsHideWhatIsUnder_data()
+{
+    QTest::addColumn<VelQSkinStyle>("skin");
+    // What paintsOpaquely says, and whether the painted pixels hide the
+    // underlay (an opaque image does, but is not counted on).
+    QTest::addColumn<bool>("opaque");
+    QTest::addColumn<bool>("hides");
+
+    VelQSkinStyle plain;
+    plain.fill = solidFill();
+    VelQSkinStyle bordered = plain;
+    bordered.fill.border = true;
+    bordered.fill.borderSize = 1;
+    bordered.fill.leftBorder = false;
+    bordered.fill.borderColor = QColor(255, 0, 0, 60);
+    VelQSkinStyle translucent = plain;
+    translucent.fill.color = QColor(0, 0, 255, 254);
+    VelQSkinStyle gradient = plain;
+    gradient.fill.gradient = true;
+    gradient.fill.gradientColor = QColor(255, 255, 0);
+    VelQSkinStyle fadingGradient = gradient;
+    fadingGradient.fill.gradientColor = QColor(255, 255, 0, 100);
+    VelQSkinStyle translucentStart = gradient;
+    translucentStart.fill.color = QColor(0, 0, 255, 100);
+    VelQSkinStyle rounded = plain;
+    rounded.fill.round = 4;
+    VelQSkinStyle disabled = plain;
+    disabled.enabled = false;
+    VelQSkinStyle image = plain;
+    image.fillOnly = false;
+    image.img = QStringLiteral("skin9.png");
+
+    QTest::newRow("plain") << plain << true << true;
+    QTest::newRow("translucent border over plain") << bordered << true << true;
+    QTest::newRow("opaque gradient") << gradient << true << true;
+    QTest::newRow("almost opaque") << translucent << false << false;
+    QTest::newRow("gradient fading out") << fadingGradient << false << false;
+    QTest::newRow("gradient fading in") << translucentStart << false << false;
+    QTest::newRow("rounded") << rounded << false << false;
+    QTest::newRow("disabled") << disabled << false << false;
+    QTest::newRow("opaque image") << image << false << true;
+}
+
+// A skin counted opaque paints the same pixels over any underlay, none of
+// them translucent.
+void tst_VelQSkinPainter::opaqueSkinsHideWhatIsUnder()
+{
+    QFETCH(VelQSkinStyle, skin);
+    QFETCH(bool, opaque);
+    QFETCH(bool, hides);
+    QCOMPARE(VelQControlBaseImpl::paintsOpaquely(skin), opaque);
+
+    const QRect rect(3, 4, 30, 20);
+    QImage images[2];
+    const QRgb underlays[2] = {qRgba(0, 0, 0, 0), qRgb(0, 255, 0)};
+    for (int i = 0; i < 2; ++i) {
+        images[i] = QImage(40, 30, QImage::Format_ARGB32_Premultiplied);
+        images[i].fill(underlays[i]);
+        QPainter painter(&images[i]);
+        painter.translate(1, 0);
+        VelQControlBaseImpl::drawSkin(&painter, skin, rect.translated(-1, 0));
+    }
+    bool hidden = true;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qAlpha(images[0].pixel(x, y)) != 255 || images[0].pixel(x, y) != images[1].pixel(x, y))
+                hidden = false;
+        }
+    }
+    QCOMPARE(hidden, hides);
 }
 
 void tst_VelQSkinPainter::skinChoosesSurface_data()

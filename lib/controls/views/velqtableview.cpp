@@ -13,11 +13,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace VelQtLib {
@@ -754,10 +756,83 @@ void VelQTableView::updateGeometries()
     QTableView::updateGeometries();
 }
 
+bool VelQTableView::cellsCover(const QRegion &region) const
+{
+    const VelQTableViewImpl *impl = d();
+    const QAbstractItemModel *itemModel = model();
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    if (!impl || !itemModel || !rows || !columns || region.isEmpty() || showGrid() || !isLeftToRight()
+        || itemDelegate() != m_delegate)
+        return false;
+    // The delegate fills each cell with the skin of its state first.
+    for (const int state : {StateNormal, StateHover, StatePressed}) {
+        if (!VelQControlBaseImpl::paintsOpaquely(impl->itemSkins[state]))
+            return false;
+    }
+    // Sections are contiguous and hidden ones have no extent, so the cells
+    // of the sections at the region's corners and all between cover it.
+    const QRect bounds = region.boundingRect();
+    const int top = rows->visualIndexAt(bounds.top());
+    const int bottom = rows->visualIndexAt(bounds.bottom());
+    const int left = columns->visualIndexAt(bounds.left());
+    const int right = columns->visualIndexAt(bounds.right());
+    if (top < 0 || bottom < top || left < 0 || right < left || bottom >= itemModel->rowCount(rootIndex())
+        || right >= columns->count())
+        return false;
+    // QTableView paints only within the sections it takes as visible,
+    // which it reads from the headers' extents.
+    if (top < rows->visualIndexAt(0) || left < columns->visualIndexAt(0))
+        return false;
+    for (const int extent : {rows->height(), rows->viewport()->height()}) {
+        const int last = rows->visualIndexAt(extent);
+        if (last >= 0 && bottom > last)
+            return false;
+    }
+    for (const int extent : {columns->width(), columns->viewport()->width()}) {
+        const int last = columns->visualIndexAt(extent);
+        if (last >= 0 && right > last)
+            return false;
+    }
+    const QModelIndex root = rootIndex();
+    for (int visualRow = top; visualRow <= bottom; ++visualRow) {
+        const int row = rows->logicalIndex(visualRow);
+        if (rows->isSectionHidden(row))
+            continue;
+        if (itemDelegateForRow(row))
+            return false;
+        for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
+            const int column = columns->logicalIndex(visualColumn);
+            if (columns->isSectionHidden(column))
+                continue;
+            if (itemDelegateForColumn(column) || !itemModel->index(row, column, root).isValid()
+                || rowSpan(row, column) != 1 || columnSpan(row, column) != 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+void VelQTableView::paintViewport(QPaintEvent *event)
+{
+    QWidget *area = viewport();
+    QPainter painter(area);
+    // Opaque cells over the whole region replace every pixel of the
+    // background, when both land on whole pixels.
+    const QTransform transform = painter.deviceTransform();
+    if (!painter.testRenderHint(QPainter::Antialiasing) && transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy())
+        && cellsCover(event->region()))
+        return;
+    VelQControlBaseImpl::drawSkin(&painter, d()->background, 0, 0, area->width(), area->height());
+}
+
 bool VelQTableView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (d() && paintViewportBackground(viewport(), watched, event, d()->background))
+    if (d() && event && watched == viewport() && event->type() == QEvent::Paint) {
+        paintViewport(static_cast<QPaintEvent *>(event));
         return false;
+    }
     // QTableView's filter keeps the item view's own editor handling.
     return QTableView::eventFilter(watched, event);
 }

@@ -255,6 +255,10 @@ protected:
 private:
     void applyStretch();
     void resizeColumnQuietly(int column, int width);
+    // Whether the cells QTableView paints into `region` of the viewport
+    // cover all of it with opaque fills, so nothing under them shows.
+    bool cellsCover(const QRegion &region) const;
+    void paintViewport(QPaintEvent *event);
 
     VelQTableHeader *m_hheader = nullptr;
     VelQTableHeader *m_vheader = nullptr;

@@ -115,6 +115,8 @@ private slots:
     void selectedBeatsHover();
     void hoverFollowsPointerAndClearsOnLeave();
     void noItemStyleDrawsOnlyTheBackground();
+    void backgroundUnderCells_data();
+    void backgroundUnderCells();
     void cellTextsFollowFontAndWidth();
     void cellTextsAsStyledText_data();
     void cellTextsAsStyledText();
@@ -334,6 +336,78 @@ void tst_VelQTableView::noItemStyleDrawsOnlyTheBackground()
     const QImage image = renderWidget(grid.get());
     for (int row : {0, 1, 2})
         QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, row, 1, -5, 3))), kBackground);
+}
+
+void tst_VelQTableView::backgroundUnderCells_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("layout");
+
+    const char *const layouts[] = {"wide", "narrow", "few rows", "grid lines", "hidden and moved", "span"};
+    for (const char *layout : layouts)
+        QTest::newRow(qPrintable(QStringLiteral("opaque, %1").arg(QLatin1String(layout))))
+            << int(StateNormal) << QStringLiteral("opaque") << QString::fromLatin1(layout);
+    const struct
+    {
+        int state;
+        const char *skin;
+    } translucent[] = {{StateNormal, "translucent"}, {StateHover, "rounded"},     {StatePressed, "fading gradient"},
+                       {StateNormal, "image"},       {StateHover, "switched off"}};
+    for (const auto &item : translucent)
+        QTest::newRow(qPrintable(QStringLiteral("%1, wide").arg(QLatin1String(item.skin))))
+            << item.state << QString::fromLatin1(item.skin) << QStringLiteral("wide");
+}
+
+// The background is left out only under cells that hide it: the grid
+// looks as it does when QTableView takes a row's delegate from elsewhere,
+// which keeps the background in every case.
+void tst_VelQTableView::backgroundUnderCells()
+{
+    QFETCH(int, state);
+    QFETCH(QString, skin);
+    QFETCH(QString, layout);
+
+    auto grid = makeGrid(kSkinnedGrid, layout == QLatin1String("few rows") ? 3 : 100);
+    QVERIFY(grid);
+    grid->selectRow(1);
+    moveTo(*grid, cellPoint(*grid, 2, 0, 10, 5));
+    QCOMPARE(grid->d()->hoverRow, 2);
+    if (layout != QLatin1String("narrow"))
+        grid->setColumnWidth(2, 600);
+    if (layout == QLatin1String("grid lines"))
+        grid->setShowGrid(true);
+    if (layout == QLatin1String("hidden and moved")) {
+        grid->hideColumn(1);
+        grid->hideRow(3);
+        grid->horizontalHeader()->moveSection(2, 0);
+    }
+    if (layout == QLatin1String("span"))
+        grid->setSpan(4, 0, 2, 2);
+
+    VelQSkinStyle &item = grid->d()->itemSkins[state];
+    if (skin == QLatin1String("translucent")) {
+        item.fill.color.setAlpha(128);
+    } else if (skin == QLatin1String("rounded")) {
+        item.fill.round = 6;
+    } else if (skin == QLatin1String("fading gradient")) {
+        item.fill.gradient = true;
+        item.fill.gradientColor = QColor(255, 255, 255, 0);
+    } else if (skin == QLatin1String("image")) {
+        item.fillOnly = false;
+        item.img = QStringLiteral("icon.png");
+        item.slices = VelQImageSlices();
+    } else if (skin == QLatin1String("switched off")) {
+        item.enabled = false;
+    }
+    // The scroll bar the wide column brings comes with the next layout.
+    QCoreApplication::processEvents();
+    const QImage image = renderWidget(grid.get());
+
+    grid->setItemDelegateForRow(0, grid->itemDelegate());
+    const QImage expected = renderWidget(grid.get());
+    grid->setItemDelegateForRow(0, nullptr);
+    QCOMPARE(image, expected);
 }
 
 // Cells drawn once and then with another item font or column width show
