@@ -49,7 +49,7 @@ if command -v Xvfb >/dev/null 2>&1; then
         echo "== start-up, Xvfb" >&2
         QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.15 "${startup_args[@]}" "${rounds[@]}" \
             | tee -a "$results" | grep -v '^ROW' >&2 || true
-        QT_QPA_PLATFORM=xcb "${startup[@]}" startup-label-xvfb "same under Xvfb" 0 "${label_args[@]}" "${rounds[@]}" \
+        QT_QPA_PLATFORM=xcb "${startup[@]}" startup-label-xvfb "an empty window with one label, under Xvfb" 0 "${label_args[@]}" "${rounds[@]}" \
             | tee -a "$results" | grep -v '^ROW' >&2 || true
         xsession_stop
     fi
