@@ -578,8 +578,7 @@ private:
         skipSpaces();
         if (m_p != m_end && *m_p == '}') {
             ++m_p;
-            out.setOffsetStart(start - m_begin);
-            out.setOffsetLimit(m_p - m_begin);
+            setOffsets(out, start);
             return true;
         }
         for (;;) {
@@ -617,8 +616,7 @@ private:
             ++m_p;
         }
         ++m_p;
-        out.setOffsetStart(start - m_begin);
-        out.setOffsetLimit(m_p - m_begin);
+        setOffsets(out, start);
         return true;
     }
 
@@ -632,8 +630,7 @@ private:
         skipSpaces();
         if (m_p != m_end && *m_p == ']') {
             ++m_p;
-            out.setOffsetStart(start - m_begin);
-            out.setOffsetLimit(m_p - m_begin);
+            setOffsets(out, start);
             return true;
         }
         for (;;) {
@@ -650,8 +647,7 @@ private:
             ++m_p;
         }
         ++m_p;
-        out.setOffsetStart(start - m_begin);
-        out.setOffsetLimit(m_p - m_begin);
+        setOffsets(out, start);
         return true;
     }
 
