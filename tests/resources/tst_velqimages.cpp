@@ -333,6 +333,9 @@ void tst_VelQImages::noImageIsNotCached()
 void tst_VelQImages::zeroCharacterNamesNoFile()
 {
     VelQtTest::watchQtWarnings();
+    // Only what this function causes: other functions decode broken images
+    // on purpose, and the watch stays for the rest of the process.
+    VelQtTest::takeQtWarnings();
     QVERIFY(saveSolid(QStringLiteral("pic.png"), 2, 0xFF00FF00));
     VelQResourceManager manager;
     for (const QString &name : {QStringLiteral("pic.png") + QChar(0), QString(QChar(0)) + QStringLiteral("pic.png"),
