@@ -175,14 +175,10 @@ int64_t VelQZipReader::entryCount() const
 
 bool VelQZipReader::entryInfo(int64_t index, std::string &name, uint64_t &size) const
 {
-    if (!m_archive || index < 0)
-        return false;
     zip_stat_t st;
-    zip_stat_init(&st);
-    const zip_uint64_t i = static_cast<zip_uint64_t>(index);
-    if (zip_stat_index(m_archive, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (!statEntry(index, st, ZIP_FL_ENC_RAW) || !(st.valid & ZIP_STAT_SIZE))
         return false;
-    const char *rawName = zip_get_name(m_archive, i, ZIP_FL_ENC_RAW);
+    const char *rawName = zip_get_name(m_archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
     if (!rawName)
         return false;
     name = cleanEntryName(rawName);
@@ -193,20 +189,18 @@ bool VelQZipReader::entryInfo(int64_t index, std::string &name, uint64_t &size) 
 bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
 {
     m_fault = Fault::Damaged;
-    if (!m_archive || index < 0 || (!buffer && size > 0))
+    if (!buffer && size > 0)
         return false;
-    const zip_uint64_t i = static_cast<zip_uint64_t>(index);
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size != size)
+    if (!statEntry(index, st) || !(st.valid & ZIP_STAT_SIZE) || st.size != size)
         return false;
     // No password is ever given.
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+    if (encrypted(st)) {
         m_fault = Fault::Encrypted;
         return false;
     }
 
-    zip_file_t *file = zip_fopen_index(m_archive, i, 0);
+    zip_file_t *file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return false;
     bool ok = true;
@@ -234,11 +228,8 @@ bool VelQZipReader::extract(int64_t index, char *buffer, uint64_t size) const
 
 bool VelQZipReader::canHold(int64_t index, uint64_t size) const
 {
-    if (!m_archive || index < 0)
-        return false;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+    if (!statEntry(index, st))
         return false;
     if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD))
         return true;
@@ -257,12 +248,18 @@ bool VelQZipReader::canHold(int64_t index, uint64_t size) const
 
 bool VelQZipReader::isEncrypted(int64_t index) const
 {
-    if (!m_archive || index < 0)
-        return false;
     zip_stat_t st;
+    return statEntry(index, st) && encrypted(st);
+}
+
+bool VelQZipReader::statEntry(int64_t index, zip_stat_t &st, unsigned flags) const
+{
     zip_stat_init(&st);
-    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
-        return false;
+    return m_archive && index >= 0 && zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), flags, &st) == 0;
+}
+
+bool VelQZipReader::encrypted(const zip_stat_t &st)
+{
     return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
 }
 

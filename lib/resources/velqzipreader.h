@@ -8,6 +8,7 @@
 #include <string>
 
 struct zip;
+struct zip_stat;
 
 namespace VelQtLib {
 
@@ -54,6 +55,11 @@ public:
     static std::string cleanEntryName(std::string name);
 
 private:
+    // The entry's stat (libzip's flags: raw names or not); false when the
+    // archive does not tell it.
+    bool statEntry(int64_t index, struct zip_stat &st, unsigned flags = 0) const;
+    static bool encrypted(const struct zip_stat &st);
+
     zip *m_archive = nullptr;
     // The archive file's size: no entry's compressed data can be larger.
     uint64_t m_archiveSize = 0;
