@@ -19,60 +19,41 @@
 namespace VelQtLib {
 namespace VelQAttr {
 
-// The keys of "attr" read from the object itself or through a reader of it.
-inline bool readString(const Json::Value &attr, const char *key, std::string &out)
-{
-    return VelQJson::readString(attr, key, out);
-}
-inline bool readString(const VelQJson::ObjectReader &attr, const char *key, std::string &out)
-{
-    return attr.readString(key, out);
-}
-inline bool readInt(const Json::Value &attr, const char *key, int &out)
-{
-    return VelQJson::readInt(attr, key, out);
-}
-inline bool readInt(const VelQJson::ObjectReader &attr, const char *key, int &out)
-{
-    return attr.readInt(key, out);
-}
-
 // An image name or other UTF-8 text; `out` is kept when the key is absent.
-template <class Attr>
-bool readUtf8(const Attr &attr, const char *key, QString &out)
+// "attr" is read through one reader (VelQJson::ObjectReader), which
+// gathers a small object's members once for all its keys.
+
+inline bool readUtf8(const VelQJson::ObjectReader &attr, const char *key, QString &out)
 {
     std::string text;
-    if (!readString(attr, key, text))
+    if (!attr.readString(key, text))
         return false;
     out = QString::fromUtf8(text.data(), int(text.size()));
     return true;
 }
 
 // A display text, stored as GBK bytes.
-template <class Attr>
-bool readGbk(const Attr &attr, const char *key, QString &out)
+inline bool readGbk(const VelQJson::ObjectReader &attr, const char *key, QString &out)
 {
     std::string text;
-    if (!readString(attr, key, text))
+    if (!attr.readString(key, text))
         return false;
     out = fromGbk(text);
     return true;
 }
 
 // "iconX", "iconY", "iconHor", "iconVer", each only when present.
-template <class Attr>
-void readIconPlacement(const Attr &attr, VelQIconPlacement &placement)
+inline void readIconPlacement(const VelQJson::ObjectReader &attr, VelQIconPlacement &placement)
 {
-    readInt(attr, "iconX", placement.x);
-    readInt(attr, "iconY", placement.y);
-    readInt(attr, "iconHor", placement.hor);
-    readInt(attr, "iconVer", placement.ver);
+    attr.readInt("iconX", placement.x);
+    attr.readInt("iconY", placement.y);
+    attr.readInt("iconHor", placement.hor);
+    attr.readInt("iconVer", placement.ver);
 }
 
 // A node with "attr" always sets the button's text: an "attr" without
 // "text" clears whatever was there.
-template <class Attr>
-void applyButtonText(QWidget *owner, const Attr &attr)
+inline void applyButtonText(QWidget *owner, const VelQJson::ObjectReader &attr)
 {
     QString text;
     readGbk(attr, "text", text);

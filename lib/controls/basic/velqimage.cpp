@@ -35,9 +35,10 @@ VelQImageImpl::VelQImageImpl(QWidget *owner)
 bool VelQImageImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQAttr::readUtf8(*attr, "path", path);
-        VelQJson::readBool(*attr, "fill", fillImage);
+    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+        const VelQJson::ObjectReader attr(*attrObject);
+        VelQAttr::readUtf8(attr, "path", path);
+        attr.readBool("fill", fillImage);
     }
     return result;
 }

@@ -52,7 +52,7 @@ bool VelQLabelImpl::loadStyle(const Json::Value &node)
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         QString text;
-        if (VelQAttr::readGbk(*attr, "text", text))
+        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), "text", text))
             setFullText(text);
     }
     applyTextStyle();

@@ -37,7 +37,7 @@ bool VelQLabelExImpl::loadStyle(const Json::Value &node)
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
         QString text;
-        if (VelQAttr::readGbk(*attr, "text", text))
+        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), "text", text))
             setText(text);
     }
     document.setDefaultFont(fontFromTextStyle(textStyle));

@@ -13,10 +13,10 @@ namespace VelQtLib {
 namespace {
 
 // -1 in a document means "keep the alignment as it is".
-void readAlignment(const Json::Value &attr, const char *key, int32_t &code)
+void readAlignment(const VelQJson::ObjectReader &attr, const char *key, int32_t &code)
 {
     int value = 0;
-    if (VelQJson::readInt(attr, key, value) && value != -1)
+    if (attr.readInt(key, value) && value != -1)
         code = value;
 }
 
@@ -42,18 +42,19 @@ bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
         .role("text, checked")
         .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQJson::readBool(*attr, "showIcon", showIcon);
-        VelQJson::readBool(*attr, "showText", showText);
-        VelQAttr::readUtf8(*attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(*attr, "hotIconPath", hotIconPath);
-        VelQAttr::readUtf8(*attr, "siconPath", siconPath);
-        VelQAttr::readUtf8(*attr, "sHotIconPath", sHotIconPath);
-        readAlignment(*attr, "iconHor", iconPlacement.hor);
-        readAlignment(*attr, "iconVer", iconPlacement.ver);
-        VelQJson::readInt(*attr, "iconX", iconPlacement.x);
-        VelQJson::readInt(*attr, "iconY", iconPlacement.y);
-        VelQAttr::applyButtonText(owner(), *attr);
+    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+        const VelQJson::ObjectReader attr(*attrObject);
+        attr.readBool("showIcon", showIcon);
+        attr.readBool("showText", showText);
+        VelQAttr::readUtf8(attr, "iconPath", iconPath);
+        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
+        VelQAttr::readUtf8(attr, "siconPath", siconPath);
+        VelQAttr::readUtf8(attr, "sHotIconPath", sHotIconPath);
+        readAlignment(attr, "iconHor", iconPlacement.hor);
+        readAlignment(attr, "iconVer", iconPlacement.ver);
+        attr.readInt("iconX", iconPlacement.x);
+        attr.readInt("iconY", iconPlacement.y);
+        VelQAttr::applyButtonText(owner(), attr);
     }
     return result;
 }
