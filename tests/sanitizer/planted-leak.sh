@@ -19,17 +19,8 @@ work=$(mktemp -d)
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../../scripts/lib/check.sh
+source "$root/scripts/lib/check.sh"
 
 # run_both <platform>: the clean run, then the planted one.
 run_both() {
