@@ -21,6 +21,21 @@ inline int filledLength(qint64 value, qint64 minimum, qint64 maximum, int length
     return int(reached * length / span);
 }
 
+// QStyle's slider position arithmetic overflows once maximum - minimum
+// exceeds INT_MAX (the whole int range puts the handle at the start).
+inline bool exceedsSliderArithmetic(int minimum, int maximum)
+{
+    return qint64(maximum) - minimum > INT_MAX;
+}
+
+// Such a range is halved, with every position in it, before it is handed to
+// Qt: the span then fits, order is kept, and a handle lands within one part
+// in 2^31 of where the whole range puts it.
+inline int halvedRangeValue(int value)
+{
+    return int((qint64(value) - INT_MIN) / 2 + INT_MIN / 2);
+}
+
 // origin + (outer - inner) / 2, centring a document's size, which may lie
 // anywhere in the int range: saturated instead of overflowing.
 inline int centredOffset(int origin, int outer, int inner)

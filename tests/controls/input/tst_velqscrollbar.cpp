@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QCommonStyle>
 #include <QImage>
-#include <QPushButton>
-#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,7 +116,9 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
 {
     CScrollBarStyle style;
     // QCommonStyle's geometry with the metrics the proxy reports, i.e. what
-    // the proxy must give whatever the platform style computes itself.
+    // the proxy must give the skinned bar whatever the platform style
+    // computes itself. (Other widgets get the platform style's own; see the
+    // style's test.)
     struct CommonGeometry : QCommonStyle
     {
         const QStyle *metrics = nullptr;
@@ -129,7 +129,7 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
     } common;
     common.metrics = &style;
 
-    QScrollBar bar(Qt::Vertical);
+    VelQScrollBar bar(Qt::Vertical);
     bar.resize(17, 240);
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -144,13 +144,6 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
         QCOMPARE(style.subControlRect(QStyle::CC_ScrollBar, &option, sc, &bar),
                  common.subControlRect(QStyle::CC_ScrollBar, &option, sc, &bar));
     }
-
-    QPushButton button(QStringLiteral("text"));
-    button.resize(120, 40);
-    QStyleOptionButton buttonOption;
-    buttonOption.initFrom(&button);
-    QCOMPARE(style.subElementRect(QStyle::SE_PushButtonContents, &buttonOption, &button),
-             common.subElementRect(QStyle::SE_PushButtonContents, &buttonOption, &button));
 }
 
 void tst_VelQScrollBar::setUpBar(VelQScrollBar &bar)
