@@ -1,6 +1,7 @@
 #ifndef VELQTLIB_VELQRANGEFILL_P_H
 #define VELQTLIB_VELQRANGEFILL_P_H
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,6 +20,19 @@ inline int filledLength(qint64 value, qint64 minimum, qint64 maximum, int length
     const qint64 span = maximum - minimum;
     const qint64 reached = std::clamp<qint64>(value - minimum, 0, span);
     return int(reached * length / span);
+}
+
+// The `length` pixels of `channel` filled from its minimum end: the left of
+// a horizontal channel and the bottom of a vertical one, or, `reversed`,
+// the right and the top.
+inline QRect filledPart(const QRect &channel, Qt::Orientation orientation, int length, bool reversed)
+{
+    if (orientation == Qt::Horizontal) {
+        const int left = reversed ? channel.left() + (channel.width() - length) : channel.left();
+        return QRect(left, channel.top(), length, channel.height());
+    }
+    const int top = reversed ? channel.top() : channel.top() + (channel.height() - length);
+    return QRect(channel.left(), top, channel.width(), length);
 }
 
 // QStyle's slider position arithmetic overflows once maximum - minimum

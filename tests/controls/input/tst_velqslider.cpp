@@ -122,6 +122,8 @@ private slots:
     void smallestThumbCanBeDragged();
     void channelPressPages_data();
     void channelPressPages();
+    void fillRunsFromTheMinimumEnd_data();
+    void fillRunsFromTheMinimumEnd();
     void wideRangesKeepThumbAndFillTogether_data();
     void wideRangesKeepThumbAndFillTogether();
     void disabledThumb();
@@ -497,6 +499,53 @@ void tst_VelQSlider::channelPressPages()
     QCOMPARE(slider->value(), value);
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(int(slider->d()->state()), int(StateNormal));
+}
+
+void tst_VelQSlider::fillRunsFromTheMinimumEnd_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QRect>("thumb");
+    QTest::addColumn<QRect>("fill");
+
+    // 25 of 100 on a 200-pixel channel: 50 pixels from the minimum end, the
+    // thumb 45 pixels along from it.
+    QTest::newRow("left to right") << true << false << false << QRect(45, 5, 20, 20) << QRect(0, 10, 50, 10);
+    QTest::newRow("right to left") << true << true << false << QRect(135, 5, 20, 20) << QRect(150, 10, 50, 10);
+    QTest::newRow("inverted") << true << false << true << QRect(135, 5, 20, 20) << QRect(150, 10, 50, 10);
+    QTest::newRow("right to left, inverted")
+        << true << true << true << QRect(45, 5, 20, 20) << QRect(0, 10, 50, 10);
+    QTest::newRow("vertical") << false << false << false << QRect(5, 135, 20, 20) << QRect(10, 150, 10, 50);
+    QTest::newRow("vertical, inverted") << false << false << true << QRect(5, 45, 20, 20) << QRect(10, 0, 10, 50);
+    QTest::newRow("vertical, right to left")
+        << false << true << false << QRect(5, 135, 20, 20) << QRect(10, 150, 10, 50);
+}
+
+void tst_VelQSlider::fillRunsFromTheMinimumEnd()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, inverted);
+    QFETCH(QRect, thumb);
+    QFETCH(QRect, fill);
+
+    const QByteArray attr = horizontal ? R"({"max":100,"val":25})" : R"({"isHor":false,"max":100,"val":25})";
+    const QSize size = horizontal ? QSize(200, 30) : QSize(30, 200);
+    const QRect channel = horizontal ? QRect(0, 10, 200, 10) : QRect(10, 0, 10, 200);
+    for (bool withThumb : {true, false}) {
+        const auto slider = loadedSlider(attr, size, withThumb);
+        slider->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        slider->setInvertedAppearance(inverted);
+        QCOMPARE(slider->thumbRect(), thumb);
+        const QImage image = renderWidget(slider.get());
+        if (withThumb) {
+            QCOMPARE(image.pixel(thumb.center()), thumbColour(StateNormal));
+            continue;
+        }
+        const QString mismatch = channelMismatch(image, channel, fill);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
 }
 
 void tst_VelQSlider::wideRangesKeepThumbAndFillTogether_data()
