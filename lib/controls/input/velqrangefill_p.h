@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQRANGEFILL_P_H
 
 #include <QRect>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -55,6 +56,13 @@ inline int halvedRangeValue(int value)
 inline int centredOffset(int origin, int outer, int inner)
 {
     return int(std::clamp<qint64>(origin + (qint64(outer) - inner) / 2, INT_MIN, INT_MAX));
+}
+
+// A document's margin, bounded so that the widget's own size arithmetic
+// (hint, contents rectangle) cannot overflow.
+inline int boundedMargin(int margin)
+{
+    return std::clamp(margin, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 } // namespace VelQtLib
