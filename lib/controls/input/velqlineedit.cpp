@@ -1,5 +1,6 @@
 #include "controls/input/velqlineedit.h"
 
+#include "controls/input/velqrangefill_p.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
@@ -10,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStringList>
@@ -73,8 +75,9 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
         field->setAcceptDrops(false);
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    field->setTextMargins(VelQJson::intOr(*attr, "leftMargin", 0), VelQJson::intOr(*attr, "topMargin", 0),
-                          VelQJson::intOr(*attr, "rightMargin", 0), VelQJson::intOr(*attr, "bottomMargin", 0));
+    // QLineEdit adds the margins into its size hint without bounds.
+    const auto margin = [attr](const char *key) { return boundedMargin(VelQJson::intOr(*attr, key, 0)); };
+    field->setTextMargins(margin("leftMargin"), margin("topMargin"), margin("rightMargin"), margin("bottomMargin"));
     return result;
 }
 
@@ -237,6 +240,30 @@ void VelQLineEdit::keyPressEvent(QKeyEvent *event)
     QString recorded;
     if (VelQLineEditImpl::shortcutText(event, recorded))
         setText(recorded);
+}
+
+// On X11 a middle click pastes the selection, past the key handling.
+bool VelQLineEdit::isSelectionPaste(const QMouseEvent *event) const
+{
+    return event->button() == Qt::MiddleButton && isGuarded();
+}
+
+void VelQLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (isSelectionPaste(event)) {
+        event->accept();
+        return;
+    }
+    VelQControl::mousePressEvent(event);
+}
+
+void VelQLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (isSelectionPaste(event)) {
+        event->accept();
+        return;
+    }
+    VelQControl::mouseReleaseEvent(event);
 }
 
 void VelQLineEdit::inputMethodEvent(QInputMethodEvent *event)

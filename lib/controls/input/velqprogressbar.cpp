@@ -48,11 +48,16 @@ QRect VelQProgressBarImpl::fillRect(int width, int height) const
     const QProgressBar *control = bar();
     if (!control)
         return QRect();
+    const Qt::Orientation orientation = control->orientation();
     // A bar without a value holds minimum - 1, which fills nothing.
-    if (control->orientation() == Qt::Horizontal)
-        return QRect(0, 0, filledLength(control->value(), control->minimum(), control->maximum(), width), height);
-    const int length = filledLength(control->value(), control->minimum(), control->maximum(), height);
-    return QRect(0, height - length, width, length);
+    const int length = filledLength(control->value(), control->minimum(), control->maximum(),
+                                    orientation == Qt::Horizontal ? width : height);
+    // As QProgressBar itself fills: a horizontal bar from the left, from the
+    // right when right to left; a vertical one from the bottom; inverted
+    // appearance swaps the end.
+    const bool rightToLeft = orientation == Qt::Horizontal && control->layoutDirection() == Qt::RightToLeft;
+    return filledPart(QRect(0, 0, width, height), orientation, length,
+                      rightToLeft != control->invertedAppearance());
 }
 
 QString VelQProgressBarImpl::percentText() const

@@ -71,13 +71,14 @@ QRect VelQSliderImpl::fillRect(const QRect &channel) const
     const VelQSlider *control = slider();
     if (!control)
         return QRect();
-    if (control->orientation() == Qt::Horizontal) {
-        const int length = filledLength(control->value(), control->minimum(), control->maximum(), channel.width());
-        return QRect(channel.left(), channel.top(), length, channel.height());
-    }
-    // Grows upward, flush with the channel's bottom edge.
-    const int length = filledLength(control->value(), control->minimum(), control->maximum(), channel.height());
-    return QRect(channel.left(), channel.top() + (channel.height() - length), channel.width(), length);
+    const Qt::Orientation orientation = control->orientation();
+    const int length = filledLength(control->value(), control->minimum(), control->maximum(),
+                                    orientation == Qt::Horizontal ? channel.width() : channel.height());
+    // The option's upsideDown is where the thumb is placed from: right to
+    // left and inverted appearance put the minimum at the right, and a
+    // vertical slider has it at the bottom unless inverted.
+    const bool upsideDown = control->styleOption().upsideDown;
+    return filledPart(channel, orientation, length, orientation == Qt::Horizontal ? upsideDown : !upsideDown);
 }
 
 void VelQSliderImpl::draw(QPainter *painter, const QRect &rect)
@@ -157,9 +158,15 @@ int VelQSlider::sliderLength() const
 
 QRect VelQSlider::thumbRect() const
 {
+    const QStyleOptionSlider option = styleOption();
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+QStyleOptionSlider VelQSlider::styleOption() const
+{
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    return option;
 }
 
 // Moves only matter while the pointer is over the control.

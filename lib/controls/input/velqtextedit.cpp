@@ -1,5 +1,6 @@
 #include "controls/input/velqtextedit.h"
 
+#include "controls/input/velqrangefill_p.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
@@ -12,7 +13,6 @@
 #include <QRegion>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -139,9 +139,8 @@ VelQTextEdit::~VelQTextEdit()
 void VelQTextEdit::setTextMargins(const QMargins &margins)
 {
     // Bounded so that the scroll area's rectangle arithmetic cannot overflow.
-    const auto bounded = [](int margin) { return std::clamp(margin, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
-    setViewportMargins(bounded(margins.left()), bounded(margins.top()), bounded(margins.right()),
-                       bounded(margins.bottom()));
+    setViewportMargins(boundedMargin(margins.left()), boundedMargin(margins.top()), boundedMargin(margins.right()),
+                       boundedMargin(margins.bottom()));
 }
 
 QMargins VelQTextEdit::textMargins() const

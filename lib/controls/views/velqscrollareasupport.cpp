@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -26,6 +27,13 @@ bool isScrollBarChild(const Json::Value &element)
 QString utf8(const std::string &text)
 {
     return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+// A negative margin would push the arrows out of the bar and a huge one
+// overflow the style sheet's rectangle arithmetic.
+int sheetLength(int length)
+{
+    return std::clamp(length, 0, QWIDGETSIZE_MAX);
 }
 
 void applyIcons(const Json::Value &attr, VelQScrollBar *bar)
@@ -138,12 +146,24 @@ void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, 
 
 QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength)
 {
-    return QStringLiteral("QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; } "
-                          "QScrollBar::add-line:vertical{ width:%3px;width:%3px; subcontrol-origin: margin;} "
-                          "QScrollBar::sub-line:vertical{ width:%3px;width:%3px;subcontrol-origin: margin; }")
-        .arg(verticalWidth)
-        .arg(horizontalHeight)
-        .arg(arrowLength);
+    // The bar's margins keep the groove, and so the thumb, between the two
+    // arrows, which sit in those margins at the ends. Each arrow needs its
+    // length, its thickness and its end: a sheet giving an arrow only a width
+    // leaves its place to defaults, and where the bar is drawn by the sheet
+    // (a parent's sheet reaches it) both arrows then cover the whole groove.
+    return QStringLiteral("QScrollBar:vertical{ width:%1px; margin:%3px 0px %3px 0px; } "
+                          "QScrollBar:horizontal{ height:%2px; margin:0px %3px 0px %3px; } "
+                          "QScrollBar::sub-line:vertical{ width:%1px; height:%3px; "
+                          "subcontrol-position: top; subcontrol-origin: margin; } "
+                          "QScrollBar::add-line:vertical{ width:%1px; height:%3px; "
+                          "subcontrol-position: bottom; subcontrol-origin: margin; } "
+                          "QScrollBar::sub-line:horizontal{ width:%3px; height:%2px; "
+                          "subcontrol-position: left; subcontrol-origin: margin; } "
+                          "QScrollBar::add-line:horizontal{ width:%3px; height:%2px; "
+                          "subcontrol-position: right; subcontrol-origin: margin; }")
+        .arg(sheetLength(verticalWidth))
+        .arg(sheetLength(horizontalHeight))
+        .arg(sheetLength(arrowLength));
 }
 
 QString shortThicknessSheet(int verticalWidth, int horizontalHeight)
