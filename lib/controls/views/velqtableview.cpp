@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRawFont>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -78,12 +77,8 @@ bool sameFont(const VelQTextStyle &a, const VelQTextStyle &b)
         && a.family == b.family;
 }
 
-// Cell texts kept per grid, at most this many at a time.
-constexpr int MaxCellTexts = 2048;
-
-// Widths QFixed holds without overflow; beyond them only QFontMetrics
-// itself compares as it does.
-constexpr int MaxMeasuredWidth = 1 << 24;
+// Elided texts kept per grid, at most this many at a time.
+constexpr int MaxElidedTexts = 2048;
 
 } // namespace
 
@@ -97,47 +92,14 @@ const QFont &VelQTableViewImpl::cellFont(int slot, const VelQTextStyle &style)
         cached.style = style;
         cached.base = base;
         cached.font = fontFromTextStyle(style);
-        cached.alikeKnown = false;
         forgetCellTexts();
     }
     return cached.font;
 }
 
-bool VelQTableViewImpl::measuresAlike(const QPainter *painter, int slot, const QString &text)
-{
-    CellFont &cached = m_cellFonts[slot];
-    const QFont &painterFont = painter->font();
-    const QPaintDevice *device = painter->device();
-    const int dpi = device ? device->logicalDpiY() : 0;
-    if (!cached.alikeKnown || cached.painterDpi != dpi || !(cached.painterFont == painterFont)) {
-        cached.alikeKnown = true;
-        cached.painterFont = painterFont;
-        cached.painterDpi = dpi;
-        // The painter's font may name its families where the style's font
-        // leaves them to the default; what shapes is the first font engine
-        // and the spacing the font adds.
-        const QFont &font = cached.font;
-        cached.painterRawFont = QRawFont::fromFont(painterFont);
-        cached.alike = device && cached.painterRawFont.isValid()
-            && cached.painterRawFont == QRawFont::fromFont(font) && painterFont.kerning() == font.kerning()
-            && painterFont.capitalization() == font.capitalization()
-            && painterFont.letterSpacingType() == font.letterSpacingType()
-            && painterFont.letterSpacing() == font.letterSpacing() && painterFont.wordSpacing() == font.wordSpacing();
-    }
-    if (!cached.alike)
-        return false;
-    // Characters of other scripts, or that the first engine lacks, are
-    // shaped by engines the two fonts may choose differently.
-    for (const QChar c : text) {
-        if (c.isSurrogate() || c.script() > QChar::Script_Latin || !cached.painterRawFont.supportsCharacter(c))
-            return false;
-    }
-    return true;
-}
-
 void VelQTableViewImpl::forgetCellTexts()
 {
-    m_cellTexts.clear();
+    m_elidedTexts.clear();
 }
 
 void VelQTableViewImpl::drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect)
@@ -158,36 +120,20 @@ void VelQTableViewImpl::drawKeptText(QPainter *painter, const QString &text, int
         return;
     }
     const QFont &font = cellFont(slot, style);
-    const int x = rect.left();
-    const int y = rect.top();
-    const int w = rect.width();
-    const int h = rect.height();
-    const bool eliding = style.elideMode != Qt::ElideNone;
-    const int width = elideWidth(w);
-    const ElideKey key{text, width, slot};
-    auto found = m_cellTexts.find(key);
-    if (found == m_cellTexts.end()) {
-        if (m_cellTexts.size() >= MaxCellTexts)
-            m_cellTexts.clear();
-        CellText made;
-        if (!eliding) {
-            made.shown = text;
-        } else {
-            // A text that fits is shown whole. Its layout measures it, so it
-            // is shaped once rather than once to measure and once to draw.
-            setUpTextPainter(painter, style, font);
-            qreal advance = 0;
-            if (width >= 0 && width <= MaxMeasuredWidth && measuresAlike(painter, slot, text)
-                && made.layout.prepare(painter, text, style, x, y, w, h) && made.layout.wholeLineAdvance(advance)
-                && advance <= width)
-                made.shown = text;
-            else
-                made.shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+    // Eliding shapes the text; a grid shows the same texts in every paint.
+    QString shown = text;
+    if (style.elideMode != Qt::ElideNone) {
+        const int width = elideWidth(rect.width());
+        const ElideKey key{text, width, slot};
+        auto found = m_elidedTexts.find(key);
+        if (found == m_elidedTexts.end()) {
+            if (m_elidedTexts.size() >= MaxElidedTexts)
+                m_elidedTexts.clear();
+            found = m_elidedTexts.emplace(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width)).first;
         }
-        found = m_cellTexts.emplace(key, std::move(made)).first;
+        shown = found->second;
     }
-    CellText &kept = found->second;
-    drawElidedText(painter, kept.layout, kept.shown, style, font, x, y, w, h);
+    drawElidedText(painter, shown, style, font, rect.left(), rect.top(), rect.width(), rect.height());
 }
 
 VelQTableView *VelQTableViewImpl::grid() const

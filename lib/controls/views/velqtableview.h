@@ -12,7 +12,6 @@
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QRawFont>
 #include <QSize>
 #include <QTableView>
 #include <QVector>
@@ -67,7 +66,7 @@ public:
     // A cell's text in the item font of `state`, or a section's in the
     // header font, as drawStyledText draws it. A grid draws the same texts
     // in every paint, so the font is made once per style and the texts are
-    // kept as shown and laid out.
+    // kept as shown, elided.
     void drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect);
     void drawHeaderText(QPainter *painter, const QString &text, const QRect &rect);
 
@@ -106,19 +105,6 @@ private:
         VelQTextStyle style;
         QFont base;
         QFont font;
-        // Whether the painter's font of the last check shapes as `font`
-        // does, for that font and device resolution, and its first engine.
-        bool alikeKnown = false;
-        bool alike = false;
-        QFont painterFont;
-        int painterDpi = 0;
-        QRawFont painterRawFont;
-    };
-    // A cell text as shown (elided or not) and its layout.
-    struct CellText
-    {
-        QString shown;
-        VelQLaidOutText layout;
     };
     struct ElideKey
     {
@@ -140,13 +126,11 @@ private:
     // Slots 0 to 3 are the item fonts by state, 4 the header font.
     static constexpr int HeaderSlot = 4;
     const QFont &cellFont(int slot, const VelQTextStyle &style);
-    // Whether `text` laid out in the painter's font measures what
-    // QFontMetrics measures in the font of `slot`.
-    bool measuresAlike(const QPainter *painter, int slot, const QString &text);
     void drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style, const QRect &rect);
     void forgetCellTexts();
     CellFont m_cellFonts[5];
-    std::unordered_map<ElideKey, CellText, ElideKeyHash> m_cellTexts;
+    // Texts as shown, elided to a width in the font of a slot.
+    std::unordered_map<ElideKey, QString, ElideKeyHash> m_elidedTexts;
 };
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a
