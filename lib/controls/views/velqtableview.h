@@ -225,6 +225,15 @@ public:
     void setStretchColumn(int column);
     int stretchColumn() const { return m_stretchColumn; }
 
+    // Whether cells may hide the background: while on (the default), the
+    // background skin is painted only where no cell is, as long as the row
+    // skins of every state are opaque square fills that the grid's own
+    // delegate paints without grid lines, left to right. Turn it off when
+    // cells leave pixels unpainted that the skins would cover (an item
+    // delegate for some rows or columns, say).
+    void setCellsHideBackground(bool hide);
+    bool cellsHideBackground() const { return m_cellsHideBackground; }
+
 signals:
     void headerCheckedChanged(bool check);
     // A left click (press and release on the same control) on a control of
@@ -239,10 +248,10 @@ protected:
 private:
     void applyStretch();
     void resizeColumnQuietly(int column, int width);
-    // Whether the cells QTableView paints into `region` of the viewport
-    // cover all of it with opaque fills, so nothing under them shows.
-    bool cellsCover(const QRegion &region) const;
-    void paintViewport(QPaintEvent *event);
+    // The part of the viewport that cells hiding the background take;
+    // empty when the background is to be painted everywhere.
+    QRect backgroundHidingCells() const;
+    void paintViewport();
 
     VelQTableHeader *m_hheader = nullptr;
     VelQTableHeader *m_vheader = nullptr;
@@ -253,6 +262,7 @@ private:
     // The stretched column's own width; -1 until the column exists.
     int m_stretchLeastWidth = -1;
     bool m_stretching = false;
+    bool m_cellsHideBackground = true;
 };
 
 } // namespace VelQtLib
