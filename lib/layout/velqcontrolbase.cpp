@@ -331,7 +331,7 @@ void VelQControlBase::place(int left, int top, int width, int height)
     // or resizes the widget changes its geometry or its marks, so nothing
     // else has to forget it. The relayout rows take 0.026 us per control
     // at 4,096 controls with it, 0.032 us without.
-    if (target == m_placed && m_widget->geometry() == target && m_widget->testAttribute(Qt::WA_Resized)
+    if (m_placed && *m_placed == target && m_widget->geometry() == target && m_widget->testAttribute(Qt::WA_Resized)
         && m_widget->testAttribute(Qt::WA_Moved))
         return;
     m_widget->setGeometry(target);

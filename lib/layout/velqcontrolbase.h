@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -108,8 +109,8 @@ private:
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;
     QWidget *m_widget;
-    // The geometry place() last gave the widget; null before the first.
-    QRect m_placed;
+    // The geometry place() last gave the widget; none before the first.
+    std::optional<QRect> m_placed;
     // Set when a relayout of this control walked its children: one that
     // ran inside the placing (a container's resize handling does) leaves
     // nothing for the outer one to do below it.
