@@ -38,7 +38,7 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
         vertical =
             !VelQJson::boolOr(*attr, {"isHor", "false: tabs stacked in a column; absent or true: in a row"}, true);
         int flag = 0;
-        if (VelQJson::readInt(*attr, {"showText", "0: the tab texts are not drawn (a number, not a boolean)"}, flag))
+        if (VelQJson::readInt(*attr, {"showText", "0: the tab texts are not drawn"}, flag))
             showText = flag != 0;
         if (VelQJson::readInt(*attr, {"hasIcon", "kept, changes nothing: tabs draw no icons"}, flag))
             hasIcon = flag != 0;

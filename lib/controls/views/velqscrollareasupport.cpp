@@ -127,8 +127,10 @@ void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, 
             applyIcons(attr, target);
 
         int size = 0;
-        if (VelQJson::readInt(
-                attr, {"size", "the arrows' length in pixels; only the data grid and the template list use it"}, size)
+        if (VelQJson::readInt(attr,
+                              {"size", "the arrows' length in pixels: the data grid's bars take it, a template "
+                                       "list keeps it only for a horizontal bar's left arrow, other areas ignore it"},
+                              size)
             && setButtonSize)
             setButtonSize(isHorizontal, size);
 
