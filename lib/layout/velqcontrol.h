@@ -55,7 +55,10 @@ public:
         delete impl;
     }
 
-    // The concrete implementation object (null only during destruction).
+    // The implementation object with its own type: what the control read
+    // from its node and paints with, and what only code gives it (a tab
+    // strip's items). Its members are the control's inside and may change
+    // in any release; null only during destruction.
     Impl *d() const { return m_impl; }
 
     // moc's qt_metacast of a control hands unknown names to its direct base,

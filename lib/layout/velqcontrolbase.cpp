@@ -16,6 +16,25 @@ namespace VelQtLib {
 
 namespace {
 
+// Keys read in more than one place: the size without "layout" and by an
+// anchored one, the distances by the anchored and the margins modes.
+constexpr VelQJson::Key kWidth{"w",
+                               "the width: fixed without \"layout\", kept by an anchored one unless \"r\" is given"};
+constexpr VelQJson::Key kHeight{"h",
+                                "the height: fixed without \"layout\", kept by an anchored one unless \"b\" is given"};
+constexpr VelQJson::Key kLayoutX{"x",
+                                 "anchored: the distance from the edge \"hor\" names, or the shift from the centre; "
+                                 "margins: the distance from the left"};
+constexpr VelQJson::Key kLayoutY{"y",
+                                 "anchored: the distance from the edge \"ver\" names, or the shift from the centre; "
+                                 "margins: the distance from the top"};
+constexpr VelQJson::Key kLayoutR{"r",
+                                 "anchored: stretch the width to leave this much free at the right; "
+                                 "margins: the distance from the right"};
+constexpr VelQJson::Key kLayoutB{"b",
+                                 "anchored: stretch the height to leave this much free at the bottom; "
+                                 "margins: the distance from the bottom"};
+
 int clampToInt(qint64 value)
 {
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
@@ -121,9 +140,9 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
 
     const VelQJson::ObjectReader keys(node);
     std::string text;
-    if (keys.readString("name", text))
+    if (keys.readString({"name", "the object name the program finds the control by (findChild)"}, text))
         m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    if (keys.readString("tooltip", text))
+    if (keys.readString({"tooltip", "the tool tip (GBK)"}, text))
         m_widget->setToolTip(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
@@ -136,20 +155,21 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
         m_widget->setAttribute(Qt::WA_Resized);
     m_widget->setVisible(true);
     bool flag = false;
-    if (keys.readBool("visibility", flag))
+    if (keys.readBool({"visibility", "false hides the control; without it every control is shown"}, flag))
         m_widget->setVisible(flag);
-    if (keys.readBool("enable", flag))
+    if (keys.readBool({"enable", "false disables the control, which then shows its disabled look"}, flag))
         m_widget->setEnabled(flag);
 
-    if (keys.objectMember("layout")) {
+    if (keys.objectMember(
+            {"layout", "where the control goes in its parent; without it \"x\", \"y\", \"w\", \"h\" fix its place"})) {
         parseLayout(node);
         return;
     }
     m_mode = VelQLayoutFixed;
-    m_block.fixed.x = keys.intOr("x", 0);
-    m_block.fixed.y = keys.intOr("y", 0);
-    m_block.fixed.w = keys.intOr("w", 0);
-    m_block.fixed.h = keys.intOr("h", 0);
+    m_block.fixed.x = keys.intOr({"x", "without \"layout\": the left edge in the parent"}, 0);
+    m_block.fixed.y = keys.intOr({"y", "without \"layout\": the top edge in the parent"}, 0);
+    m_block.fixed.w = keys.intOr(kWidth, 0);
+    m_block.fixed.h = keys.intOr(kHeight, 0);
 }
 
 void VelQControlBase::parseLayout(const Json::Value &node)
@@ -162,7 +182,8 @@ void VelQControlBase::parseLayout(const Json::Value &node)
     // A "type" that is no number at all must not fall back to Anchor: the
     // author asked for something, so the control is left where it is.
     // Negative numbers read as UINT_MAX, which is no mode either.
-    if (const Json::Value *type = layout.member("type")) {
+    if (const Json::Value *type = layout.member(
+            {"type", "0 or absent: anchored; 1: margins; 3: fixed at 0 x 0; any other value: not placed"})) {
         unsigned code = 0;
         m_mode = VelQJson::toUInt(*type, code) ? static_cast<VelQLayoutMode>(static_cast<int32_t>(code))
                                                 : VelQLayoutNone;
@@ -173,28 +194,30 @@ void VelQControlBase::parseLayout(const Json::Value &node)
     switch (m_mode) {
     case VelQLayoutAnchor: {
         VelQAnchorLayout &a = m_block.anchor;
-        a.w = VelQJson::intOr(node, "w", 0);
-        a.h = VelQJson::intOr(node, "h", 0);
+        a.w = VelQJson::intOr(node, kWidth, 0);
+        a.h = VelQJson::intOr(node, kHeight, 0);
         a.wType = 0;
         a.hType = 0;
-        layout.readInt("x", a.x);
-        layout.readInt("y", a.y);
-        if (layout.readInt("r", a.w))
+        layout.readInt(kLayoutX, a.x);
+        layout.readInt(kLayoutY, a.y);
+        if (layout.readInt(kLayoutR, a.w))
             a.wType = 1;
-        if (layout.readInt("b", a.h))
+        if (layout.readInt(kLayoutB, a.h))
             a.hType = 1;
-        layout.readInt("hor", a.hor);
-        layout.readInt("ver", a.ver);
-        layout.readInt("wType", a.wType);
-        layout.readInt("hType", a.hType);
+        layout.readInt({"hor", "anchored: 0 to the left edge, 1 centred, 2 to the right edge"}, a.hor);
+        layout.readInt({"ver", "anchored: 0 to the top edge, 1 centred, 2 to the bottom edge"}, a.ver);
+        layout.readInt({"wType", "anchored: 0 the width is \"w\", 1 \"w\" is the margin to stretch to at the right"},
+                       a.wType);
+        layout.readInt({"hType", "anchored: 0 the height is \"h\", 1 \"h\" is the margin to stretch to at the bottom"},
+                       a.hType);
         break;
     }
     case VelQLayoutMargin: {
         VelQMarginLayout &m = m_block.margin;
-        m.x = layout.intOr("x", 0);
-        m.y = layout.intOr("y", 0);
-        m.r = layout.intOr("r", 0);
-        m.b = layout.intOr("b", 0);
+        m.x = layout.intOr(kLayoutX, 0);
+        m.y = layout.intOr(kLayoutY, 0);
+        m.r = layout.intOr(kLayoutR, 0);
+        m.b = layout.intOr(kLayoutB, 0);
         break;
     }
     case VelQLayoutFixed:

@@ -15,6 +15,7 @@ void VelQDiagnosticsSink::elementRead(const Json::Value &, Json::ArrayIndex, con
 void VelQDiagnosticsSink::wrongKind(const Json::Value &, VelQJsonKind) {}
 void VelQDiagnosticsSink::clamped(const Json::Value &, long long, long long) {}
 void VelQDiagnosticsSink::memberKind(const Json::Value &, const char *, VelQJsonKind, const Json::Value *) {}
+void VelQDiagnosticsSink::memberMeaning(const Json::Value &, const char *, const char *) {}
 void VelQDiagnosticsSink::styleSlotsDeclared(const Json::Value &, const std::vector<VelQStyleSlotInfo> &) {}
 void VelQDiagnosticsSink::styleLookup(VelQStyleKind, const QString &, bool) {}
 void VelQDiagnosticsSink::imageLookup(const QString &, bool, const QString &) {}

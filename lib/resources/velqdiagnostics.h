@@ -34,6 +34,8 @@ struct VelQStyleSlotInfo
     std::vector<int> records;
     // What the records are for, as the control names them; null if unnamed.
     const char *role = nullptr;
+    // What they paint, for an author of documents; null if not declared.
+    const char *meaning = nullptr;
     // In a four-state group: 0 normal (whose code fills all four), 1 hover,
     // 2 pressed, 3 disabled; -1 outside one.
     int state = -1;
@@ -94,6 +96,10 @@ public:
     // another kind; null for arrays and objects.
     virtual void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind,
                             const Json::Value *fallback);
+    // `key` of `object` is read with `meaning`, what it means to an author
+    // (VelQJson::Key); told after memberRead(), only for keys that carry
+    // one. `meaning` is a literal that outlives the sink.
+    virtual void memberMeaning(const Json::Value &object, const char *key, const char *meaning);
 
     // A control applies its slot table to the "style" member of `node`.
     virtual void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &slots);

@@ -474,12 +474,17 @@ bool VelQResourceManager::loadStyles(const Json::Value &styles)
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *entry = VelQJson::element(styles, i);
         int type = 0;
-        if (!entry || !VelQJson::readInt(*entry, "type", type) || (type != 1 && type != 2)) {
+        if (!entry
+            || !VelQJson::readInt(*entry,
+                                  {"type", "1 a skin style, 2 a text style; an entry of another type is skipped"}, type)
+            || (type != 1 && type != 2)) {
             if (entry)
                 reportStyleSkipped(*entry, VelQStyleSkip::UnknownType);
             continue;
         }
-        const QString name = QString::fromStdString(VelQJson::stringOr(*entry, "name"));
+        const QString name = QString::fromStdString(VelQJson::stringOr(
+            *entry,
+            {"name", "the name \"style\" entries look it up by; of two entries with one name the first counts"}));
         if (type == 1) {
             if (m_skinStyles.contains(name)) {
                 reportStyleSkipped(*entry, VelQStyleSkip::DuplicateName);

@@ -1,5 +1,7 @@
 #include "skin/velqcontrolbaseimpl.h"
 
+#include "resources/velqjson.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -84,6 +86,11 @@ void VelQControlBaseImpl::onMouseDoubleClick(QMouseEvent *event)
 bool VelQControlBaseImpl::beginLoad(const Json::Value *node) const
 {
     return node != nullptr;
+}
+
+const Json::Value *VelQControlBaseImpl::attrOf(const Json::Value &node)
+{
+    return VelQJson::objectMember(node, {"attr", "the control's own settings: its \"attr\" keys below"});
 }
 
 // State changes show at once: repaint(), not update().

@@ -67,6 +67,9 @@ public:
 
     // The first step of every loadStyle: false when there is no node.
     bool beginLoad(const Json::Value *node) const;
+    // The node's "attr" object, where a control reads its own keys; null
+    // when absent or of another kind.
+    static const Json::Value *attrOf(const Json::Value &node);
 
     VelQControlState state() const { return m_state; }
     void setState(VelQControlState state) { m_state = state; }

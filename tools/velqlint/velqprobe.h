@@ -30,6 +30,9 @@ struct KeyInfo
     // Loading with the key set to `fallback` behaves as leaving it out
     // (same properties, same pictures), so the fallback is the default.
     bool defaultConfirmed = false;
+    // What the key means to an author, as declared where it is read (the
+    // first reader that declares one); empty when none does.
+    std::string meaning;
 };
 
 // Keys by name, for one object: "" the node itself, "attr", "layout".

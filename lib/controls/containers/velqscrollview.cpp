@@ -19,7 +19,10 @@ bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     // Every entry of code 0 or more is the background, so the last one found
     // wins; negative codes are ignored.
-    VelQStyleSlots().anySkin({&background}, 0).role("background").apply(node);
+    VelQStyleSlots()
+        .anySkin({&background}, 0)
+        .role("background", "painted behind the scrolled content; the last entry found wins")
+        .apply(node);
 
     if (VelQScrollView *view = qobject_cast<VelQScrollView *>(owner())) {
         view->applyScrollBarNodes(node);

@@ -22,23 +22,25 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "painted over the whole strip, behind the tabs")
         .skinStates(1, itemSkins)
-        .role("tab")
+        .role("tab", "each tab: hover under the pointer, pressed the current tab, disabled never drawn")
         .textStates(5, itemTexts)
-        .role("tab text")
+        .role("tab text", "each tab's text, by the same looks")
         .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         // Negative extents would fold items onto each other; a document
         // gets an empty item or no gap instead.
-        VelQJson::readIntInRange(*attr, "itemSize", itemSize, 0, INT_MAX);
-        VelQJson::readIntInRange(*attr, "itemSpace", itemSpace, 0, INT_MAX);
-        vertical = !VelQJson::boolOr(*attr, "isHor", true);
+        VelQJson::readIntInRange(*attr, {"itemSize", "a tab's length along the strip in pixels; 50 by default"},
+                                 itemSize, 0, INT_MAX);
+        VelQJson::readIntInRange(*attr, {"itemSpace", "the gap between tabs in pixels"}, itemSpace, 0, INT_MAX);
+        vertical =
+            !VelQJson::boolOr(*attr, {"isHor", "false: tabs stacked in a column; absent or true: in a row"}, true);
         int flag = 0;
-        if (VelQJson::readInt(*attr, "showText", flag))
+        if (VelQJson::readInt(*attr, {"showText", "0: the tab texts are not drawn"}, flag))
             showText = flag != 0;
-        if (VelQJson::readInt(*attr, "hasIcon", flag))
+        if (VelQJson::readInt(*attr, {"hasIcon", "kept, changes nothing: tabs draw no icons"}, flag))
             hasIcon = flag != 0;
     }
     return result;

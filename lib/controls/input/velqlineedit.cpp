@@ -39,35 +39,37 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, backgrounds)
-        .role("background")
+        .role("background", "painted over the whole field; the pressed look shows while it has the focus")
         .text(4, {&texts[0], &texts[1], &texts[2], &texts[3], &tipText})
-        .role("text, all four looks and the tip")
+        .role("text, all four looks and the tip", "the typed text in every look, and the tip")
         .text(5, {&texts[1]})
-        .role("text, hover")
+        .role("text, hover", "the typed text under the pointer")
         .text(6, {&texts[2]})
-        .role("text, pressed")
+        .role("text, pressed", "the typed text while the field has the focus")
         .text(7, {&texts[3]})
-        .role("text, disabled")
+        .role("text, disabled", "the typed text while disabled")
         .text(8, {&tipText})
-        .role("tip (shown while empty)")
+        .role("tip (shown while empty)", "the tip, drawn over the whole field while it is empty")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     QLineEdit *field = lineEdit();
     if (!attr || !field)
         return result;
 
     std::string bytes;
-    if (VelQJson::readString(*attr, "text", bytes))
+    if (VelQJson::readString(*attr, {"text", "the field's text (UTF-8, not GBK)"}, bytes))
         field->setText(QString::fromUtf8(bytes.data(), int(bytes.size())));
-    if (VelQJson::boolOr(*attr, "ispassord", false)) {
+    if (VelQJson::boolOr(
+            *attr, {"ispassord", "true: the text shows as dots and cannot be copied; the key is spelt so"}, false)) {
         field->setEchoMode(QLineEdit::Password);
         field->setContextMenuPolicy(Qt::NoContextMenu);
     }
     bytes.clear();
-    if (VelQJson::readString(*attr, "tip", bytes))
+    if (VelQJson::readString(*attr, {"tip", "the hint shown while the field is empty (GBK)"}, bytes))
         tip = fromGbk(bytes);
-    VelQJson::readBool(*attr, "shortcut", shortcutMode);
+    VelQJson::readBool(*attr, {"shortcut", "true: the field records a key combination (CTRL+S, F5) instead of text"},
+                       shortcutMode);
     if (shortcutMode) {
         // A recorder takes key presses only; the event handlers refuse the
         // other ways in as well, these keep the platform from offering them.
@@ -76,8 +78,11 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     // QLineEdit adds the margins into its size hint without bounds.
-    const auto margin = [attr](const char *key) { return boundedMargin(VelQJson::intOr(*attr, key, 0)); };
-    field->setTextMargins(margin("leftMargin"), margin("topMargin"), margin("rightMargin"), margin("bottomMargin"));
+    const auto margin = [attr](VelQJson::Key key) { return boundedMargin(VelQJson::intOr(*attr, key, 0)); };
+    field->setTextMargins(margin({"leftMargin", "pixels between the left edge and the text"}),
+                          margin({"topMargin", "pixels between the top edge and the text"}),
+                          margin({"rightMargin", "pixels between the text and the right edge"}),
+                          margin({"bottomMargin", "pixels between the text and the bottom edge"}));
     return result;
 }
 

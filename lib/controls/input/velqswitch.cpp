@@ -25,7 +25,7 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-bool readText(const Json::Value &attr, const char *key, QString &out)
+bool readText(const Json::Value &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
     if (!VelQJson::readString(attr, key, text))
@@ -34,7 +34,7 @@ bool readText(const Json::Value &attr, const char *key, QString &out)
     return true;
 }
 
-int thumbExtent(const Json::Value &attr, const char *key)
+int thumbExtent(const Json::Value &attr, VelQJson::Key key)
 {
     int extent = 25;
     VelQJson::readIntInRange(attr, key, extent, 0, kMaxExtent);
@@ -65,28 +65,32 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&track})
-        .role("track")
+        .role("track", "painted over the whole switch, behind the knob")
         .skinStates(2, knobs)
-        .role("knob")
+        .role("knob", "the knob that slides to the other end on a click")
         .text(6, {&leftTextStyle})
-        .role("left text")
+        .role("left text", "the label shown at the left while on (\"leftText\")")
         .text(7, {&rightTextStyle})
-        .role("right text")
+        .role("right text", "the label shown at the right while off (\"rightText\")")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     if (!attr)
         return result;
     leftText.clear();
     rightText.clear();
-    readText(*attr, "leftText", leftText);
-    readText(*attr, "rightText", rightText);
-    thumbSize = QSize(thumbExtent(*attr, "thumbW"), thumbExtent(*attr, "thumbH"));
-    VelQJson::readIntInRange(*attr, "speed", speed, 0, INT_MAX);
+    readText(*attr, {"leftText", "the label while on (GBK); an \"attr\" without it shows none"}, leftText);
+    readText(*attr, {"rightText", "the label while off (GBK); an \"attr\" without it shows none"}, rightText);
+    thumbSize = QSize(thumbExtent(*attr, {"thumbW", "the knob's width in pixels, also the label box's"}),
+                      thumbExtent(*attr, {"thumbH", "the knob's height in pixels, also the label box's"}));
+    VelQJson::readIntInRange(*attr, {"speed", "how long the knob slides, in milliseconds; 300 by default"}, speed, 0,
+                             INT_MAX);
     int on = 0;
-    if (VelQJson::readInt(*attr, "on", on))
+    if (VelQJson::readInt(*attr, {"on", "nonzero: the switch starts on; 0: off"}, on))
         setOff(on == 0);
-    VelQJson::readIntInRange(*attr, "margin", margin, -kMaxExtent, kMaxExtent);
+    VelQJson::readIntInRange(*attr,
+                             {"margin", "the knob's inset from the edges and the label's from the top, in pixels"},
+                             margin, -kMaxExtent, kMaxExtent);
     return result;
 }
 

@@ -147,35 +147,40 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
 
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "behind the cells, over the grid and its corner")
         .skinStates(2, itemSkins)
-        .role("row")
+        .role("row", "a cell's background: hover the row under the pointer, pressed the selected row, disabled unused")
         .textStates(6, itemFonts)
-        .role("row text")
+        .role("row text", "a cell's text, by the same looks")
         .skinStates(10, headerSkins)
-        .role("header")
+        .role("header", "the column header and each of its sections; only the normal look is drawn")
         .textStates(14, headerFonts)
-        .role("header text")
+        .role("header text", "the header's texts; only the normal look is used")
         .apply(node);
 
     VelQTableView *view = grid();
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         bool multiSelect = false;
-        if (VelQJson::readBool(*attr, "multiselect", multiSelect))
+        if (VelQJson::readBool(*attr, {"multiselect", "true: more rows than one can be selected"}, multiSelect))
             view->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
         int itemHeight = 0;
         // Heights outside what Qt accepts would only be clamped with a warning.
-        if (VelQJson::readIntInRange(*attr, "itemHeight", itemHeight, 0, QWIDGETSIZE_MAX))
+        if (VelQJson::readIntInRange(*attr, {"itemHeight", "the column header's height in pixels; rows keep theirs"},
+                                     itemHeight, 0, QWIDGETSIZE_MAX))
             view->horizontalHeader()->setFixedHeight(itemHeight);
-        VelQJson::readBool(*attr, "checkstyle", checkStyle);
+        VelQJson::readBool(*attr, {"checkstyle", "true: column 0 and its header show check boxes that tick rows"},
+                           checkStyle);
         std::string name;
-        if (VelQJson::readString(*attr, "checkedImg", name))
+        if (VelQJson::readString(
+                *attr, {"checkedImg", "the check image of a ticked row or header; sets the check size"}, name))
             setCheckImage(true, utf8(name));
-        if (VelQJson::readString(*attr, "uncheckImg", name))
+        if (VelQJson::readString(
+                *attr, {"uncheckImg", "the check image of an unticked row or header; sets the check size"}, name))
             setCheckImage(false, utf8(name));
         int stretchColumn = -1;
-        if (VelQJson::readInt(*attr, "stretchColumn", stretchColumn))
+        if (VelQJson::readInt(*attr, {"stretchColumn", "the column that takes the width the others leave; -1: none"},
+                              stretchColumn))
             view->setStretchColumn(stretchColumn);
     }
 
