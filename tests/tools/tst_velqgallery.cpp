@@ -231,7 +231,10 @@ void tst_VelQGallery::previewerChecksIt()
     const VelQtTest::PreviewRun run =
         VelQtTest::runPreview({QStringLiteral("--check"), QStringLiteral(VELQ_GALLERY_PACKAGE)}, dir.path());
     QVERIFY(run.finished);
-    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    // Nothing but notes: the arrows of scroll bars with nothing to scroll
+    // are never painted, so the linter does not see them used.
+    for (const QString &line : QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.contains(QLatin1String(": note: ")), qPrintable(line));
     QCOMPARE(run.exitCode, 0);
 }
 

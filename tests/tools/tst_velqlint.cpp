@@ -387,11 +387,14 @@ void TestVelQLint::whatCouldNotBeReadComesFirst_data()
 
     Files style = folderWith(R"({"type": "qtbuton"})");
     style[QStringLiteral("style.json")] = "{\"style\": [\n  {\"type\": 1, \"name\": \"bg\"\n  {\"type\": 2}]}\n";
+    style.insert(QStringLiteral("images/extra.png"), pngBytes());
     QTest::newRow("style.json does not parse")
         << style
         << QStringList{"style.json:3:3: error: Missing ',' or '}' in object declaration [parse]",
                        "style.json: note: 2 missing-style findings held back: style.json does not parse, so no style "
                        "is defined [missing-style]",
+                       "<folder>: note: 1 unused-image finding held back: 'style.json' could not be read, and it may "
+                       "use them [unused-image]",
                        "doc.json:5:16: error: 'qtbuton' is not a registered control type; the node and its children "
                        "are not built; did you mean 'qtbutton'? [unknown-type]"};
 

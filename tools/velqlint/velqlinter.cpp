@@ -329,7 +329,9 @@ public:
     QHash<QString, Severity> severities;
     QHash<QString, QString> displayNames;
     QString inputError;
-    // As given, for messages; and absolute, to open or enter.
+    // For messages: as given, or as setInputName() says; and absolute, to
+    // open or enter.
+    QString inputName;
     QString input;
     QString absoluteInput;
     bool isPackage = false;
@@ -1082,27 +1084,32 @@ QStringList Linter::Private::imageResources() const
 
 void Linter::Private::reportUnused()
 {
-    // A document that could not be read may use any style or image.
+    // A document that could not be read may use any style, and it or the
+    // style document any image.
     QStringList unread;
     for (const auto &doc : documents) {
         if (!doc->parsed)
             unread << quoted(doc->entry);
     }
-    if (!unread.isEmpty()) {
+    const bool layoutUnread = !unread.isEmpty();
+    if (styleDocument && !styleDocument->parsed)
+        unread << quoted(styleDocument->entry);
+    const auto why = [&unread] {
+        return unread.size() == 1 ? QStringLiteral("%1 could not be read, and it may use them").arg(unread.first())
+                                  : QStringLiteral("%1 documents could not be read (%2), and they may use them")
+                                        .arg(unread.size())
+                                        .arg(unread.join(QStringLiteral(", ")));
+    };
+    if (layoutUnread)
         holdBack(QStringLiteral("unused-style"));
-        holdBack(QStringLiteral("unused-image"));
-    }
     reportUnusedStyles();
+    if (layoutUnread)
+        tellHeldBack(QStringLiteral("unused-style"), inputLevel.file, why());
+    if (!unread.isEmpty())
+        holdBack(QStringLiteral("unused-image"));
     reportUnusedImages();
-    if (unread.isEmpty())
-        return;
-    const QString why = unread.size() == 1
-        ? QStringLiteral("%1 could not be read, and it may use them").arg(unread.first())
-        : QStringLiteral("%1 documents could not be read (%2), and they may use them")
-              .arg(unread.size())
-              .arg(unread.join(QStringLiteral(", ")));
-    tellHeldBack(QStringLiteral("unused-style"), inputLevel.file, why);
-    tellHeldBack(QStringLiteral("unused-image"), inputLevel.file, why);
+    if (!unread.isEmpty())
+        tellHeldBack(QStringLiteral("unused-image"), inputLevel.file, why());
 }
 
 void Linter::Private::reportUnusedStyles()
@@ -1225,6 +1232,11 @@ void Linter::setDisplayName(const QString &entry, const QString &file)
     d->displayNames.insert(entry.toLower(), file);
 }
 
+void Linter::setInputName(const QString &name)
+{
+    d->inputName = name;
+}
+
 QString Linter::inputError() const
 {
     return d->inputError;
@@ -1233,15 +1245,15 @@ QString Linter::inputError() const
 bool Linter::lint(const QString &input, const QStringList &documents)
 {
     const QFileInfo info(input);
+    d->input = d->inputName.isEmpty() ? input : d->inputName;
     if (!info.exists()) {
-        d->inputError = QStringLiteral("%1 does not exist").arg(input);
+        d->inputError = QStringLiteral("%1 does not exist").arg(d->input);
         return false;
     }
-    d->input = input;
     d->absoluteInput = info.absoluteFilePath();
     d->isPackage = !info.isDir();
     d->allDocuments = documents.isEmpty();
-    d->inputLevel.file = input;
+    d->inputLevel.file = d->input;
 
     // The library looks for files relative to the working directory: the
     // folder itself, or for a package an empty one, so that only the
@@ -1251,7 +1263,7 @@ bool Linter::lint(const QString &input, const QStringList &documents)
     if (d->isPackage) {
         VelQZipReader reader;
         if (!reader.open(QFile::encodeName(d->absoluteInput))) {
-            d->inputError = QStringLiteral("%1 is neither a folder nor a readable package").arg(input);
+            d->inputError = QStringLiteral("%1 is neither a folder nor a readable package").arg(d->input);
             return false;
         }
         if (!emptyDirectory.isValid() || !QDir::setCurrent(emptyDirectory.path())) {
@@ -1259,7 +1271,7 @@ bool Linter::lint(const QString &input, const QStringList &documents)
             return false;
         }
     } else if (!QDir::setCurrent(d->absoluteInput)) {
-        d->inputError = QStringLiteral("cannot enter %1").arg(input);
+        d->inputError = QStringLiteral("cannot enter %1").arg(d->input);
         return false;
     }
 
@@ -1276,13 +1288,14 @@ bool Linter::lint(const QString &input, const QStringList &documents)
     for (const QString &name : d->allDocuments ? d->layoutDocuments() : documents)
         d->lintDocument(name);
     d->paintStyles();
-    if (d->allDocuments)
-        d->reportUnused();
     if (!stylesRead)
-        d->tellHeldBack(QStringLiteral("missing-style"), d->styleDocument->parseFailed ? d->styleDocument->file : input,
+        d->tellHeldBack(QStringLiteral("missing-style"),
+                        d->styleDocument->parseFailed ? d->styleDocument->file : d->input,
                         d->styleDocument->parseFailed
                             ? QStringLiteral("style.json does not parse, so no style is defined")
                             : QStringLiteral("there is no style.json, so no style is defined"));
+    if (d->allDocuments)
+        d->reportUnused();
     setPreviewMode(previewMode);
     QDir::setCurrent(previousDirectory);
     return true;
@@ -1310,13 +1323,15 @@ QVector<Diagnostic> Linter::diagnostics() const
         append(doc->diagnostics);
     append(unusedImages);
     // What could not be read explains what follows from it: parse errors
-    // come first, then the findings about the input as a whole, then what
-    // was held back because of either.
-    const auto isParse = [](const Diagnostic &diagnostic) { return diagnostic.category == QLatin1String("parse"); };
-    const int causes = int(std::stable_partition(all.begin(), all.end(), isParse) - all.begin())
-        + int(std::count_if(inputLevel.begin(), inputLevel.end(), [&](const Diagnostic &diagnostic) {
-                             return !isParse(diagnostic);
-                         }));
+    // come first, then missing documents, then what was held back because
+    // of either.
+    std::stable_partition(all.begin(), all.end(), [](const Diagnostic &diagnostic) {
+        return diagnostic.category == QLatin1String("parse");
+    });
+    const int causes = int(std::stable_partition(all.begin(), all.end(), [](const Diagnostic &diagnostic) {
+                               return diagnostic.category == QLatin1String("parse")
+                                   || diagnostic.category == QLatin1String("missing-document");
+                           }) - all.begin());
     for (int i = 0; i < d->heldBackNotes.size(); ++i)
         all.insert(causes + i, d->heldBackNotes.at(i));
     return all;

@@ -74,6 +74,8 @@ public:
     void setSeverity(const QString &category, Severity severity);
     // The file shown for a package entry (velqpack shows source files).
     void setDisplayName(const QString &entry, const QString &file);
+    // How messages name the input; by default as lint() is given it.
+    void setInputName(const QString &name);
 
     // Lints the package file or folder `input`: the named documents, or every
     // layout document when `documents` is empty (which also reports unused
