@@ -193,6 +193,8 @@ private slots:
     void showRevealsHiddenControls_data();
     void showRevealsHiddenControls();
     void autoReloadBannerTellsWhatVanished();
+    void runTimeMessagesSayWhere_data();
+    void runTimeMessagesSayWhere();
     void autoReloadRebuildsAndKeepsLastGoodTree();
     void autoReloadRereadsThePackage();
     void autoReloadKeepsWhereTheUserPutTheWindow();
@@ -538,6 +540,76 @@ void tst_VelQPreview::autoReloadBannerTellsWhatVanished()
     QVERIFY(preview.stderrText().contains(missing.toUtf8() + '\n'));
     const QStringList stray = strayErrorLines(preview.stderrText());
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::runTimeMessagesSayWhere_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QStringList>("lines"); // of the velqtlib categories, in order
+
+    // A picture's image and a skin's are missing.
+    const QByteArray images = R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "qtpicture", "name": "knob", "w": 5, "h": 5, "attr": {"path": "images/knob2.png"}},
+    {"type": "qtcontainer", "name": "box", "w": 5, "h": 5, "style": [["knob", 0, 0]]}]}]})";
+    const QByteArray imageStyle = R"({"style": [
+  {"type": 1, "name": "blue", "drawImg": false, "clr": "ff2040c0"},
+  {"type": 1, "name": "knob", "img": "images/knob3.png"}]})";
+    const QString why = QStringLiteral(": not in the package, and neither \"images/%1\" nor \"images/images/%1\" is a "
+                                       "file that decodes within the size limit");
+    const QStringList imageLines{
+        "velqtlib.images: Doc.json:3:76: in qtpicture \"knob\", no image \"images/knob2.png\""
+            + why.arg(QStringLiteral("knob2.png")),
+        "velqtlib.images: style.json:3:38: in skin style \"knob\", no image \"images/knob3.png\""
+            + why.arg(QStringLiteral("knob3.png"))};
+    QTest::newRow("missing images, folder") << false << images << imageStyle << imageLines;
+    QTest::newRow("missing images, package") << true << images << imageStyle << imageLines;
+
+    QTest::newRow("slot codes and colours")
+        << false << QByteArray(R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "qtslider", "name": "vol", "w": 50, "h": 10, "style": [["blue", 0, 99]]},
+    {"type": "qtgroupbox", "name": "g", "w": 50, "h": 40, "attr": {"text": "T", "color": "-1"}}]}]})")
+        << QByteArray(R"({"style": [
+  {"type": 1, "name": "blue", "drawImg": false, "clr": "ff2040g0"}]})")
+        << QStringList{"velqtlib.styles: style.json:2:56: \"style[0].clr\" is \"ff2040g0\": reading stops at \"g\", "
+                       "which is no hexadecimal digit, so it reads as 00ff2040",
+                       "velqtlib.layout: Doc.json:3:81: in qtslider \"vol\", the control has no style slot 99; the "
+                       "entry (style \"blue\") changes nothing",
+                       "velqtlib.layout: Doc.json:4:90: in qtgroupbox \"g\", \"attr.color\" is \"-1\", a negative "
+                       "number; it reads as ffffffff"};
+}
+
+void tst_VelQPreview::runTimeMessagesSayWhere()
+{
+    QFETCH(bool, packaged);
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, style);
+    QFETCH(QStringList, lines);
+
+    // The library's own messages, as a program with the categories on
+    // prints them.
+    writeFolder(QStringLiteral("f"), document);
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/style.json")), style));
+    const QString input = packaged ? packFolder(QStringLiteral("f")) : QStringLiteral("f");
+    QVERIFY(!input.isEmpty());
+
+    QProcess process;
+    QProcessEnvironment environment = previewEnvironment(m_dir->filePath(QStringLiteral(".runtime")));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velqtlib.*=true"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(VELQ_PREVIEW_BINARY),
+                  {QStringLiteral("--screenshot"), QStringLiteral("shot.png"), input, QStringLiteral("Doc.json")});
+    QVERIFY(process.waitForFinished(60000));
+    QStringList logged;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("velqtlib.")))
+            logged << line;
+    }
+    QCOMPARE(logged, lines);
 }
 
 void tst_VelQPreview::autoReloadRebuildsAndKeepsLastGoodTree()

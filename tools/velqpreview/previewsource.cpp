@@ -211,7 +211,8 @@ Snapshot PreviewSource::read(const QStringList &documents) const
 
     // Without a style document the controls paint with their built-in
     // defaults; one that does not parse keeps what is on screen.
-    snapshot.hasStyleDocument = !styleBytes.isEmpty() && parseDocument(styleBytes, snapshot.styleRoot);
+    Json::Value styleRoot;
+    snapshot.hasStyleDocument = !styleBytes.isEmpty() && parseDocument(styleBytes, styleRoot);
     snapshot.resourcesUsable = styleBytes.isEmpty() || snapshot.hasStyleDocument;
 
     for (const QString &name : documents) {
@@ -239,12 +240,12 @@ void PreviewSource::install(const Snapshot &snapshot, VelQtLib::VelQResourceMana
 {
     manager->clear();
     manager->createBuiltinGlyphs();
-    if (m_kind == Package) {
+    // Read as a program reads it, so that the library's diagnostics name
+    // it "style.json" (the session works in the folder).
+    if (m_kind == Package)
         manager->loadPackage(m_absolutePath);
-    } else if (snapshot.hasStyleDocument) {
-        if (const Json::Value *styles = VelQtLib::VelQJson::member(snapshot.styleRoot, "style"))
-            manager->loadStyles(*styles);
-    }
+    else if (snapshot.hasStyleDocument)
+        manager->loadStylesFromFile(kStyleDocument);
 }
 
 QStringList PreviewSource::watchPaths() const

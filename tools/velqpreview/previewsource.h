@@ -47,7 +47,6 @@ struct Snapshot
     bool resourcesUsable = false;
     Diagnostics resourceDiagnostics;
     bool hasStyleDocument = false;
-    Json::Value styleRoot;
     QVector<DocumentSnapshot> documents;
 };
 
