@@ -231,10 +231,7 @@ void tst_VelQGallery::previewerChecksIt()
     const VelQtTest::PreviewRun run =
         VelQtTest::runPreview({QStringLiteral("--check"), QStringLiteral(VELQ_GALLERY_PACKAGE)}, dir.path());
     QVERIFY(run.finished);
-    // Nothing but notes: the arrows of scroll bars with nothing to scroll
-    // are never painted, so the linter does not see them used.
-    for (const QString &line : QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        QVERIFY2(line.contains(QLatin1String(": note: ")), qPrintable(line));
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
     QCOMPARE(run.exitCode, 0);
 }
 

@@ -199,6 +199,13 @@ void TestVelQLint::reportsEachCategoryAtItsPosition_data()
         << "error"
         << "bad-colour"
         << "'color' is 'ff10g0': reading stops at 'g', which is no hexadecimal digit, so it reads as 0000ff10";
+    QTest::newRow("missing-image of a scroll bar")
+        << folderWith(R"({"type": "qtlist", "w": 60, "h": 40, "child": [{"type": "qtscrollbar", "w": 8, )"
+                      R"("attr": {"upicon": "images/none.png"}}]})")
+        << QStringList() << "doc.json:5:105"
+        << "error"
+        << "missing-image"
+        << "'images/none.png'";
     QTest::newRow("duplicate-name") << folderWith(R"({"type": "qtcontainer", "name": "title", "w": 10, "h": 10})")
                                     << QStringList() << "doc.json:5:39"
                                     << "warning"

@@ -922,48 +922,83 @@ void Linter::Private::analyseNames(Document &doc)
     }
 }
 
+namespace {
+
+// Paints `widget` into a scratch image in each of its four looks, and
+// checked and unchecked where it can be both.
+void paintLooks(QWidget *widget)
+{
+    IVelQControlBase *control = asControl(widget);
+    VelQControlBaseImpl *impl = control ? control->impl() : nullptr;
+    if (!impl || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    const QSize size = widget->size().boundedTo(QSize(4096, 4096));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QSignalBlocker blocker(widget);
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    const bool checkable = button && button->isCheckable();
+    const bool exclusive = checkable && button->autoExclusive();
+    const bool disabled = widget->testAttribute(Qt::WA_Disabled);
+    const VelQControlState saved = impl->state();
+    if (exclusive)
+        button->setAutoExclusive(false);
+    for (int pass = 0; pass < (checkable ? 2 : 1); ++pass) {
+        if (pass == 1)
+            button->setChecked(!button->isChecked());
+        for (int state = StateNormal; state <= StateDisabled; ++state) {
+            // Painting reconciles the state with the enabled flag.
+            if (disabled && state != StateDisabled)
+                continue;
+            if (state == StateDisabled)
+                widget->setEnabled(false);
+            impl->setState(VelQControlState(state));
+            image.fill(Qt::transparent);
+            widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            if (state == StateDisabled && !disabled)
+                widget->setEnabled(true);
+        }
+    }
+    if (checkable)
+        button->setChecked(!button->isChecked());
+    if (exclusive)
+        button->setAutoExclusive(true);
+    impl->setState(saved);
+}
+
+// The library controls below `widget` that no node made: those a control
+// makes itself (a scroll area's bars). Nodes' controls are not entered.
+void collectOwnedControls(const QWidget *widget, const std::set<const QWidget *> &built, std::vector<QWidget *> &out)
+{
+    for (QObject *child : widget->children()) {
+        auto *owned = qobject_cast<QWidget *>(child);
+        if (!owned || built.count(owned))
+            continue;
+        if (asControl(owned))
+            out.push_back(owned);
+        collectOwnedControls(owned, built, out);
+    }
+}
+
+} // namespace
+
 void Linter::Private::paintControls(Document &doc)
 {
     // Images are looked up when painted, so every control is painted in
-    // each of its four looks (and checked and unchecked where it can be).
+    // each of its looks; the controls it made itself paint with it, as its
+    // node names their images.
+    std::set<const QWidget *> built;
+    for (int i : doc.controls)
+        built.insert(doc.values[size_t(i)].control);
     for (int i : doc.controls) {
         QWidget *widget = doc.values[size_t(i)].control;
-        IVelQControlBase *control = asControl(widget);
-        VelQControlBaseImpl *impl = control ? control->impl() : nullptr;
-        if (!impl || widget->width() <= 0 || widget->height() <= 0)
+        if (!widget)
             continue;
         paintedNode = i;
-        const QSize size = widget->size().boundedTo(QSize(4096, 4096));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        const QSignalBlocker blocker(widget);
-        auto *button = qobject_cast<QAbstractButton *>(widget);
-        const bool checkable = button && button->isCheckable();
-        const bool exclusive = checkable && button->autoExclusive();
-        const bool disabled = widget->testAttribute(Qt::WA_Disabled);
-        const VelQControlState saved = impl->state();
-        if (exclusive)
-            button->setAutoExclusive(false);
-        for (int pass = 0; pass < (checkable ? 2 : 1); ++pass) {
-            if (pass == 1)
-                button->setChecked(!button->isChecked());
-            for (int state = StateNormal; state <= StateDisabled; ++state) {
-                // Painting reconciles the state with the enabled flag.
-                if (disabled && state != StateDisabled)
-                    continue;
-                if (state == StateDisabled)
-                    widget->setEnabled(false);
-                impl->setState(VelQControlState(state));
-                image.fill(Qt::transparent);
-                widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-                if (state == StateDisabled && !disabled)
-                    widget->setEnabled(true);
-            }
-        }
-        if (checkable)
-            button->setChecked(!button->isChecked());
-        if (exclusive)
-            button->setAutoExclusive(true);
-        impl->setState(saved);
+        paintLooks(widget);
+        std::vector<QWidget *> owned;
+        collectOwnedControls(widget, built, owned);
+        for (QWidget *control : owned)
+            paintLooks(control);
     }
     paintedNode = -1;
 }

@@ -92,13 +92,13 @@ int PreviewSession::start()
     // The library's disk lookups start at the working directory.
     if (!QDir::setCurrent(m_source.workingDirectory())) {
         printDiagnostic(fileDiagnostic(m_source.displayPath(), QStringLiteral("cannot enter the folder"),
-                                  QStringLiteral("input")));
+                                       QStringLiteral("input")));
         return ExitUsage;
     }
     m_documents = m_namedDocuments.isEmpty() ? m_source.layoutDocuments() : m_namedDocuments;
     if (m_documents.isEmpty()) {
         printDiagnostic(fileDiagnostic(m_source.displayPath(), QStringLiteral("no layout documents"),
-                                  QStringLiteral("missing-document")));
+                                       QStringLiteral("missing-document")));
         return ExitDocumentError;
     }
     for (const QString &document : m_documents)

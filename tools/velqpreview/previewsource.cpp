@@ -93,7 +93,7 @@ bool PreviewSource::open(const QString &path, Diagnostics &out)
         if (reader.open(QFile::encodeName(m_absolutePath)))
             return true;
         out.append(fileDiagnostic(path, QStringLiteral("cannot read the package as a ZIP archive"),
-                             QStringLiteral("package")));
+                                  QStringLiteral("package")));
         return false;
     }
     out.append(fileDiagnostic(path, QStringLiteral("no such package or folder"), QStringLiteral("input")));
