@@ -631,8 +631,12 @@ QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scal
         // Only regular files, so a name cannot make the lookup wait on a
         // pipe or a device; anything else counts as no file.
         QFile file(m_baseDirectory + name);
+        // Taken before opening: a file opened from a descriptor no longer
+        // tells its name.
+        source = file.fileName();
         if (!openRegularFile(file)) {
             file.setFileName(m_baseDirectory + QStringLiteral("images/") + name);
+            source = file.fileName();
             if (!openRegularFile(file)) {
                 report(false);
                 return nullptr;
@@ -645,7 +649,6 @@ QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scal
             report(false);
             return nullptr;
         }
-        source = file.fileName();
     }
     report(true, source);
     // Set either way: Qt's reader gives a file named "@2x" ratio 2 by itself,

@@ -1,5 +1,6 @@
 #include "resources/velqstyles.h"
 
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
 #include <QTextCodec>
@@ -14,6 +15,12 @@ namespace {
 // 微软雅黑 (Microsoft YaHei) in GBK: the family of document text styles.
 const char kDefaultFamilyGbk[] = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";
 const char kOpaqueWhite[] = "ffffffff";
+
+void reportColorMisread(const std::string &text, VelQColorFault fault, std::size_t stop, uint32_t value)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->colorMisread(text, fault, stop, value);
+}
 
 QColor rgbaFromHex(const std::string &text)
 {
@@ -51,21 +58,40 @@ uint32_t parseHexColor(const std::string &text)
     const char *begin = text.c_str();
     char *end = nullptr;
     const unsigned long long value = std::strtoull(begin, &end, 16);
-    if (end == begin)
+    if (end == begin) {
+        reportColorMisread(text, VelQColorFault::NoDigits, 0, 0);
         return 0;
+    }
+    // Whatever follows the digits but blanks is not read: a typo ("ff2f6bgf")
+    // reads as the digits before it.
+    const char *rest = end;
+    while (std::isspace(static_cast<unsigned char>(*rest)))
+        ++rest;
+    const bool trailing = *rest != '\0';
 
     // strtoull negates a "-" prefixed value in 64 bits; a 32-bit strtoul
     // negates it in 32 bits and saturates when the magnitude does not fit.
     const char *p = begin;
     while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
+    uint32_t result = 0;
+    VelQColorFault fault = VelQColorFault::TrailingText;
     if (*p == '-') {
         const unsigned long long magnitude = 0ull - value;
-        if (magnitude > 0xFFFFFFFFull)
-            return 0xFFFFFFFFu;
-        return static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude));
+        result = magnitude > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude));
+        fault = VelQColorFault::Negative;
+    } else if (value > 0xFFFFFFFFull) {
+        result = 0xFFFFFFFFu;
+        fault = VelQColorFault::TooLarge;
+    } else {
+        result = static_cast<uint32_t>(value);
+        if (!trailing)
+            return result;
     }
-    return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+    if (trailing)
+        fault = VelQColorFault::TrailingText;
+    reportColorMisread(text, fault, std::size_t(end - begin), result);
+    return result;
 }
 
 QColor colorFromHex(const std::string &text)

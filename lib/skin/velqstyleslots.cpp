@@ -166,8 +166,11 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry) const
         VelQJson::toInt(*v, code);
 
     const Slot *slot = find(code);
-    if (!slot)
+    if (!slot) {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->unknownStyleSlot(entry, code);
         return;
+    }
 
     const VelQResourceManager *registry = m_registry ? m_registry : VelQResourceManager::instance();
     const QString styleName = QString::fromUtf8(name.data(), int(name.size()));

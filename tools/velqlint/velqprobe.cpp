@@ -475,4 +475,16 @@ KeyTable probeStyleEntryKeys(int type)
     return sink.keys[""];
 }
 
+KeyTable probeFillKeys()
+{
+    const Json::Value entry(Json::objectValue);
+    ProbeSink sink;
+    sink.watch(entry, "");
+    {
+        const VelQDiagnosticsScope scope(&sink);
+        fillStyleFromJson(entry);
+    }
+    return sink.keys[""];
+}
+
 } // namespace VelQLint
