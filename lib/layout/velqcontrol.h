@@ -21,7 +21,7 @@ enum VelQForwarding : unsigned {
     ForwardPaint = 0x1,       // paintEvent -> impl only (Qt does not paint)
     ForwardMouse = 0x2,       // press/release/move: Qt first, then impl
     ForwardDoubleClick = 0x4, // double click -> impl only
-    ForwardHover = 0x8,       // enter/leave: QWidget first, then impl
+    ForwardHover = 0x8,       // enter/leave: Qt first, then impl
     ForwardAll = ForwardPaint | ForwardMouse | ForwardDoubleClick | ForwardHover,
     // Buttons keep Qt's double click, which Qt turns into a second press.
     ForwardButton = ForwardPaint | ForwardMouse | ForwardHover,
@@ -147,7 +147,7 @@ protected:
 
     void enterEvent(QEvent *event) override
     {
-        QWidget::enterEvent(event);
+        QtBase::enterEvent(event);
         if constexpr ((Forwarding & ForwardHover) != 0) {
             if (m_impl)
                 m_impl->onEnter(event);
@@ -156,7 +156,7 @@ protected:
 
     void leaveEvent(QEvent *event) override
     {
-        QWidget::leaveEvent(event);
+        QtBase::leaveEvent(event);
         if constexpr ((Forwarding & ForwardHover) != 0) {
             if (m_impl)
                 m_impl->onLeave(event);
