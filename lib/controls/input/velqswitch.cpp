@@ -3,6 +3,8 @@
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
@@ -60,6 +62,11 @@ VelQSwitchImpl::~VelQSwitchImpl()
     }
 }
 
+QVariantAnimation *VelQSwitchImpl::animation() const
+{
+    return m_animation.data();
+}
+
 bool VelQSwitchImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
@@ -85,6 +92,7 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
                       thumbExtent(*attr, {"thumbH", "the knob's height in pixels, also the label box's"}));
     VelQJson::readIntInRange(*attr, {"speed", "how long the knob slides, in milliseconds; 300 by default"}, speed, 0,
                              INT_MAX);
+    // Set quietly: a document configures the switch, it does not toggle it.
     int on = 0;
     if (VelQJson::readInt(*attr, {"on", "nonzero: the switch starts on; 0: off"}, on))
         setOff(on == 0);
@@ -94,17 +102,20 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
     return result;
 }
 
-void VelQSwitchImpl::setOff(bool off)
+bool VelQSwitchImpl::setOff(bool off)
 {
     if (!isAnimating && isOff == off)
-        return;
+        return false;
     if (m_animation) {
         const QSignalBlocker blocker(m_animation.data());
         m_animation->stop();
     }
     isAnimating = false;
+    const bool changed = isOff != off;
     isOff = off;
-    isKnobPlaced = false;
+    if (owner())
+        owner()->update();
+    return changed;
 }
 
 int VelQSwitchImpl::travel() const
@@ -113,12 +124,24 @@ int VelQSwitchImpl::travel() const
     return clampToInt(std::max<qint64>(width - 2 * qint64(margin) - thumbSize.width(), 0));
 }
 
+int VelQSwitchImpl::knobOffset() const
+{
+    const int end = travel();
+    if (!isAnimating)
+        return isOff ? 0 : end;
+    if (m_slideTravel <= 0)
+        return 0;
+    return clampToInt(qint64(m_slideValue) * end / m_slideTravel);
+}
+
 void VelQSwitchImpl::toggle()
 {
     if (isAnimating || !m_animation)
         return;
     isAnimating = true;
     const int end = travel();
+    m_slideTravel = end;
+    m_slideValue = isOff ? 0 : end;
     {
         // A stopped animation that is given new values reports the value at
         // its current time, which after the last slide is the new end: the
@@ -133,8 +156,7 @@ void VelQSwitchImpl::toggle()
 
 void VelQSwitchImpl::valueChanged(const QVariant &value)
 {
-    knobOffset = value.toInt();
-    isKnobPlaced = true;
+    m_slideValue = value.toInt();
     repaintOwner();
 }
 
@@ -142,23 +164,20 @@ void VelQSwitchImpl::finished()
 {
     isAnimating = false;
     isOff = !isOff;
-    // The last value is not reported when it equals the one before (a zero
-    // duration gives the end value before the start value is ever shown).
-    if (m_animation) {
-        knobOffset = m_animation->endValue().toInt();
-        isKnobPlaced = true;
-    }
     repaintOwner();
+    // Last: a listener may delete the switch.
+    emit stateChanged(!isOff);
+}
+
+void VelQSwitchImpl::onMouseDoubleClick(QMouseEvent *event)
+{
+    onMousePress(event);
 }
 
 void VelQSwitchImpl::draw(QPainter *painter, const QRect &rect)
 {
     if (!painter)
         return;
-    if (!isKnobPlaced) {
-        knobOffset = isOff ? 0 : travel();
-        isKnobPlaced = true;
-    }
     drawSkin(painter, track, rect);
 
     const qint64 left = rect.left();
@@ -172,13 +191,16 @@ void VelQSwitchImpl::draw(QPainter *painter, const QRect &rect)
         drawStyledText(painter, leftText, leftTextStyle, label);
     }
 
-    const QRect knob(clampToInt(left + margin + knobOffset), top, thumbSize.width(), thumbSize.height());
+    const QRect knob(clampToInt(left + margin + knobOffset()), top, thumbSize.width(), thumbSize.height());
     drawSkin(painter, knobs[state()], knob);
 }
 
 VelQSwitch::VelQSwitch(QWidget *parent)
     : VelQControl(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
+    if (d())
+        connect(d(), &VelQSwitchImpl::stateChanged, this, &VelQSwitch::announceState);
 }
 
 void VelQSwitch::setLeftText(const QString &text)
@@ -195,6 +217,26 @@ void VelQSwitch::setRightText(const QString &text)
         return;
     d()->rightText = text;
     update();
+}
+
+bool VelQSwitch::isOn() const
+{
+    return d() && !d()->isOff;
+}
+
+void VelQSwitch::setOn(bool on)
+{
+    if (d() && d()->setOff(!on))
+        announceState(on);
+}
+
+void VelQSwitch::announceState(bool on)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    emit toggled(on);
 }
 
 void VelQSwitch::mousePressEvent(QMouseEvent *event)
@@ -221,6 +263,18 @@ void VelQSwitch::leaveEvent(QEvent *event)
 {
     if (d())
         d()->onLeave(event);
+}
+
+void VelQSwitch::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || !d()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Like a click; a held key does not toggle again.
+    if (!event->isAutoRepeat())
+        d()->toggle();
+    event->accept();
 }
 
 } // namespace VelQtLib
