@@ -69,8 +69,8 @@ private slots:
     void itemLooks_data();
     void itemLooks();
     void dismissedPopupClearsPressed();
-    void popupClosedByItsTitleLeavesNothingPressed_data();
-    void popupClosedByItsTitleLeavesNothingPressed();
+    void clickClosingThePopupLeavesNothingPressed_data();
+    void clickClosingThePopupLeavesNothingPressed();
     void leaveReachesQMenuBar();
     void mnemonicMarkersAreNotDrawn_data();
     void mnemonicMarkersAreNotDrawn();
@@ -174,16 +174,17 @@ void tst_VelQMenuBar::dismissedPopupClearsPressed()
     QCOMPARE(f.looks(), QStringLiteral("rr"));
 }
 
-void tst_VelQMenuBar::popupClosedByItsTitleLeavesNothingPressed_data()
+void tst_VelQMenuBar::clickClosingThePopupLeavesNothingPressed_data()
 {
     QTest::addColumn<int>("second");
     QTest::newRow("on the open menu's title") << 1;
     QTest::newRow("on another menu's title") << 2;
+    QTest::newRow("on a plain action") << 0;
 }
 
 // Pressed looks belong to open menus: a click that closes the popup leaves
 // no item pressed, whatever Qt makes of the click on the bar.
-void tst_VelQMenuBar::popupClosedByItsTitleLeavesNothingPressed()
+void tst_VelQMenuBar::clickClosingThePopupLeavesNothingPressed()
 {
     QFETCH(int, second);
 
