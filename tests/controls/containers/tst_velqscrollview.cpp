@@ -425,14 +425,18 @@ void tst_VelQScrollView::contentDeletedBeforeTheView()
 void tst_VelQScrollView::deletedByAScrollListener_data()
 {
     QTest::addColumn<bool>("vertical");
-    QTest::newRow("vertical") << true;
-    QTest::newRow("horizontal") << false;
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("vertical value") << true << false;
+    QTest::newRow("horizontal value") << false << false;
+    QTest::newRow("vertical wheel") << true << true;
+    QTest::newRow("horizontal wheel") << false << true;
 }
 
 // A listener may delete the view from its slot, as it may the tab strip.
 void tst_VelQScrollView::deletedByAScrollListener()
 {
     QFETCH(bool, vertical);
+    QFETCH(bool, wheel);
     ViewWindow w;
     QVERIFY(w.build(QString::fromLatin1(kScrolledContent)));
     QPointer<VelQScrollView> view = w.view;
@@ -441,11 +445,23 @@ void tst_VelQScrollView::deletedByAScrollListener()
         heard << QPoint(dx, dy);
         delete view.data();
     });
-    (vertical ? w.view->verticalScrollBar() : w.view->horizontalScrollBar())->setValue(50);
+    if (wheel) {
+        const QPoint at(20, 20);
+        QWheelEvent event(at, w.view->viewport()->mapToGlobal(at), QPoint(),
+                          vertical ? QPoint(0, -120) : QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.view->viewport(), &event);
+    } else {
+        (vertical ? w.view->verticalScrollBar() : w.view->horizontalScrollBar())->setValue(50);
+    }
     QVERIFY(view.isNull());
-    QCOMPARE(heard, QList<QPoint>{vertical ? QPoint(0, -50) : QPoint(-50, 0)});
+    QCOMPARE(heard.size(), 1);
+    QVERIFY(vertical ? heard.first().x() == 0 && heard.first().y() < 0
+                     : heard.first().x() < 0 && heard.first().y() == 0);
+    if (!wheel)
+        QCOMPARE(heard.first(), vertical ? QPoint(0, -50) : QPoint(-50, 0));
     QCoreApplication::processEvents();
-    QVERIFY(renderWidget(&w.window).size() == w.window.size());
+    QCOMPARE(renderWidget(&w.window).size(), w.window.size());
 }
 
 void tst_VelQScrollView::resizedWhileHidden_data()
