@@ -59,7 +59,7 @@ public:
     VelQTextStyle rightTextStyle;
 
 signals:
-    // The state has flipped, by a slide's end or by setOff().
+    // A slide has ended and flipped the state; setOff() is quiet.
     void stateChanged(bool on);
 
 public slots:
@@ -110,6 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Tells assistive technology, then emits toggled().
     void announceState(bool on);
 };
 
