@@ -11,11 +11,11 @@
 #include "layout/velqlayoutloader.h"
 #include "velqtlib.h"
 
+#include "paintcounter.h"
 #include "pointer.h"
 #include "testdocument.h"
 
 #include <QAbstractScrollArea>
-#include <QPaintEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QVariantAnimation>
@@ -27,26 +27,6 @@ using namespace VelQtLib;
 using VelQtTest::parse;
 
 namespace {
-
-// The paint events `painted` receives, and the region they covered.
-class PaintLog : public QObject
-{
-public:
-    explicit PaintLog(QWidget *painted) { painted->installEventFilter(this); }
-
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region += static_cast<QPaintEvent *>(event)->region();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // One control in a shown window: the widget that takes the pointer's events
 // and the one whose paints show its look (the viewport of a scroll area).
@@ -259,7 +239,7 @@ void tst_VelQRepaint::lookChangeAsksForAPaint()
     for (const QString &step : before)
         f.act(step);
     settle();
-    PaintLog log(f.painted);
+    VelQtTest::PaintCounter log(f.painted);
     settle();
     QCOMPARE(log.count, 0);
 
