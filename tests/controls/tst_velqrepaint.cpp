@@ -21,7 +21,6 @@
 #include <QVariantAnimation>
 #include <QtTest>
 
-#include <memory>
 
 using namespace VelQtLib;
 using VelQtTest::parse;
