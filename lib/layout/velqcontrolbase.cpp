@@ -241,6 +241,12 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
         m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     if (keys.readString("tooltip", text))
         m_widget->setToolTip(fromGbk(text));
+    // What a screen reader says for the control, in the tool tip's
+    // encoding: an icon-only control has no text of its own to say.
+    if (keys.readString("accessibleName", text))
+        m_widget->setAccessibleName(fromGbk(text));
+    if (keys.readString("accessibleDescription", text))
+        m_widget->setAccessibleDescription(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
     // Inside a hidden parent, showing sizes a control to its size hint
