@@ -5,7 +5,6 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QWindow>
 
 namespace VelQtLib {
 
@@ -19,11 +18,6 @@ bool hasCheckColumn(const VelQTableView *grid)
 VelQAccessibleGrid *gridInterface(VelQTableView *grid)
 {
     return dynamic_cast<VelQAccessibleGrid *>(QAccessible::queryAccessibleInterface(grid));
-}
-
-QWindow *windowOf(const QWidget *widget)
-{
-    return widget ? widget->window()->windowHandle() : nullptr;
 }
 
 QString headerText(const QAbstractItemModel *model, int section, Qt::Orientation orientation)
@@ -191,8 +185,10 @@ QAccessibleInterface *VelQAccessibleGrid::childAt(int x, int y) const
         if (!header || !header->isVisible())
             continue;
         const QPoint local = header->viewport()->mapFromGlobal(global);
-        if (header->viewport()->rect().contains(local))
-            return child(headerIndex(header->orientation(), header->logicalIndexAt(local)));
+        if (!header->viewport()->rect().contains(local))
+            continue;
+        const int section = header->logicalIndexAt(local);
+        return section >= 0 ? child(headerIndex(header->orientation(), section)) : nullptr;
     }
     return child(cellIndex(grid->indexAt(grid->viewport()->mapFromGlobal(global))));
 }
@@ -288,26 +284,35 @@ bool VelQAccessibleGrid::isRowSelected(int row) const
 // Selecting and unselecting as a user can with the grid's selection mode:
 // a single selection replaces the one before and cannot be emptied, a
 // contiguous one stays contiguous.
-bool VelQAccessibleGrid::selectRow(int row)
+bool VelQAccessibleGrid::isLineSelected(bool rows, int line) const
+{
+    return rows ? isRowSelected(line) : isColumnSelected(line);
+}
+
+bool VelQAccessibleGrid::selectLine(bool rows, int line)
 {
     QItemSelectionModel *selection = this->selection();
     const VelQTableView *grid = this->grid();
-    if (!selection || grid->selectionBehavior() == QAbstractItemView::SelectColumns)
+    const auto across = rows ? QAbstractItemView::SelectColumns : QAbstractItemView::SelectRows;
+    if (!selection || grid->selectionBehavior() == across)
         return false;
-    const QModelIndex index = grid->model()->index(row, 0, grid->rootIndex());
+    const QModelIndex index = grid->model()->index(rows ? line : 0, rows ? 0 : line, grid->rootIndex());
     if (!index.isValid())
         return false;
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    QItemSelectionModel::SelectionFlags flags =
+        QItemSelectionModel::Select | (rows ? QItemSelectionModel::Rows : QItemSelectionModel::Columns);
     switch (grid->selectionMode()) {
     case QAbstractItemView::NoSelection:
         return false;
-    case QAbstractItemView::SingleSelection:
-        if (grid->selectionBehavior() != QAbstractItemView::SelectRows && columnCount() > 1)
+    case QAbstractItemView::SingleSelection: {
+        const auto along = rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
+        if (grid->selectionBehavior() != along && (rows ? columnCount() : rowCount()) > 1)
             return false;
         flags |= QItemSelectionModel::Clear;
         break;
+    }
     case QAbstractItemView::ContiguousSelection:
-        if (!isRowSelected(row - 1) && !isRowSelected(row + 1))
+        if (!isLineSelected(rows, line - 1) && !isLineSelected(rows, line + 1))
             flags |= QItemSelectionModel::Clear;
         break;
     default:
@@ -315,92 +320,60 @@ bool VelQAccessibleGrid::selectRow(int row)
     }
     selection->select(index, flags);
     return true;
+}
+
+bool VelQAccessibleGrid::unselectLine(bool rows, int line)
+{
+    QItemSelectionModel *selection = this->selection();
+    if (!selection)
+        return false;
+    const VelQTableView *grid = this->grid();
+    const QModelIndex index = grid->model()->index(rows ? line : 0, rows ? 0 : line, grid->rootIndex());
+    if (!index.isValid())
+        return false;
+    QItemSelection lines(index, index);
+    const int selected = rows ? selectedRowCount() : selectedColumnCount();
+    switch (grid->selectionMode()) {
+    case QAbstractItemView::SingleSelection:
+        if (selected == 1)
+            return false;
+        break;
+    case QAbstractItemView::ContiguousSelection:
+        if (selected == 1)
+            return false;
+        // With lines selected on both sides, those after it go too.
+        if (isLineSelected(rows, line - 1) && isLineSelected(rows, line + 1)) {
+            const QModelIndex last = rows ? grid->model()->index(rowCount() - 1, 0, grid->rootIndex())
+                                          : grid->model()->index(0, columnCount() - 1, grid->rootIndex());
+            lines = QItemSelection(index, last);
+        }
+        break;
+    default:
+        break;
+    }
+    selection->select(lines, QItemSelectionModel::Deselect
+                                 | (rows ? QItemSelectionModel::Rows : QItemSelectionModel::Columns));
+    return true;
+}
+
+bool VelQAccessibleGrid::selectRow(int row)
+{
+    return selectLine(true, row);
 }
 
 bool VelQAccessibleGrid::selectColumn(int column)
 {
-    QItemSelectionModel *selection = this->selection();
-    const VelQTableView *grid = this->grid();
-    if (!selection || grid->selectionBehavior() == QAbstractItemView::SelectRows)
-        return false;
-    const QModelIndex index = grid->model()->index(0, column, grid->rootIndex());
-    if (!index.isValid())
-        return false;
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Select | QItemSelectionModel::Columns;
-    switch (grid->selectionMode()) {
-    case QAbstractItemView::NoSelection:
-        return false;
-    case QAbstractItemView::SingleSelection:
-        if (grid->selectionBehavior() != QAbstractItemView::SelectColumns && rowCount() > 1)
-            return false;
-        flags |= QItemSelectionModel::Clear;
-        break;
-    case QAbstractItemView::ContiguousSelection:
-        if (!isColumnSelected(column - 1) && !isColumnSelected(column + 1))
-            flags |= QItemSelectionModel::Clear;
-        break;
-    default:
-        break;
-    }
-    selection->select(index, flags);
-    return true;
+    return selectLine(false, column);
 }
 
 bool VelQAccessibleGrid::unselectRow(int row)
 {
-    QItemSelectionModel *selection = this->selection();
-    if (!selection)
-        return false;
-    const VelQTableView *grid = this->grid();
-    const QModelIndex index = grid->model()->index(row, 0, grid->rootIndex());
-    if (!index.isValid())
-        return false;
-    QItemSelection rows(index, index);
-    switch (grid->selectionMode()) {
-    case QAbstractItemView::SingleSelection:
-        if (selectedRowCount() == 1)
-            return false;
-        break;
-    case QAbstractItemView::ContiguousSelection:
-        if (selectedRowCount() == 1)
-            return false;
-        // With rows selected on both sides, those below go too.
-        if (isRowSelected(row - 1) && isRowSelected(row + 1))
-            rows = QItemSelection(index, grid->model()->index(rowCount() - 1, 0, grid->rootIndex()));
-        break;
-    default:
-        break;
-    }
-    selection->select(rows, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    return true;
+    return unselectLine(true, row);
 }
 
 bool VelQAccessibleGrid::unselectColumn(int column)
 {
-    QItemSelectionModel *selection = this->selection();
-    if (!selection)
-        return false;
-    const VelQTableView *grid = this->grid();
-    const QModelIndex index = grid->model()->index(0, column, grid->rootIndex());
-    if (!index.isValid())
-        return false;
-    QItemSelection columns(index, index);
-    switch (grid->selectionMode()) {
-    case QAbstractItemView::SingleSelection:
-        if (selectedColumnCount() == 1)
-            return false;
-        break;
-    case QAbstractItemView::ContiguousSelection:
-        if (selectedColumnCount() == 1)
-            return false;
-        if (isColumnSelected(column - 1) && isColumnSelected(column + 1))
-            columns = QItemSelection(index, grid->model()->index(0, columnCount() - 1, grid->rootIndex()));
-        break;
-    default:
-        break;
-    }
-    selection->select(columns, QItemSelectionModel::Deselect | QItemSelectionModel::Columns);
-    return true;
+    return unselectLine(false, column);
 }
 
 void VelQAccessibleGrid::modelChange(QAccessibleTableModelChangeEvent *event)
@@ -494,34 +467,24 @@ void VelQAccessibleGrid::announceCheckChanges(const QModelIndex &topLeft, const 
 // ---------------------------------------------------------------------------
 
 VelQAccessibleGridCell::VelQAccessibleGridCell(VelQTableView *grid, const QModelIndex &index)
-    : m_grid(grid)
+    : VelQAccessibleItem(grid)
     , m_index(index)
 {
 }
 
+VelQTableView *VelQAccessibleGridCell::grid() const
+{
+    return static_cast<VelQTableView *>(control());
+}
+
 bool VelQAccessibleGridCell::isValid() const
 {
-    return m_grid && m_index.isValid() && m_index.model() == m_grid->model();
+    return grid() && m_index.isValid() && m_index.model() == grid()->model();
 }
 
 bool VelQAccessibleGridCell::isCheckCell() const
 {
-    return m_index.column() == 0 && hasCheckColumn(m_grid);
-}
-
-QWindow *VelQAccessibleGridCell::window() const
-{
-    return windowOf(m_grid);
-}
-
-QAccessibleInterface *VelQAccessibleGridCell::parent() const
-{
-    return QAccessible::queryAccessibleInterface(m_grid.data());
-}
-
-QAccessibleInterface *VelQAccessibleGridCell::table() const
-{
-    return parent();
+    return m_index.column() == 0 && hasCheckColumn(grid());
 }
 
 QString VelQAccessibleGridCell::text(QAccessible::Text t) const
@@ -544,10 +507,10 @@ QRect VelQAccessibleGridCell::rect() const
 {
     if (!isValid())
         return QRect();
-    const QRect cell = m_grid->visualRect(m_index);
+    const QRect cell = grid()->visualRect(m_index);
     if (cell.isNull())
         return QRect();
-    return QRect(m_grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    return QRect(grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
 }
 
 QAccessible::State VelQAccessibleGridCell::state() const
@@ -557,21 +520,22 @@ QAccessible::State VelQAccessibleGridCell::state() const
         state.invalid = true;
         return state;
     }
-    const QWidget *viewport = m_grid->viewport();
+    const VelQTableView *grid = this->grid();
+    const QWidget *viewport = grid->viewport();
     const QRect shown(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
-    if (!m_grid->isVisible() || !shown.intersects(rect()))
+    if (!grid->isVisible() || !shown.intersects(rect()))
         state.invisible = true;
-    const QItemSelectionModel *selection = m_grid->selectionModel();
-    state.selected = selection && selection->isSelected(m_index);
-    state.focused = m_grid->hasFocus() && m_grid->currentIndex() == m_index;
+    state.selected = isSelected();
+    state.focused = grid->hasFocus() && grid->currentIndex() == m_index;
     const Qt::ItemFlags flags = m_index.flags();
-    if (flags & Qt::ItemIsSelectable && m_grid->selectionMode() != QAbstractItemView::NoSelection) {
+    const QAbstractItemView::SelectionMode mode = grid->selectionMode();
+    if (flags & Qt::ItemIsSelectable && mode != QAbstractItemView::NoSelection) {
         state.selectable = true;
         state.focusable = true;
-        state.multiSelectable = m_grid->selectionMode() == QAbstractItemView::MultiSelection;
-        state.extSelectable = m_grid->selectionMode() == QAbstractItemView::ExtendedSelection;
+        state.multiSelectable = mode == QAbstractItemView::MultiSelection;
+        state.extSelectable = mode == QAbstractItemView::ExtendedSelection;
     }
-    if (!(flags & Qt::ItemIsEnabled) || !m_grid->isEnabled())
+    if (!(flags & Qt::ItemIsEnabled) || !grid->isEnabled())
         state.disabled = true;
 
     const QVariant check = m_index.data(Qt::CheckStateRole);
@@ -590,20 +554,18 @@ void *VelQAccessibleGridCell::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableCellInterface)
         return static_cast<QAccessibleTableCellInterface *>(this);
-    if (type == QAccessible::ActionInterface)
-        return static_cast<QAccessibleActionInterface *>(this);
-    return nullptr;
+    return VelQAccessibleItem::interface_cast(type);
 }
 
 bool VelQAccessibleGridCell::isSelected() const
 {
-    return isValid() && m_grid->selectionModel() && m_grid->selectionModel()->isSelected(m_index);
+    return isValid() && grid()->selectionModel() && grid()->selectionModel()->isSelected(m_index);
 }
 
 QList<QAccessibleInterface *> VelQAccessibleGridCell::columnHeaderCells() const
 {
     QList<QAccessibleInterface *> cells;
-    if (VelQAccessibleGrid *table = isValid() ? gridInterface(m_grid) : nullptr) {
+    if (VelQAccessibleGrid *table = isValid() ? gridInterface(grid()) : nullptr) {
         if (QAccessibleInterface *header = table->child(table->headerIndex(Qt::Horizontal, m_index.column())))
             cells.append(header);
     }
@@ -613,7 +575,7 @@ QList<QAccessibleInterface *> VelQAccessibleGridCell::columnHeaderCells() const
 QList<QAccessibleInterface *> VelQAccessibleGridCell::rowHeaderCells() const
 {
     QList<QAccessibleInterface *> cells;
-    if (VelQAccessibleGrid *table = isValid() ? gridInterface(m_grid) : nullptr) {
+    if (VelQAccessibleGrid *table = isValid() ? gridInterface(grid()) : nullptr) {
         if (QAccessibleInterface *header = table->child(table->headerIndex(Qt::Vertical, m_index.row())))
             cells.append(header);
     }
@@ -622,7 +584,7 @@ QList<QAccessibleInterface *> VelQAccessibleGridCell::rowHeaderCells() const
 
 QStringList VelQAccessibleGridCell::actionNames() const
 {
-    if (!isValid() || !m_grid->isEnabled())
+    if (!isValid() || !grid()->isEnabled())
         return QStringList();
     if (isCheckCell() || state().selectable)
         return QStringList{toggleAction()};
@@ -633,38 +595,33 @@ void VelQAccessibleGridCell::doAction(const QString &actionName)
 {
     if (actionName != toggleAction() || !actionNames().contains(actionName))
         return;
-    QAbstractItemModel *model = m_grid->model();
+    VelQTableView *grid = this->grid();
     if (isCheckCell()) {
         // As a click on the glyph: the negated state, as a bool.
-        model->setData(m_index, !m_index.data(Qt::CheckStateRole).toBool(), Qt::CheckStateRole);
+        grid->model()->setData(m_index, !m_index.data(Qt::CheckStateRole).toBool(), Qt::CheckStateRole);
         return;
     }
-    VelQAccessibleGrid *table = gridInterface(m_grid);
+    VelQAccessibleGrid *table = gridInterface(grid);
+    if (!table)
+        return;
     const bool selected = isSelected();
-    switch (m_grid->selectionBehavior()) {
+    switch (grid->selectionBehavior()) {
     case QAbstractItemView::SelectRows:
-        if (table)
-            selected ? table->unselectRow(m_index.row()) : table->selectRow(m_index.row());
+        selected ? table->unselectRow(m_index.row()) : table->selectRow(m_index.row());
         break;
     case QAbstractItemView::SelectColumns:
-        if (table)
-            selected ? table->unselectColumn(m_index.column()) : table->selectColumn(m_index.column());
+        selected ? table->unselectColumn(m_index.column()) : table->selectColumn(m_index.column());
         break;
-    case QAbstractItemView::SelectItems:
-        if (selected && m_grid->selectionMode() != QAbstractItemView::SingleSelection)
-            m_grid->selectionModel()->select(m_index, QItemSelectionModel::Deselect);
-        else if (!selected)
-            m_grid->selectionModel()->select(m_index, m_grid->selectionMode() == QAbstractItemView::SingleSelection
-                                                          ? QItemSelectionModel::ClearAndSelect
-                                                          : QItemSelectionModel::Select);
+    case QAbstractItemView::SelectItems: {
+        const bool single = grid->selectionMode() == QAbstractItemView::SingleSelection;
+        if (!selected)
+            grid->selectionModel()->select(m_index, single ? QItemSelectionModel::ClearAndSelect
+                                                           : QItemSelectionModel::Select);
+        else if (!single)
+            grid->selectionModel()->select(m_index, QItemSelectionModel::Deselect);
         break;
     }
-}
-
-QStringList VelQAccessibleGridCell::keyBindingsForAction(const QString &actionName) const
-{
-    Q_UNUSED(actionName);
-    return QStringList();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -672,44 +629,41 @@ QStringList VelQAccessibleGridCell::keyBindingsForAction(const QString &actionNa
 // ---------------------------------------------------------------------------
 
 VelQAccessibleGridHeader::VelQAccessibleGridHeader(VelQTableView *grid, Qt::Orientation orientation, int section)
-    : m_grid(grid)
+    : VelQAccessibleItem(grid)
     , m_orientation(orientation)
     , m_section(section)
 {
 }
 
+VelQTableView *VelQAccessibleGridHeader::grid() const
+{
+    return static_cast<VelQTableView *>(control());
+}
+
 QHeaderView *VelQAccessibleGridHeader::header() const
 {
-    if (!m_grid)
+    const VelQTableView *grid = this->grid();
+    if (!grid)
         return nullptr;
-    return m_orientation == Qt::Horizontal ? m_grid->horizontalHeader() : m_grid->verticalHeader();
+    return m_orientation == Qt::Horizontal ? grid->horizontalHeader() : grid->verticalHeader();
 }
 
 bool VelQAccessibleGridHeader::isValid() const
 {
-    const QAbstractItemModel *model = m_grid ? m_grid->model() : nullptr;
+    const VelQTableView *grid = this->grid();
+    const QAbstractItemModel *model = grid ? grid->model() : nullptr;
     if (!model || !header())
         return false;
     if (m_section == -1)
         return true;
-    const int count = m_orientation == Qt::Horizontal ? model->columnCount(m_grid->rootIndex())
-                                                      : model->rowCount(m_grid->rootIndex());
+    const int count = m_orientation == Qt::Horizontal ? model->columnCount(grid->rootIndex())
+                                                      : model->rowCount(grid->rootIndex());
     return m_section >= 0 && m_section < count;
 }
 
 bool VelQAccessibleGridHeader::isCheckSection() const
 {
-    return m_orientation == Qt::Horizontal && m_section == 0 && hasCheckColumn(m_grid);
-}
-
-QWindow *VelQAccessibleGridHeader::window() const
-{
-    return windowOf(m_grid);
-}
-
-QAccessibleInterface *VelQAccessibleGridHeader::parent() const
-{
-    return QAccessible::queryAccessibleInterface(m_grid.data());
+    return m_orientation == Qt::Horizontal && m_section == 0 && hasCheckColumn(grid());
 }
 
 QAccessible::Role VelQAccessibleGridHeader::role() const
@@ -723,7 +677,7 @@ QString VelQAccessibleGridHeader::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name || m_section == -1 || !isValid())
         return QString();
-    return headerText(m_grid->model(), m_section, m_orientation);
+    return headerText(grid()->model(), m_section, m_orientation);
 }
 
 QRect VelQAccessibleGridHeader::rect() const
@@ -734,7 +688,7 @@ QRect VelQAccessibleGridHeader::rect() const
     const QWidget *viewport = header->viewport();
     if (m_section == -1) {
         // Left of the column header, above the row header.
-        const QHeaderView *rows = m_grid->verticalHeader();
+        const QHeaderView *rows = grid()->verticalHeader();
         if (!rows || !rows->isVisible())
             return QRect();
         return QRect(viewport->mapToGlobal(QPoint(-rows->width(), 0)), QSize(rows->width(), viewport->height()));
@@ -754,27 +708,20 @@ QAccessible::State VelQAccessibleGridHeader::state() const
         return state;
     }
     const QHeaderView *header = this->header();
-    if (!m_grid->isVisible() || !header->isVisible() || (m_section >= 0 && header->isSectionHidden(m_section)))
+    if (!grid()->isVisible() || !header->isVisible() || (m_section >= 0 && header->isSectionHidden(m_section)))
         state.invisible = true;
-    if (!m_grid->isEnabled())
+    if (!grid()->isEnabled())
         state.disabled = true;
     if (isCheckSection()) {
         state.checkable = true;
-        state.checked = m_grid->d()->headerChecked;
+        state.checked = grid()->d()->headerChecked;
     }
     return state;
 }
 
-void *VelQAccessibleGridHeader::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ActionInterface)
-        return static_cast<QAccessibleActionInterface *>(this);
-    return nullptr;
-}
-
 QStringList VelQAccessibleGridHeader::actionNames() const
 {
-    if (isValid() && isCheckSection() && m_grid->isEnabled())
+    if (isValid() && isCheckSection() && grid()->isEnabled())
         return QStringList{toggleAction()};
     return QStringList();
 }
@@ -782,13 +729,7 @@ QStringList VelQAccessibleGridHeader::actionNames() const
 void VelQAccessibleGridHeader::doAction(const QString &actionName)
 {
     if (actionName == toggleAction() && actionNames().contains(actionName))
-        m_grid->toggleHeaderChecked();
-}
-
-QStringList VelQAccessibleGridHeader::keyBindingsForAction(const QString &actionName) const
-{
-    Q_UNUSED(actionName);
-    return QStringList();
+        grid()->toggleHeaderChecked();
 }
 
 } // namespace VelQtLib

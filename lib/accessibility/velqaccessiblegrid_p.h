@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQACCESSIBLEGRID_P_H
 #define VELQTLIB_VELQACCESSIBLEGRID_P_H
 
+#include "accessibility/velqaccessibleitem_p.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -72,6 +74,10 @@ private:
     void announceCheckChanges(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles);
     void forgetChildren();
     QItemSelectionModel *selection() const;
+    // Rows (`rows`) or columns alike.
+    bool selectLine(bool rows, int line);
+    bool unselectLine(bool rows, int line);
+    bool isLineSelected(bool rows, int line) const;
 
     // Children made on request and kept until the model's shape changes.
     mutable QHash<int, QAccessible::Id> m_children;
@@ -83,23 +89,13 @@ private:
 // One cell of the grid. In the check column it is a check box: checked
 // while the check role holds true, and toggling it flips the role as a
 // click on its glyph does. Other cells toggle their row's selection.
-class VelQAccessibleGridCell : public QAccessibleInterface,
-                               public QAccessibleTableCellInterface,
-                               public QAccessibleActionInterface
+class VelQAccessibleGridCell : public VelQAccessibleItem, public QAccessibleTableCellInterface
 {
 public:
     VelQAccessibleGridCell(VelQTableView *grid, const QModelIndex &index);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -112,57 +108,44 @@ public:
     int rowIndex() const override { return m_index.row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override;
+    QAccessibleInterface *table() const override { return parent(); }
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &actionName) const override;
 
     QModelIndex modelIndex() const { return m_index; }
-    VelQTableView *grid() const { return m_grid; }
+    VelQTableView *grid() const;
     bool isCheckCell() const;
 
 private:
-    QPointer<VelQTableView> m_grid;
     QPersistentModelIndex m_index;
 };
 
 // A section of one of the grid's headers, or the corner between them
 // (section -1). Section 0 of the column header of a grid with a check
 // column carries the header's check box.
-class VelQAccessibleGridHeader : public QAccessibleInterface, public QAccessibleActionInterface
+class VelQAccessibleGridHeader : public VelQAccessibleItem
 {
 public:
     VelQAccessibleGridHeader(VelQTableView *grid, Qt::Orientation orientation, int section);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &actionName) const override;
 
     Qt::Orientation orientation() const { return m_orientation; }
     int section() const { return m_section; }
-    VelQTableView *grid() const { return m_grid; }
+    VelQTableView *grid() const;
     bool isCheckSection() const;
 
 private:
     QHeaderView *header() const;
 
-    QPointer<VelQTableView> m_grid;
     Qt::Orientation m_orientation;
     int m_section;
 };

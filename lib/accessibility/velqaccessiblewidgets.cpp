@@ -7,7 +7,6 @@
 #include "controls/input/velqswitch.h"
 
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -154,12 +153,6 @@ void VelQAccessibleSwitch::doAction(const QString &actionName)
         QAccessibleWidget::doAction(actionName);
 }
 
-QStringList VelQAccessibleSwitch::keyBindingsForAction(const QString &actionName) const
-{
-    Q_UNUSED(actionName);
-    return QStringList();
-}
-
 // ---------------------------------------------------------------------------
 // Tab strip
 // ---------------------------------------------------------------------------
@@ -212,38 +205,34 @@ QAccessibleInterface *VelQAccessibleTabStrip::childAt(int x, int y) const
 }
 
 VelQAccessibleTabItem::VelQAccessibleTabItem(VelQTabWidget *strip, int index)
-    : m_strip(strip)
+    : VelQAccessibleItem(strip)
     , m_index(index)
 {
 }
 
+VelQTabWidget *VelQAccessibleTabItem::strip() const
+{
+    return static_cast<VelQTabWidget *>(control());
+}
+
 bool VelQAccessibleTabItem::isValid() const
 {
-    return m_index < itemCount(m_strip);
-}
-
-QWindow *VelQAccessibleTabItem::window() const
-{
-    return m_strip ? m_strip->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface *VelQAccessibleTabItem::parent() const
-{
-    return QAccessible::queryAccessibleInterface(m_strip.data());
+    return m_index < itemCount(strip());
 }
 
 QString VelQAccessibleTabItem::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name ? itemText(m_strip, m_index) : QString();
+    return t == QAccessible::Name ? itemText(strip(), m_index) : QString();
 }
 
 QRect VelQAccessibleTabItem::itemRect() const
 {
-    const VelQTabWidgetImpl *impl = m_strip->d();
+    const VelQTabWidget *strip = this->strip();
+    const VelQTabWidgetImpl *impl = strip->d();
     const qint64 size = std::max(impl->itemSize, 0);
     const qint64 along = qint64(m_index) * (size + std::max(impl->itemSpace, 0));
     const int start = int(std::min<qint64>(along, INT_MAX));
-    return impl->vertical ? QRect(0, start, m_strip->width(), int(size)) : QRect(start, 0, int(size), m_strip->height());
+    return impl->vertical ? QRect(0, start, strip->width(), int(size)) : QRect(start, 0, int(size), strip->height());
 }
 
 QRect VelQAccessibleTabItem::rect() const
@@ -251,7 +240,7 @@ QRect VelQAccessibleTabItem::rect() const
     if (!isValid())
         return QRect();
     const QRect item = itemRect();
-    return QRect(m_strip->mapToGlobal(item.topLeft()), item.size());
+    return QRect(strip()->mapToGlobal(item.topLeft()), item.size());
 }
 
 QAccessible::State VelQAccessibleTabItem::state() const
@@ -266,37 +255,24 @@ QAccessible::State VelQAccessibleTabItem::state() const
     state.focused = false;
     state.focusable = false;
     state.selectable = true;
-    state.selected = m_index == currentItem(m_strip);
+    state.selected = m_index == currentItem(strip());
     // The strip draws only the items that start inside it.
-    if (!m_strip->rect().intersects(itemRect()))
+    if (!strip()->rect().intersects(itemRect()))
         state.invisible = true;
     return state;
 }
 
-void *VelQAccessibleTabItem::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ActionInterface)
-        return static_cast<QAccessibleActionInterface *>(this);
-    return nullptr;
-}
-
 QStringList VelQAccessibleTabItem::actionNames() const
 {
-    if (!isValid() || !m_strip->isEnabled())
+    if (!isValid() || !strip()->isEnabled())
         return QStringList();
     return QStringList{pressAction()};
 }
 
 void VelQAccessibleTabItem::doAction(const QString &actionName)
 {
-    if (actionName == pressAction() && isValid() && m_strip->isEnabled())
-        makeCurrent(m_strip, m_index);
-}
-
-QStringList VelQAccessibleTabItem::keyBindingsForAction(const QString &actionName) const
-{
-    Q_UNUSED(actionName);
-    return QStringList();
+    if (actionName == pressAction() && isValid() && strip()->isEnabled())
+        makeCurrent(strip(), m_index);
 }
 
 } // namespace VelQtLib

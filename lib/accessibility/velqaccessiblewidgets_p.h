@@ -1,10 +1,11 @@
 #ifndef VELQTLIB_VELQACCESSIBLEWIDGETS_P_H
 #define VELQTLIB_VELQACCESSIBLEWIDGETS_P_H
 
+#include "accessibility/velqaccessibleitem_p.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 
 namespace VelQtLib {
 
@@ -42,7 +43,6 @@ public:
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &actionName) const override;
 
 private:
     VelQSwitch *control() const;
@@ -68,39 +68,28 @@ private:
     mutable QHash<int, QAccessible::Id> m_items;
 };
 
-// One item of a tab strip; it has no QObject of its own.
-class VelQAccessibleTabItem : public QAccessibleInterface, public QAccessibleActionInterface
+// One item of a tab strip.
+class VelQAccessibleTabItem : public VelQAccessibleItem
 {
 public:
     VelQAccessibleTabItem(VelQTabWidget *strip, int index);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override;
-    void *interface_cast(QAccessible::InterfaceType type) override;
 
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &actionName) const override;
 
     int index() const { return m_index; }
-    VelQTabWidget *strip() const { return m_strip; }
+    VelQTabWidget *strip() const;
 
 private:
     // The item's rectangle in strip coordinates, as the strip draws it.
     QRect itemRect() const;
 
-    QPointer<VelQTabWidget> m_strip;
     int m_index;
 };
 

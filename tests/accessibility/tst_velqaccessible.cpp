@@ -472,6 +472,18 @@ void tst_VelQAccessible::gridChildrenAreNumberedAsQTableView()
     QCOMPARE(cellInfo->table(), iface);
     QCOMPARE(cell->rect().size(), grid->visualRect(grid->model()->index(2, 1)).size());
     QCOMPARE(table->columnDescription(1), QStringLiteral("size"));
+
+    // Hit tests, in global coordinates as a reader asks.
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QCOMPARE(iface->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    const QRect size = iface->child(2)->rect();
+    QVERIFY(!size.isEmpty());
+    QCOMPARE(iface->childAt(size.center().x(), size.center().y()), iface->child(2));
+    // Right of the last section the header holds none.
+    const QPoint pastSections = size.topRight() + QPoint(5, 1);
+    QVERIFY(grid->rect().contains(grid->mapFromGlobal(pastSections)));
+    QVERIFY(!iface->childAt(pastSections.x(), pastSections.y()));
 }
 
 void tst_VelQAccessible::gridSelectionEventsReachItsCells()
