@@ -47,9 +47,8 @@ QAccessibleInterface *accessibleInterfaceFor(const QString &className, QObject *
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    // QAccessible asks for every class from the object's own up to QObject;
-    // a subclass of a control without a meta-object of its own comes by its
-    // control's name, and one with its own by that name first.
+    // QAccessible asks by each class name from the object's own up to
+    // QObject's, so a subclass of a control gets its control's interface.
     for (const Entry &entry : kEntries) {
         if (className == QLatin1String(entry.metaObject->className()))
             return entry.create(static_cast<QWidget *>(object));
