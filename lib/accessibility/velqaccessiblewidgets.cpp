@@ -15,15 +15,16 @@ namespace VelQtLib {
 
 namespace {
 
-// What the switch and the tab strip offer of their state today, in one
-// place each.
-// TODO(merge): VelQSwitch::isOn() and setOn(); VelQTabWidget::count(),
-// currentIndex(), setCurrentIndex() and itemText().
+// What the switch and the tab strip offer of their state, in one place
+// each.
+// TODO(merge): VelQTabWidget::count(), currentIndex(), setCurrentIndex()
+// and itemText().
 bool isOn(const VelQSwitch *control)
 {
-    return control && control->d() && !control->d()->isOff;
+    return control && control->isOn();
 }
 
+// As a click does: the knob slides and toggled() follows at its end.
 void toggle(VelQSwitch *control)
 {
     if (control && control->d())
