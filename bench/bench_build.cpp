@@ -1,6 +1,7 @@
 // Building a document of 2,029 controls into a polished, laid-out widget
 // tree, against QUiLoader building the same tree from a .ui file; then the
-// same followed by the first render of the tree into an image.
+// same followed by the first render of the tree into an image; and
+// restyling the built tree for new styles, against building it.
 //
 // The tree: a root container over the host, 52 group containers on a grid
 // and 38 controls in each (buttons, labels and check boxes in turn), styled
@@ -14,6 +15,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqlayoutloader.h"
 #include "resources/velqresourcemanager.h"
+#include "skin/velqcontrolbaseimpl.h"
 #include "velqtlib.h"
 
 #include <QApplication>
@@ -26,7 +28,9 @@
 
 #include <json/json.h>
 
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -229,6 +233,56 @@ double oneRound(bool render, Build &&build)
     return seconds;
 }
 
+// The demo's styles in a second look: the colour channels of every style
+// rotated and every text two pixels larger, so that every control of the
+// tree has records, fonts and elided texts to change.
+QByteArray secondLook(const QByteArray &document)
+{
+    Json::Value root;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    std::istringstream in(document.toStdString());
+    if (!Json::parseFromStream(reader, in, &root, &errors))
+        return QByteArray();
+    for (Json::Value &entry : root["style"]) {
+        for (const char *key : {"clr", "borderclr"}) {
+            if (!entry.isMember(key))
+                continue;
+            const auto argb = static_cast<QRgb>(std::strtoul(entry[key].asCString(), nullptr, 16));
+            const QRgb rotated = qRgba(qBlue(argb), qRed(argb), qGreen(argb), qAlpha(argb));
+            entry[key] = QByteArray::number(rotated, 16).rightJustified(8, '0').toStdString();
+        }
+        if (entry["type"].asInt() == 2)
+            entry["size"] = (entry.isMember("size") ? entry["size"].asInt() : 12) + 2;
+    }
+    return QByteArray::fromStdString(Json::writeString(Json::StreamWriterBuilder(), root));
+}
+
+// One round of restyling: a tree built and polished under the first look,
+// then, timed, the second look loaded and every control restyled, as the
+// next turn of the event loop would; the tree goes and the first look
+// comes back untimed.
+template <class Build>
+double restyleRound(Build &&build, const QByteArray &first, const QByteArray &second)
+{
+    VelQtLib::VelQResourceManager *manager = VelQtLib::VelQResourceManager::instance();
+    auto host = std::make_unique<QWidget>();
+    host->resize(HostWidth, HostHeight);
+    build(host.get());
+    host->ensurePolished();
+    QCoreApplication::sendPostedEvents();
+    const double seconds = Bench::timed([&] {
+        manager->loadStylesFromBytes(second);
+        VelQtLib::VelQControlBaseImpl::restylePendingControls();
+    });
+    QCoreApplication::sendPostedEvents();
+    host.reset();
+    manager->loadStylesFromBytes(first);
+    VelQtLib::VelQControlBaseImpl::restylePendingControls();
+    QCoreApplication::sendPostedEvents();
+    return seconds;
+}
+
 int countWidgets(QWidget *host)
 {
     return host->findChildren<QWidget *>().size();
@@ -301,6 +355,37 @@ int main(int argc, char **argv)
             options.rounds, [&] { return oneRound(true, ours); }, [&] { return oneRound(true, anchor); });
         Bench::report("render", QStringLiteral("build %1 controls + first render").arg(count),
                       QStringLiteral("QUiLoader"), render, Bench::Milliseconds, 0.8);
+    }
+    if (Bench::wantRow("restyle")) {
+        QByteArray first;
+        VelQtLib::VelQResourceManager::instance()->documentBytes(QStringLiteral("style.json"), first);
+        const QByteArray second = secondLook(first);
+        if (second.isEmpty()) {
+            std::fprintf(stderr, "bench_build: cannot read the demo's style.json\n");
+            return 1;
+        }
+        // The rounds must change what they claim to: a label's font grows.
+        {
+            QWidget host;
+            ours(&host);
+            const auto *label = host.findChild<QWidget *>(QStringLiteral("c0_1"));
+            const int before = label ? label->font().pixelSize() : -1;
+            VelQtLib::VelQResourceManager::instance()->loadStylesFromBytes(second);
+            VelQtLib::VelQControlBaseImpl::restylePendingControls();
+            const int after = label ? label->font().pixelSize() : -1;
+            VelQtLib::VelQResourceManager::instance()->loadStylesFromBytes(first);
+            VelQtLib::VelQControlBaseImpl::restylePendingControls();
+            if (before < 0 || after != before + 2) {
+                std::fprintf(stderr, "bench_build: the restyle left a label's font at %d pixels (was %d)\n", after,
+                             before);
+                return 1;
+            }
+        }
+        const Bench::Rounds restyle = Bench::interleave(
+            options.rounds, [&] { return restyleRound(ours, first, second); },
+            [&] { return oneRound(false, ours); });
+        Bench::report("restyle", QStringLiteral("load new styles and restyle %1 controls").arg(count),
+                      QStringLiteral("building them"), restyle, Bench::Milliseconds, 0.5);
     }
     return 0;
 }

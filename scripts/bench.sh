@@ -17,7 +17,7 @@ prints the table of results against their anchors.
 
   --rounds N   recorded rounds per row (default 15, 31 for start-up)
   --row KEY    run only the rows of KEY (repeatable):
-                 build, render                       bench_build
+                 build, render, restyle              bench_build
                  grid-paint, grid-scroll             bench_grid
                  relayout-ceiling, window-resize,
                  relayout, build-scaling             bench_relayout
@@ -89,7 +89,7 @@ label_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$bench/bench_labelw
 
 export QT_QPA_PLATFORM=offscreen
 declare -A program_rows=(
-    [bench_build]="build render"
+    [bench_build]="build render restyle"
     [bench_grid]="grid-paint grid-scroll"
     [bench_relayout]="relayout-ceiling window-resize relayout build-scaling"
     [bench_package]="package"
