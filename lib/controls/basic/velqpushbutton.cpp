@@ -35,12 +35,20 @@ VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
     , skins{outlinedSkin(0xFFF5F5F5), outlinedSkin(0xFFEDFBFF), outlinedSkin(0xFFF5F5F5), VelQSkinStyle()}
     , texts{centredText(), centredText(), centredText(), centredText()}
 {
+    setFocusColourSource(&texts[StateNormal]);
 }
 
 bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skinStates(0, skins).role("background").textStates(4, texts).role("text").apply(node);
+    VelQStyleSlots()
+        .skinStates(0, skins)
+        .role("background")
+        .textStates(4, texts)
+        .role("text")
+        .skin(8, {focusFrame()})
+        .role(FocusFrameRole)
+        .apply(node);
 
     if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
         const VelQJson::ObjectReader attr(*attrObject);

@@ -16,6 +16,7 @@ namespace VelQtLib {
 VelQComboBoxImpl::VelQComboBoxImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&boxFonts[StateNormal]);
 }
 
 VelQComboBoxImpl::~VelQComboBoxImpl() = default;
@@ -39,6 +40,8 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
         .role("pop-up row")
         .textStates(17, popupItemFonts)
         .role("pop-up row text")
+        .skin(21, {focusFrame()})
+        .role(FocusFrameRole)
         .apply(node);
 
     if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {

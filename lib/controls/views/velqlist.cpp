@@ -42,6 +42,7 @@ void paintSkinnedRow(QPainter *painter, const QRect &rect, const VelQSkinStyle &
 VelQListImpl::VelQListImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemFonts[StateNormal]);
 }
 
 VelQListImpl::~VelQListImpl() = default;
@@ -56,6 +57,8 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
         .role("row")
         .textStates(6, itemFonts)
         .role("row text")
+        .skin(10, {focusFrame()})
+        .role(FocusFrameRole)
         .apply(node);
 
     VelQList *list = qobject_cast<VelQList *>(owner());

@@ -60,6 +60,8 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
         .role("item, hover")
         .skin(4, {&itemSkins[2]})
         .role("item, selected")
+        .skin(5, {focusFrame()})
+        .role(FocusFrameRole)
         .apply(node);
 
     VelQListView *list = view();

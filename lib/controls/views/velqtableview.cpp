@@ -45,6 +45,7 @@ QRect globalRect(const QWidget *widget, const QRect &rect)
 VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemFonts[StateNormal]);
     for (VelQSkinStyle &skin : itemSkins)
         skin.enabled = false;
 
@@ -210,6 +211,8 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
         .role("header")
         .textStates(14, headerFonts)
         .role("header text")
+        .skin(18, {focusFrame()})
+        .role(FocusFrameRole)
         .apply(node);
 
     VelQTableView *view = grid();
@@ -644,6 +647,8 @@ VelQTableView::VelQTableView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside.
+    setTabKeyNavigation(false);
     setFrameStyle(0);
     // Cells are the delegate's alone: the style's selected-row panel must not
     // show through a cell whose skin is switched off.
