@@ -129,6 +129,8 @@ VelQTextEdit::VelQTextEdit(QWidget *parent)
     installScrollBars(this);
     setFrameStyle(0);
     viewport()->installEventFilter(this);
+    // Tab walks on to the next control instead of typing a tab.
+    setTabChangesFocus(true);
 }
 
 VelQTextEdit::~VelQTextEdit()

@@ -691,7 +691,9 @@ void tst_VelQTabWidget::pagesFromTheFirstBuild_data()
     QTest::newRow("pages before the strip") << bookNode(3) + "," + stripNode("book") << "0";
     QTest::newRow("more pages than items") << stripNode("book") + "," + bookNode(5) << "0";
     QTest::newRow("a page the document hides is shown when current")
-        << stripNode("book") + R"(,{"type":"qtcontainer","name":"book","child":[{"type":"qtcontainer","visibility":false},{"type":"qtcontainer"}]})"
+        << stripNode("book")
+               + R"(,{"type":"qtcontainer","name":"book","child":[)"
+                 R"({"type":"qtcontainer","visibility":false},{"type":"qtcontainer"}]})"
         << "0";
     QTest::newRow("no control of that name: nothing changes") << stripNode("nosuch") + "," + bookNode(3) << "012";
     QTest::newRow("the strip is no book of its own") << stripNode("strip") + "," + bookNode(3) << "012";
@@ -716,8 +718,9 @@ void tst_VelQTabWidget::pagesOfALaterDocument()
 {
     QWidget window;
     window.resize(300, 200);
-    buildElements(parse(QByteArray(R"({"elements":[)") + stripNode("book") + R"(,{"type":"qtcontainer","name":"book"}]})"),
-                  &window);
+    buildElements(
+        parse(QByteArray(R"({"elements":[)") + stripNode("book") + R"(,{"type":"qtcontainer","name":"book"}]})"),
+        &window);
     auto *strip = window.findChild<VelQTabWidget *>(QStringLiteral("strip"));
     auto *book = window.findChild<QWidget *>(QStringLiteral("book"));
     QVERIFY(strip && book);
