@@ -71,6 +71,7 @@ private slots:
     void reportsEachCategoryAtItsPosition_data();
     void reportsEachCategoryAtItsPosition();
     void readsPackages();
+    void tabStripKeysAreKnown();
     void unreadableInputs_data();
     void unreadableInputs();
     void demoPackageIsClean();
@@ -182,6 +183,11 @@ void TestVelQLint::reportsEachCategoryAtItsPosition_data()
                                     << "warning"
                                     << "duplicate-name"
                                     << "named 'title' (line 4)";
+    QTest::newRow("missing-pages") << folderWith(R"({"type": "qttab", "w": 60, "h": 20, "attr": {"pages": "book"}})")
+                                   << QStringList() << "doc.json:5:61"
+                                   << "warning"
+                                   << "missing-pages"
+                                   << "\"pages\" names 'book'";
     QTest::newRow("style-type") << folderWith(QByteArray(), R"({"type": 3, "name": "odd"})") << QStringList()
                                 << "style.json:5:14"
                                 << "warning"
@@ -252,6 +258,21 @@ void TestVelQLint::reportsEachCategoryAtItsPosition()
     }
     QVERIFY2(found == 1, run.err.constData());
     QCOMPARE(run.exitCode, severity == QLatin1String("error") ? 2 : severity == QLatin1String("warning") ? 1 : 0);
+}
+
+void TestVelQLint::tabStripKeysAreKnown()
+{
+    // Pages named by a control of the document, before or after the strip,
+    // and items with their keys: nothing to say.
+    for (const QByteArray &book : {QByteArray("panel"), QByteArray("later")}) {
+        const ToolRun run = lint(folderWith(R"({"type": "qttab", "w": 60, "h": 20, "attr": {"pages": ")" + book
+                                            + R"(", "items": [{"text": "General", "icon": ""}]}},)"
+                                              R"( {"type": "qtcontainer", "name": "later", "w": 10, "h": 10})"),
+                                 QStringList());
+        QVERIFY(run.finished);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        QCOMPARE(run.exitCode, 0);
+    }
 }
 
 void TestVelQLint::readsPackages()
