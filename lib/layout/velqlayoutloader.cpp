@@ -50,6 +50,13 @@ int &buildDepth()
     return depth;
 }
 
+// While a step runs: a step that builds does not start the steps over.
+bool &inStep()
+{
+    static bool running = false;
+    return running;
+}
+
 // One build seen from outside: when the outermost one ends, the followers
 // of the window it built into hear of it.
 class OutermostBuild
@@ -58,8 +65,9 @@ public:
     OutermostBuild() { ++buildDepth(); }
     ~OutermostBuild()
     {
-        if (--buildDepth() != 0 || !m_root)
+        if (--buildDepth() != 0 || !m_root || inStep())
             return;
+        inStep() = true;
         std::vector<BuildFollower> &followers = buildFollowers();
         followers.erase(std::remove_if(followers.begin(), followers.end(),
                                        [](const BuildFollower &f) { return !f.control; }),
@@ -71,6 +79,7 @@ public:
             if (follower.control && follower.control->window() == window)
                 follower.step();
         }
+        inStep() = false;
     }
     OutermostBuild(const OutermostBuild &) = delete;
     OutermostBuild &operator=(const OutermostBuild &) = delete;
@@ -276,8 +285,11 @@ void followBuilds(QWidget *control, std::function<void()> step)
     if (!control || !step)
         return;
     buildFollowers().push_back(BuildFollower{control, step});
-    if (buildDepth() == 0)
-        step();
+    if (buildDepth() != 0 || inStep())
+        return;
+    inStep() = true;
+    step();
+    inStep() = false;
 }
 
 } // namespace VelQtLib

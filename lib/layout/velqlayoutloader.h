@@ -37,7 +37,7 @@ void setBuildObserver(VelQBuildObserver observer);
 // `control` lives: how a control finds what comes after it in its document
 // (a tab strip its pages). A build is one loadLayoutFile, or a buildElements
 // or buildNode called from outside a build. Outside a build `step` also runs
-// at once.
+// at once. A build that a step makes runs no steps.
 void followBuilds(QWidget *control, std::function<void()> step);
 
 } // namespace VelQtLib
