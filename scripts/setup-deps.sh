@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config dpkg-dev file
     qtbase5-dev qtbase5-dev-tools qttools5-dev libjsoncpp-dev libzip-dev zlib1g-dev
+    # Qt's platform interface, for the test that switches accessibility on
+    qtbase5-private-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-noto-core fonts-dejavu-core
     # the fuzz targets: Clang with its libFuzzer and sanitizer runtimes
