@@ -320,6 +320,9 @@ void tst_VelQKeyboard::focusRing_data()
     QTest::newRow("slider") << node("qtslider", "it", 30, R"(,"style":[["red",0,0]])") << kBlack << kWhite << true;
     QTest::newRow("line edit") << node("qtdedit", "it", 30, R"(,"style":[["red",0,0],["textBlue",0,1]])") << kBlack
                                << kWhite << true;
+    // Its focused look is its pressed one, ring or not.
+    QTest::newRow("text edit") << node("qttext", "it", 30, R"(,"h":60,"style":[["red",0,0]])") << kBlack << kWhite
+                               << false;
     // Painted by the platform style, which outlines it in its own colour
     // as well.
     QTest::newRow("spin box") << node("qtspinbox", "it", 30) << kBlack << kWhite << false;
