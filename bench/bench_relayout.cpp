@@ -1,19 +1,24 @@
-// Relayout cost per control as trees grow: the time per control at 30,000
-// controls against the time per control at 1,000, which must stay flat.
+// Relayout cost per control as trees grow: the time per control at the
+// ceiling of 4,096 library controls in one window against the time per
+// control at 1,000, which must stay within 1.3 times.
 //
-// A window holds at most 4,096 library controls, so the large tree is made
-// of hosts of 1,000 controls each, 30 of them: every host is the same tree
-// as the small case's one host, and only their number differs. A control
-// group is a container stretched over its host that arranges nine centred
-// buttons in a row. A relayout is the walk over a hidden host after its
-// width changed, as an explicit relayoutChildren.
+// Every tree is one hidden host holding groups of ten controls: a
+// container stretched over its host that arranges nine centred buttons in
+// a row; a tree whose size is no multiple of ten ends in loose buttons. A
+// relayout is the walk over a host after its width changed, as an
+// explicit relayoutChildren.
 //
-// Two rows for information: the same for a shown window resized (the
-// relayout plus every container's own resize handling, as an edge drag
-// causes it) at 4,000 against 1,000 controls, and building per control.
+// The same for a shown window resized (the relayout plus every
+// container's own resize handling, as an edge drag causes it), with the
+// same bound.
+//
+// Rows for information: relayout at 30,000 controls, as 30 hosts of 1,000
+// (a window holds no more than 4,096, so only caches tell them from one
+// host), and building per control.
 
 #include "benchsupport.h"
 
+#include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
 #include "layout/velqlayoutloader.h"
 #include "velqtlib.h"
@@ -25,6 +30,8 @@
 
 #include <json/json.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,7 +39,20 @@ using namespace VelQtLib;
 
 namespace {
 
-// `controls` controls in groups of ten.
+Json::Value centredButton()
+{
+    Json::Value button(Json::objectValue);
+    button["type"] = "qtbutton";
+    button["w"] = 40;
+    button["h"] = 20;
+    Json::Value centred(Json::objectValue);
+    centred["ver"] = 1;
+    button["layout"] = centred;
+    button["attr"]["text"] = "OK";
+    return button;
+}
+
+// `controls` controls in groups of ten, the rest loose buttons.
 Json::Value groupedDocument(int controls)
 {
     Json::Value elements(Json::arrayValue);
@@ -49,36 +69,52 @@ Json::Value groupedDocument(int controls)
         container["layout"] = margin;
         container["attr"]["childLayout"] = 0;
         container["attr"]["space"] = 3;
-        for (int i = 0; i < 9; ++i) {
-            Json::Value button(Json::objectValue);
-            button["type"] = "qtbutton";
-            button["w"] = 40;
-            button["h"] = 20;
-            Json::Value centred(Json::objectValue);
-            centred["ver"] = 1;
-            button["layout"] = centred;
-            button["attr"]["text"] = "OK";
-            container["child"].append(button);
-        }
+        for (int i = 0; i < 9; ++i)
+            container["child"].append(centredButton());
         elements.append(container);
     }
+    for (int i = 0; i < controls % 10; ++i)
+        elements.append(centredButton());
     Json::Value document(Json::objectValue);
     document["elements"] = elements;
     return document;
 }
 
-constexpr int HostControls = 1000;
+// The library controls under `root`; a tree the ceiling cut short would
+// compare other sizes than the rows name.
+int libraryControlsUnder(const QWidget *root)
+{
+    int count = 0;
+    for (QWidget *widget : root->findChildren<QWidget *>())
+        count += asControl(widget) ? 1 : 0;
+    return count;
+}
 
-// Hidden hosts of 1,000 controls each.
+void expectControls(const QWidget *root, int expected)
+{
+    const int built = libraryControlsUnder(root);
+    if (built == expected)
+        return;
+    std::fprintf(stderr, "bench_relayout: %d controls built, %d expected\n", built, expected);
+    std::exit(1);
+}
+
+constexpr int HostControls = 1000;
+constexpr int CeilingControls = VelQMaxControlsPerWindow;
+
+// Hidden hosts of the same tree each.
 class Forest
 {
 public:
-    Forest(int hosts, const Json::Value &document)
+    Forest(int hosts, int hostControls)
+        : m_hostControls(hostControls)
     {
+        const Json::Value document = groupedDocument(hostControls);
         for (int i = 0; i < hosts; ++i) {
             m_hosts.push_back(std::make_unique<QWidget>());
             m_hosts.back()->resize(800, 600);
             buildElements(document, m_hosts.back().get());
+            expectControls(m_hosts.back().get(), hostControls);
         }
         QCoreApplication::sendPostedEvents();
     }
@@ -89,7 +125,7 @@ public:
         QCoreApplication::sendPostedEvents();
     }
 
-    int controls() const { return int(m_hosts.size()) * HostControls; }
+    int controls() const { return int(m_hosts.size()) * m_hostControls; }
 
     // `walks` relayouts of every host; seconds per control.
     double relayout(int walks)
@@ -111,6 +147,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QWidget>> m_hosts;
+    int m_hostControls;
     int m_walk = 0;
 };
 
@@ -124,6 +161,7 @@ public:
     {
         m_window.resize(800, 600);
         buildElements(groupedDocument(controls), &m_window);
+        expectControls(&m_window, controls);
         m_window.show();
         QCoreApplication::processEvents();
     }
@@ -166,25 +204,41 @@ int main(int argc, char **argv)
     initializeLibrary();
 
     const Json::Value document = groupedDocument(HostControls);
+    const QLocale english(QLocale::English);
+    const int ceiling = options.smoke ? 2000 : CeilingControls;
+    if (Bench::wantRow("relayout-ceiling")) {
+        Forest small(1, HostControls);
+        Forest large(1, ceiling);
+        // About as long a round for both.
+        const int smallWalks = options.smoke ? 2 : 40;
+        const int largeWalks = options.smoke ? 1 : 10;
+        const Bench::Rounds relayout = Bench::interleave(
+            options.rounds, [&] { return large.relayout(largeWalks); },
+            [&] { return small.relayout(smallWalks); }, 2);
+        Bench::report("relayout-ceiling",
+                      QStringLiteral("relayout per control at %1 controls").arg(english.toString(large.controls())),
+                      QStringLiteral("at 1,000"), relayout, Bench::Microseconds, 1.3);
+    }
+    if (Bench::wantRow("window-resize")) {
+        ShownWindow small(HostControls);
+        ShownWindow large(ceiling);
+        const Bench::Rounds resize = Bench::interleave(
+            options.rounds, [&] { return large.resize(4); }, [&] { return small.resize(16); });
+        Bench::report("window-resize",
+                      QStringLiteral("shown window resize per control at %1 controls").arg(english.toString(ceiling)),
+                      QStringLiteral("at 1,000"), resize, Bench::Microseconds, 1.3);
+    }
     if (Bench::wantRow("relayout")) {
-        Forest small(1, document);
-        Forest large(options.smoke ? 2 : 30, document);
+        Forest small(1, HostControls);
+        Forest large(options.smoke ? 2 : 30, HostControls);
         // About as long a round for both: the small tree is walked 30 times.
         const int smallWalks = options.smoke ? 2 : 30;
         const Bench::Rounds relayout = Bench::interleave(
             options.rounds, [&] { return large.relayout(1); }, [&] { return small.relayout(smallWalks); }, 2);
         Bench::report("relayout",
-                      QStringLiteral("relayout per control at %1 controls").arg(QLocale(QLocale::English).toString(large.controls())),
-                      QStringLiteral("at 1,000"), relayout, Bench::Microseconds, 1.3);
-    }
-    if (Bench::wantRow("window-resize")) {
-        ShownWindow small(1000);
-        ShownWindow large(options.smoke ? 2000 : 4000);
-        const Bench::Rounds resize = Bench::interleave(
-            options.rounds, [&] { return large.resize(4); }, [&] { return small.resize(16); });
-        Bench::report("window-resize", QStringLiteral("shown window resize per control at %1 controls")
-                                           .arg(QLocale(QLocale::English).toString(options.smoke ? 2000 : 4000)),
-                      QStringLiteral("at 1,000"), resize, Bench::Microseconds, 0);
+                      QStringLiteral("relayout per control at %1 controls, as hosts of 1,000")
+                          .arg(english.toString(large.controls())),
+                      QStringLiteral("at 1,000"), relayout, Bench::Microseconds, 0);
     }
     if (Bench::wantRow("build-scaling")) {
         const Json::Value large = groupedDocument(4000);

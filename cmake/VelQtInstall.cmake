@@ -4,7 +4,8 @@
 #
 #   Runtime  the shared library                      -> libvelqtlib<soversion>
 #   Devel    headers, the .so link, CMake package,   -> libvelqtlib-dev
-#            pkg-config file, velqlint, velqpack and velqpreview
+#            pkg-config file, velqlint, velqpack and velqpreview, the
+#            README and the layout reference
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -42,6 +43,18 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velqtlib.pc
     DESTINATION ${VELQ_PC_DIR}
     COMPONENT Devel)
 
+# The README and the layout reference, for the programmers and the layout
+# authors the -dev package serves, under its name as Debian keeps them; the
+# reference keeps its place beside the README, which links to it.
+set(VELQ_DEV_PACKAGE libvelqtlib-dev)
+set(VELQ_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VELQ_DEV_PACKAGE})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md
+    DESTINATION ${VELQ_DOC_DIR}
+    COMPONENT Devel)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/layout-reference.md
+    DESTINATION ${VELQ_DOC_DIR}/docs
+    COMPONENT Devel)
+
 # Debian packages, one per component; each description's first line is its
 # summary. Their dependencies on other packages
 # come from dpkg-shlibdeps; the -dev package also needs the -dev packages
@@ -72,10 +85,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "VelQtLib runtime library\nThe shared library that builds skinned Qt 5 widget trees from JSON layout\ndocuments and a style document read from a ZIP resource package.")
 
-set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME libvelqtlib-dev)
+set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME ${VELQ_DEV_PACKAGE})
 set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qtbase5-dev (>= ${VELQ_QT_VERSION}), libjsoncpp-dev")
 set(CPACK_DEBIAN_DEVEL_DESCRIPTION
-    "VelQtLib development files and authoring tools\nHeaders, the CMake package (find_package(VelQtLib)), the pkg-config file,\nthe linter velqlint, the packer velqpack, the previewer velqpreview and\nvelq_add_package().")
+    "VelQtLib development files and authoring tools\nHeaders, the CMake package (find_package(VelQtLib)), the pkg-config file,\nthe linter velqlint, the packer velqpack, the previewer velqpreview,\nvelq_add_package(), the README and the layout reference.")
 
 include(CPack)

@@ -5,17 +5,73 @@
 # whether the target is met. Offscreen, and once more under Xvfb for the
 # start-up row when Xvfb is there.
 #
-#     bash scripts/bench.sh [--rounds N]
-#
 # The machine should be otherwise idle; on a shared one, read the quartiles.
 set -euo pipefail
+
+usage() {
+    cat <<'EOF'
+usage: bash scripts/bench.sh [--rounds N] [--row KEY]...
+
+Builds the benchmarks (Release, in build-bench/ or $VELQ_BENCH_BUILD) and
+prints the table of results against their anchors.
+
+  --rounds N   recorded rounds per row (default 15, 31 for start-up)
+  --row KEY    run only the rows of KEY (repeatable):
+                 build, render                       bench_build
+                 grid-paint, grid-scroll             bench_grid
+                 relayout-ceiling, window-resize,
+                 relayout, build-scaling             bench_relayout
+                 package                             bench_package
+                 startup, startup-label,
+                 startup-xvfb, startup-label-xvfb    bench_startup
+  --help       this text
+
+Exit status: 0 when the rows ran, whether or not their targets are met;
+2 for a bad option; otherwise that of the build or benchmark that failed.
+EOF
+}
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELQ_BENCH_BUILD:-$root/build-bench}
 rounds=()
-if [[ "${1:-}" == "--rounds" && -n "${2:-}" ]]; then
-    rounds=(--rounds "$2")
-fi
+rows=()
+chosen=()
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --help | -h)
+        usage
+        exit 0
+        ;;
+    --rounds | --row)
+        if [[ -z "${2:-}" ]]; then
+            usage >&2
+            exit 2
+        fi
+        if [[ "$1" == --rounds ]]; then
+            rounds=(--rounds "$2")
+        else
+            rows+=(--row "$2")
+            chosen+=("$2")
+        fi
+        shift 2
+        ;;
+    *)
+        echo "bench.sh: unknown option $1" >&2
+        usage >&2
+        exit 2
+        ;;
+    esac
+done
+
+# Whether the row KEY is to run: every row when none was chosen.
+wanted() {
+    [[ ${#chosen[@]} -eq 0 ]] && return 0
+    local key
+    for key in "${chosen[@]}"; do
+        [[ "$key" == "$1" ]] && return 0
+    done
+    return 1
+}
 
 bash "$root/scripts/setup-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
@@ -32,25 +88,48 @@ startup_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$build/app/VelQtN
 label_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$bench/bench_labelwindow" "$bench/bench_emptywindow")
 
 export QT_QPA_PLATFORM=offscreen
+declare -A program_rows=(
+    [bench_build]="build render"
+    [bench_grid]="grid-paint grid-scroll"
+    [bench_relayout]="relayout-ceiling window-resize relayout build-scaling"
+    [bench_package]="package"
+)
 for program in bench_build bench_grid bench_relayout bench_package; do
+    any=false
+    for key in ${program_rows[$program]}; do
+        if wanted "$key"; then
+            any=true
+        fi
+    done
+    $any || continue
     echo "== $program" >&2
-    "$bench/$program" "${rounds[@]}" | tee -a "$results" | grep -v '^ROW' >&2
+    "$bench/$program" "${rounds[@]}" "${rows[@]}" | tee -a "$results" | grep -v '^ROW' >&2
 done
-echo "== start-up, offscreen" >&2
-"${startup[@]}" startup "start-up to the first painted frame, offscreen" 1.5 "${startup_args[@]}" "${rounds[@]}" \
-    | tee -a "$results" | grep -v '^ROW' >&2
-"${startup[@]}" startup-label "an empty window with one label, offscreen" 0 "${label_args[@]}" "${rounds[@]}" \
-    | tee -a "$results" | grep -v '^ROW' >&2
+if wanted startup || wanted startup-label; then
+    echo "== start-up, offscreen" >&2
+fi
+if wanted startup; then
+    "${startup[@]}" startup "start-up to the first painted frame, offscreen" 1.5 "${startup_args[@]}" "${rounds[@]}" \
+        | tee -a "$results" | grep -v '^ROW' >&2
+fi
+if wanted startup-label; then
+    "${startup[@]}" startup-label "an empty window with one label, offscreen" 0 "${label_args[@]}" "${rounds[@]}" \
+        | tee -a "$results" | grep -v '^ROW' >&2
+fi
 
-if command -v Xvfb >/dev/null 2>&1; then
+if { wanted startup-xvfb || wanted startup-label-xvfb; } && command -v Xvfb >/dev/null 2>&1; then
     # shellcheck source=lib/xsession.sh
     source "$root/scripts/lib/xsession.sh"
     if xsession_start 1600x1000; then
         echo "== start-up, Xvfb" >&2
-        QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.15 "${startup_args[@]}" "${rounds[@]}" \
-            | tee -a "$results" | grep -v '^ROW' >&2 || true
-        QT_QPA_PLATFORM=xcb "${startup[@]}" startup-label-xvfb "an empty window with one label, under Xvfb" 0 "${label_args[@]}" "${rounds[@]}" \
-            | tee -a "$results" | grep -v '^ROW' >&2 || true
+        if wanted startup-xvfb; then
+            QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.15 "${startup_args[@]}" \
+                "${rounds[@]}" | tee -a "$results" | grep -v '^ROW' >&2 || true
+        fi
+        if wanted startup-label-xvfb; then
+            QT_QPA_PLATFORM=xcb "${startup[@]}" startup-label-xvfb "an empty window with one label, under Xvfb" 0 \
+                "${label_args[@]}" "${rounds[@]}" | tee -a "$results" | grep -v '^ROW' >&2 || true
+        fi
         xsession_stop
     fi
 fi

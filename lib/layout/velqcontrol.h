@@ -21,7 +21,7 @@ enum VelQForwarding : unsigned {
     ForwardPaint = 0x1,       // paintEvent -> impl only (Qt does not paint)
     ForwardMouse = 0x2,       // press/release/move: Qt first, then impl
     ForwardDoubleClick = 0x4, // double click -> impl only
-    ForwardHover = 0x8,       // enter/leave: QWidget first, then impl
+    ForwardHover = 0x8,       // enter/leave: Qt first, then impl
     ForwardAll = ForwardPaint | ForwardMouse | ForwardDoubleClick | ForwardHover,
     // Buttons keep Qt's double click, which Qt turns into a second press.
     ForwardButton = ForwardPaint | ForwardMouse | ForwardHover,
@@ -55,7 +55,10 @@ public:
         delete impl;
     }
 
-    // The concrete implementation object (null only during destruction).
+    // The implementation object with its own type: what the control read
+    // from its node and paints with, and what only code gives it (a tab
+    // strip's items). Its members are the control's inside and may change
+    // in any release; null only during destruction.
     Impl *d() const { return m_impl; }
 
     // moc's qt_metacast of a control hands unknown names to its direct base,
@@ -144,7 +147,7 @@ protected:
 
     void enterEvent(QEvent *event) override
     {
-        QWidget::enterEvent(event);
+        QtBase::enterEvent(event);
         if constexpr ((Forwarding & ForwardHover) != 0) {
             if (m_impl)
                 m_impl->onEnter(event);
@@ -153,7 +156,7 @@ protected:
 
     void leaveEvent(QEvent *event) override
     {
-        QWidget::leaveEvent(event);
+        QtBase::leaveEvent(event);
         if constexpr ((Forwarding & ForwardHover) != 0) {
             if (m_impl)
                 m_impl->onLeave(event);

@@ -1,11 +1,13 @@
 #ifndef VELQTLIB_VELQCONTROLBASE_H
 #define VELQTLIB_VELQCONTROLBASE_H
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <json/value.h>
 
 #include <cstdint>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -59,8 +61,8 @@ public:
     // While one lives on a thread, the controls loaded there under `root`
     // through library controls only are relaid out from `root` before
     // anything can look at their size (the document builder relays out
-    // every element it built), so showing one inside a hidden parent needs
-    // no size of its own first: see showInHiddenParent().
+    // every element it built), so showing one needs no size of its own
+    // first: see loadAttributes().
     class PlacementFollows
     {
     public:
@@ -100,17 +102,15 @@ public:
 
 private:
     void applyFixed();
-    // setVisible(true) of a child whose parent is hidden, without the
-    // adjustSize() it makes for a widget not yet resized; false when that
-    // is not the only difference.
-    bool showInHiddenParent();
-    static void prefetchWidgetData(const VelQControlBase *base);
-    static void prefetchChildList(const VelQControlBase *base);
-    static void prefetchChildObjects(const VelQControlBase *base);
+    // setGeometry() with the edges bounded to what Qt accepts, unless the
+    // widget is still where this control last put it.
+    void place(int left, int top, int width, int height);
 
     VelQLayoutMode m_mode = VelQLayoutNone;
     VelQLayoutBlock m_block;
     QWidget *m_widget;
+    // The geometry place() last gave the widget; none before the first.
+    std::optional<QRect> m_placed;
     // Set when a relayout of this control walked its children: one that
     // ran inside the placing (a container's resize handling does) leaves
     // nothing for the outer one to do below it.

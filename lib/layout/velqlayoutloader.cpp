@@ -94,24 +94,32 @@ void applyWindowKeys(const Json::Value &document, VelQWindow *window)
 {
     int number = 0;
     bool flag = false;
-    if (VelQJson::readInt(document, "w", number))
+    if (VelQJson::readInt(document, {"w", "the window's fixed width in pixels, held to 0 to 8,192"}, number))
         window->setFixedWidth(windowSide(number));
-    if (VelQJson::readInt(document, "h", number))
+    if (VelQJson::readInt(document, {"h", "the window's fixed height in pixels, held to 0 to 8,192"}, number))
         window->setFixedHeight(windowSide(number));
-    if (VelQJson::readBool(document, "trans", flag) && flag) {
+    if (VelQJson::readBool(document, {"trans", "true: the window is translucent where no control paints"}, flag)
+        && flag) {
         window->setWindowFlag(Qt::FramelessWindowHint, true);
         window->setAttribute(Qt::WA_TranslucentBackground, true);
     }
     window->setWindowFlag(Qt::FramelessWindowHint, true);
-    if (VelQJson::readBool(document, "drag", flag))
+    if (VelQJson::readBool(
+            document, {"drag", "false: the caption band, the window's top 40 pixels, no longer drags it; default true"},
+            flag))
         window->setDraggable(flag);
-    if (VelQJson::readBool(document, "resize", flag))
+    if (VelQJson::readBool(
+            document, {"resize", "true: dragging an edge or corner (a 4-pixel band) resizes the window; default false"},
+            flag))
         window->setResizable(flag);
-    if (VelQJson::readInt(document, "minH", number))
+    if (VelQJson::readInt(document, {"minH", "the smallest height edge resizing leaves; default 400"}, number))
         window->setMinHeight(number);
-    if (VelQJson::readInt(document, "minW", number))
+    if (VelQJson::readInt(document, {"minW", "the smallest width edge resizing leaves; default 400"}, number))
         window->setMinWidth(number);
-    if (VelQJson::readBool(document, "onlyDragCaption", flag))
+    if (VelQJson::readBool(
+            document,
+            {"onlyDragCaption", "kept by the window, changes nothing: a drag starts in the caption band either way"},
+            flag))
         window->setOnlyDragCaption(flag);
 }
 
@@ -157,7 +165,11 @@ public:
     QWidget *build(const Json::Value &node, QWidget *parent)
     {
         std::string type;
-        if (!VelQJson::readString(node, "type", type)) {
+        if (!VelQJson::readString(
+                node,
+                {"type",
+                 "the control type or another of its names; a node without a known one is skipped with its children"},
+                type)) {
             // A "type" of another kind is reported as such.
             if (diagnosticsSink() && node.isObject() && !VelQJson::has(node, "type"))
                 reportSkipped(&node, VelQNodeSkip::NoType);
@@ -177,7 +189,8 @@ public:
         if (const VelQBuildObserver &observer = buildObserver())
             observer(widget, node);
 
-        if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
+        if (const Json::Value *children = VelQJson::arrayMember(
+                node, {"child", "the controls inside this one, built in order once it has read its node"})) {
             int built = 0;
             const Json::ArrayIndex count = children->size();
             for (Json::ArrayIndex i = 0; i < count; ++i) {
@@ -224,7 +237,8 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
 {
     if (!parent)
         return nullptr;
-    const Json::Value *elements = VelQJson::arrayMember(document, "elements");
+    const Json::Value *elements = VelQJson::arrayMember(
+        document, {"elements", "the top-level controls, built in order in what the document is loaded into"});
     if (!elements || elements->empty())
         return nullptr;
 

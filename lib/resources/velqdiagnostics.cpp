@@ -15,7 +15,10 @@ void VelQDiagnosticsSink::elementRead(const Json::Value &, Json::ArrayIndex, con
 void VelQDiagnosticsSink::wrongKind(const Json::Value &, VelQJsonKind) {}
 void VelQDiagnosticsSink::clamped(const Json::Value &, long long, long long) {}
 void VelQDiagnosticsSink::memberKind(const Json::Value &, const char *, VelQJsonKind, const Json::Value *) {}
+void VelQDiagnosticsSink::memberMeaning(const Json::Value &, const char *, const char *) {}
 void VelQDiagnosticsSink::styleSlotsDeclared(const Json::Value &, const std::vector<VelQStyleSlotInfo> &) {}
+void VelQDiagnosticsSink::unknownStyleSlot(const Json::Value &, int) {}
+void VelQDiagnosticsSink::colorMisread(const std::string &, VelQColorFault, std::size_t, uint32_t) {}
 void VelQDiagnosticsSink::styleLookup(VelQStyleKind, const QString &, bool) {}
 void VelQDiagnosticsSink::imageLookup(const QString &, bool, const QString &) {}
 void VelQDiagnosticsSink::controlCreated(const Json::Value &, QWidget *) {}

@@ -6,6 +6,7 @@
 #include <json/value.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,19 @@ struct VelQStyleSlotInfo
     std::vector<int> records;
     // What the records are for, as the control names them; null if unnamed.
     const char *role = nullptr;
+    // What they paint, for an author of documents; null if not declared.
+    const char *meaning = nullptr;
     // In a four-state group: 0 normal (whose code fills all four), 1 hover,
     // 2 pressed, 3 disabled; -1 outside one.
     int state = -1;
+};
+
+// How a colour text is not the hexadecimal number it looks like.
+enum class VelQColorFault {
+    NoDigits,     // no hexadecimal digit at all: 0
+    TrailingText, // reading stops before the end, at a character that is no digit
+    TooLarge,     // more than 32 bits: FFFFFFFF
+    Negative,     // a "-" before the digits: the number is negated
 };
 
 // What a document is read as.
@@ -94,9 +105,20 @@ public:
     // another kind; null for arrays and objects.
     virtual void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind,
                             const Json::Value *fallback);
+    // `key` of `object` is read with `meaning`, what it means to an author
+    // (VelQJson::Key); told after memberRead(), only for keys that carry
+    // one. `meaning` is a literal that outlives the sink.
+    virtual void memberMeaning(const Json::Value &object, const char *key, const char *meaning);
 
     // A control applies its slot table to the "style" member of `node`.
     virtual void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &slots);
+    // An entry of that "style" array names the slot `code`, which the table
+    // declared just before does not have; the entry changes nothing.
+    virtual void unknownStyleSlot(const Json::Value &entry, int code);
+
+    // The colour reader read `text` as `value`, which is not what the text
+    // says; `stop` is the offset where reading ended.
+    virtual void colorMisread(const std::string &text, VelQColorFault fault, std::size_t stop, uint32_t value);
 
     // A style lookup by name, and whether it found a record.
     virtual void styleLookup(VelQStyleKind kind, const QString &name, bool found);

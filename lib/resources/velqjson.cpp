@@ -60,7 +60,7 @@ const Json::Value *quietMember(const Json::Value &object, const char *key)
 
 } // namespace
 
-const Json::Value *member(const Json::Value &object, const char *key);
+const Json::Value *member(const Json::Value &object, Key key);
 
 namespace {
 
@@ -68,42 +68,45 @@ namespace {
 // reader's fallback when there is one; one look for the sink when there
 // is none.
 template <class T>
-const Json::Value *memberFor(const Json::Value &object, const char *key, VelQJsonKind kind, const T &fallback)
+const Json::Value *memberFor(const Json::Value &object, Key key, VelQJsonKind kind, const T &fallback)
 {
     if (!diagnosticsSink())
-        return quietMember(object, key);
-    reportKind(object, key, kind, fallback);
+        return quietMember(object, key.name);
+    reportKind(object, key.name, kind, fallback);
     return member(object, key);
 }
 
-const Json::Value *memberFor(const Json::Value &object, const char *key, VelQJsonKind kind)
+const Json::Value *memberFor(const Json::Value &object, Key key, VelQJsonKind kind)
 {
     if (!diagnosticsSink())
-        return quietMember(object, key);
-    reportKind(object, key, kind);
+        return quietMember(object, key.name);
+    reportKind(object, key.name, kind);
     return member(object, key);
 }
 
 } // namespace
 
-const Json::Value *member(const Json::Value &object, const char *key)
+const Json::Value *member(const Json::Value &object, Key key)
 {
-    if (!key)
+    if (!key.name)
         return nullptr;
     if (!object.isObject()) {
         if (!object.isNull())
             reportWrongKind(object, VelQJsonKind::Object);
         return nullptr;
     }
-    const Json::Value *found = object.find(key, key + std::strlen(key));
+    const Json::Value *found = object.find(key.name, key.name + std::strlen(key.name));
     if (found && found->isNull())
         found = nullptr;
-    if (VelQDiagnosticsSink *sink = diagnosticsSink())
-        sink->memberRead(object, key, found);
+    if (VelQDiagnosticsSink *sink = diagnosticsSink()) {
+        sink->memberRead(object, key.name, found);
+        if (key.meaning)
+            sink->memberMeaning(object, key.name, key.meaning);
+    }
     return found;
 }
 
-bool has(const Json::Value &object, const char *key)
+bool has(const Json::Value &object, Key key)
 {
     return member(object, key) != nullptr;
 }
@@ -270,37 +273,37 @@ bool toString(const Json::Value &value, std::string &out)
     return true;
 }
 
-bool readInt(const Json::Value &object, const char *key, int &out)
+bool readInt(const Json::Value &object, Key key, int &out)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     return v && toInt(*v, out);
 }
 
-bool readUInt(const Json::Value &object, const char *key, unsigned &out)
+bool readUInt(const Json::Value &object, Key key, unsigned &out)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     return v && toUInt(*v, out);
 }
 
-bool readBool(const Json::Value &object, const char *key, bool &out)
+bool readBool(const Json::Value &object, Key key, bool &out)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Boolean, out);
     return v && toBool(*v, out);
 }
 
-bool readBits32(const Json::Value &object, const char *key, uint32_t &out)
+bool readBits32(const Json::Value &object, Key key, uint32_t &out)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, static_cast<Json::UInt>(out));
     return v && toBits32(*v, out);
 }
 
-bool readString(const Json::Value &object, const char *key, std::string &out)
+bool readString(const Json::Value &object, Key key, std::string &out)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::String, out);
     return v && toString(*v, out);
 }
 
-bool readIntInRange(const Json::Value &object, const char *key, int &out, int lowest, int highest)
+bool readIntInRange(const Json::Value &object, Key key, int &out, int lowest, int highest)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Number, out);
     int value = 0;
@@ -314,26 +317,26 @@ bool readIntInRange(const Json::Value &object, const char *key, int &out, int lo
     return true;
 }
 
-int intOr(const Json::Value &object, const char *key, int fallback)
+int intOr(const Json::Value &object, Key key, int fallback)
 {
     readInt(object, key, fallback);
     return fallback;
 }
 
-bool boolOr(const Json::Value &object, const char *key, bool fallback)
+bool boolOr(const Json::Value &object, Key key, bool fallback)
 {
     readBool(object, key, fallback);
     return fallback;
 }
 
-std::string stringOr(const Json::Value &object, const char *key, const std::string &fallback)
+std::string stringOr(const Json::Value &object, Key key, const std::string &fallback)
 {
     std::string out = fallback;
     readString(object, key, out);
     return out;
 }
 
-const Json::Value *arrayMember(const Json::Value &object, const char *key)
+const Json::Value *arrayMember(const Json::Value &object, Key key)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Array);
     if (v && !v->isArray()) {
@@ -343,7 +346,7 @@ const Json::Value *arrayMember(const Json::Value &object, const char *key)
     return v;
 }
 
-const Json::Value *objectMember(const Json::Value &object, const char *key)
+const Json::Value *objectMember(const Json::Value &object, Key key)
 {
     const Json::Value *v = memberFor(object, key, VelQJsonKind::Object);
     if (v && !v->isObject()) {
@@ -383,46 +386,46 @@ const Json::Value *ObjectReader::find(const char *key) const
     return nullptr;
 }
 
-const Json::Value *ObjectReader::member(const char *key) const
+const Json::Value *ObjectReader::member(Key key) const
 {
-    return m_gathered ? find(key) : VelQJson::member(m_object, key);
+    return m_gathered ? find(key.name) : VelQJson::member(m_object, key);
 }
 
-bool ObjectReader::readInt(const char *key, int &out) const
+bool ObjectReader::readInt(Key key, int &out) const
 {
     if (!m_gathered)
         return VelQJson::readInt(m_object, key, out);
-    const Json::Value *v = find(key);
+    const Json::Value *v = find(key.name);
     return v && toInt(*v, out);
 }
 
-bool ObjectReader::readBool(const char *key, bool &out) const
+bool ObjectReader::readBool(Key key, bool &out) const
 {
     if (!m_gathered)
         return VelQJson::readBool(m_object, key, out);
-    const Json::Value *v = find(key);
+    const Json::Value *v = find(key.name);
     return v && toBool(*v, out);
 }
 
-bool ObjectReader::readString(const char *key, std::string &out) const
+bool ObjectReader::readString(Key key, std::string &out) const
 {
     if (!m_gathered)
         return VelQJson::readString(m_object, key, out);
-    const Json::Value *v = find(key);
+    const Json::Value *v = find(key.name);
     return v && toString(*v, out);
 }
 
-int ObjectReader::intOr(const char *key, int fallback) const
+int ObjectReader::intOr(Key key, int fallback) const
 {
     readInt(key, fallback);
     return fallback;
 }
 
-const Json::Value *ObjectReader::objectMember(const char *key) const
+const Json::Value *ObjectReader::objectMember(Key key) const
 {
     if (!m_gathered)
         return VelQJson::objectMember(m_object, key);
-    const Json::Value *v = find(key);
+    const Json::Value *v = find(key.name);
     return v && v->isObject() ? v : nullptr;
 }
 

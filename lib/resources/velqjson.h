@@ -20,10 +20,30 @@
 namespace VelQtLib {
 namespace VelQJson {
 
+// A key as a reader asks for it: its name and what it means to an author
+// of documents, in a few words. The meaning is written where the key is
+// read, so the layout reference and the linter, which hear it through a
+// diagnostics sink (memberMeaning), say what the code does:
+//
+//   attr.readBool({"showText", "false: the text is not drawn"}, showText);
+//
+// A bare name is a key without a meaning; the reference's test asks for one.
+struct Key
+{
+    constexpr Key(const char *name, const char *meaning = nullptr)
+        : name(name)
+        , meaning(meaning)
+    {
+    }
+    const char *name;
+    // A literal: the sink may keep the pointer.
+    const char *meaning;
+};
+
 // The member `key` of `object`, or null when `object` is not an object or
 // lacks the key. A member holding JSON null counts as absent.
-const Json::Value *member(const Json::Value &object, const char *key);
-bool has(const Json::Value &object, const char *key);
+const Json::Value *member(const Json::Value &object, Key key);
+bool has(const Json::Value &object, Key key);
 
 // Element `index` of `array`, or null when it is not an array or too short.
 const Json::Value *element(const Json::Value &array, Json::ArrayIndex index);
@@ -44,22 +64,22 @@ bool toString(const Json::Value &value, std::string &out);
 
 // Read `key` into `out` when present and of a usable kind; otherwise `out`
 // keeps its value and the result is false.
-bool readInt(const Json::Value &object, const char *key, int &out);
-bool readUInt(const Json::Value &object, const char *key, unsigned &out);
-bool readBool(const Json::Value &object, const char *key, bool &out);
-bool readBits32(const Json::Value &object, const char *key, uint32_t &out);
-bool readString(const Json::Value &object, const char *key, std::string &out);
+bool readInt(const Json::Value &object, Key key, int &out);
+bool readUInt(const Json::Value &object, Key key, unsigned &out);
+bool readBool(const Json::Value &object, Key key, bool &out);
+bool readBits32(const Json::Value &object, Key key, uint32_t &out);
+bool readString(const Json::Value &object, Key key, std::string &out);
 // readInt, then clamped to [lowest, highest]; a value outside is reported as
 // clamped.
-bool readIntInRange(const Json::Value &object, const char *key, int &out, int lowest, int highest);
+bool readIntInRange(const Json::Value &object, Key key, int &out, int lowest, int highest);
 
-int intOr(const Json::Value &object, const char *key, int fallback);
-bool boolOr(const Json::Value &object, const char *key, bool fallback);
-std::string stringOr(const Json::Value &object, const char *key, const std::string &fallback = std::string());
+int intOr(const Json::Value &object, Key key, int fallback);
+bool boolOr(const Json::Value &object, Key key, bool fallback);
+std::string stringOr(const Json::Value &object, Key key, const std::string &fallback = std::string());
 
 // The member as an array or object, or null when absent or of another kind.
-const Json::Value *arrayMember(const Json::Value &object, const char *key);
-const Json::Value *objectMember(const Json::Value &object, const char *key);
+const Json::Value *arrayMember(const Json::Value &object, Key key);
+const Json::Value *objectMember(const Json::Value &object, Key key);
 
 // Reads many keys of one object, as the functions above read them. While
 // no diagnostics sink is installed, the members of a small object are
@@ -71,12 +91,12 @@ class ObjectReader
 public:
     explicit ObjectReader(const Json::Value &object);
 
-    const Json::Value *member(const char *key) const;
-    bool readInt(const char *key, int &out) const;
-    bool readBool(const char *key, bool &out) const;
-    bool readString(const char *key, std::string &out) const;
-    int intOr(const char *key, int fallback) const;
-    const Json::Value *objectMember(const char *key) const;
+    const Json::Value *member(Key key) const;
+    bool readInt(Key key, int &out) const;
+    bool readBool(Key key, bool &out) const;
+    bool readString(Key key, std::string &out) const;
+    int intOr(Key key, int fallback) const;
+    const Json::Value *objectMember(Key key) const;
 
     const Json::Value &object() const { return m_object; }
 

@@ -5,7 +5,9 @@
 #include "resources/velqjson.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 #include <json/value.h>
@@ -156,6 +158,16 @@ struct Frame
     }
 };
 
+// Where a document wrote a string, kept after the document is read: an
+// image is looked up when a control paints, long after its name was read.
+struct Place
+{
+    QString document;
+    QByteArray text; // the document's text, shared with its frame
+    ptrdiff_t offset = -1;
+    QString owner; // 'in qtbutton "ok", ', 'in skin style "knob", '
+};
+
 // Turns what loading reports into logging messages. One per thread, used
 // while no other sink is installed and a category is enabled.
 class LoggingSink : public VelQDiagnosticsSink
@@ -233,8 +245,10 @@ public:
             Step &step = frame.steps[value];
             step.parent = &object;
             step.key = key;
-            if (value->isString())
+            if (value->isString()) {
                 frame.lastString = value;
+                rememberPlace(frame, object, *value);
+            }
         }
         if (std::strcmp(key, "type") != 0)
             frame.taken.insert(&object);
@@ -251,8 +265,10 @@ public:
         step.parent = &array;
         step.index = index;
         step.isElement = true;
-        if (value->isString())
+        if (value->isString()) {
             frame.lastString = value;
+            rememberPlace(frame, array, *value);
+        }
     }
 
     void wrongKind(const Json::Value &value, VelQJsonKind expected) override
@@ -306,14 +322,67 @@ public:
         if (found || name.isEmpty() || !lcVelQImages().isDebugEnabled())
             return;
         const Frame &frame = current();
-        const Json::Value *named = readValueNaming(frame, name);
-        // Painting looks images up again and again; each miss is told once.
-        const QString message = QStringLiteral("%1%2no image %3: not in the package, and neither %4 nor %5 is a "
-                                               "file that decodes within the size limit")
-                                    .arg(where(frame, named), inNode(frame), quoted(name), quoted(name),
-                                         quoted(QStringLiteral("images/") + name));
-        if (firstTime(message))
-            report(lcVelQImages(), message);
+        const QString why = QStringLiteral("no image %1: not in the package, and neither %2 nor %3 is a file that "
+                                           "decodes within the size limit")
+                                .arg(quoted(name), quoted(name), quoted(QStringLiteral("images/") + name));
+        // Painting looks images up again and again; each miss is told once,
+        // at each place that names the image.
+        const auto tell = [this](const QString &message) {
+            if (firstTime(message))
+                report(lcVelQImages(), message);
+        };
+        if (const Json::Value *named = readValueNaming(frame, name)) {
+            tell(where(frame, named) + inNode(frame) + why);
+            return;
+        }
+        const auto places = m_places.constFind(name);
+        if (places == m_places.constEnd()) {
+            tell(inNode(frame) + why);
+            return;
+        }
+        for (const Place &place : places.value())
+            tell(whereIs(place) + place.owner + why);
+    }
+
+    void unknownStyleSlot(const Json::Value &entry, int code) override
+    {
+        const Frame &frame = current();
+        // The code stands third in the entry; an entry without one reads 0.
+        const Json::Value *at = entry.isArray() && entry.size() > 2 ? &entry[2] : &entry;
+        const Json::Value *name = entry.isArray() && entry.size() > 0 ? &entry[0] : nullptr;
+        std::string text;
+        const QString style = quietString(name, text) ? QStringLiteral(" (style %1)").arg(quoted(text)) : QString();
+        report(frame.category(),
+               QStringLiteral("%1%2the control has no style slot %3; the entry%4 changes nothing")
+                   .arg(where(frame, at), inNode(frame))
+                   .arg(code)
+                   .arg(style));
+    }
+
+    void colorMisread(const std::string &text, VelQColorFault fault, std::size_t stop, uint32_t value) override
+    {
+        const Frame &frame = current();
+        const QString reads = QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
+        QString why;
+        switch (fault) {
+        case VelQColorFault::NoDigits:
+            why = QStringLiteral(", which has no hexadecimal digit; it reads as %1").arg(reads);
+            break;
+        case VelQColorFault::TrailingText:
+            why = QStringLiteral(": reading stops at %1, which is no hexadecimal digit, so it reads as %2")
+                      .arg(quoted(text.substr(stop, 1)), reads);
+            break;
+        case VelQColorFault::TooLarge:
+            why = QStringLiteral(", more than 8 hexadecimal digits; it reads as %1").arg(reads);
+            break;
+        case VelQColorFault::Negative:
+            why = QStringLiteral(", a negative number; it reads as %1").arg(reads);
+            break;
+        }
+        // The colour reader is handed the string just read.
+        const Json::Value *named = readValueNaming(frame, fromUtf8(text));
+        const QString what = named ? subject(frame, named) : inNode(frame) + QStringLiteral("a colour");
+        report(frame.category(), where(frame, named) + what + QStringLiteral(" is ") + quoted(text) + why);
     }
 
     void controlCreated(const Json::Value &node, QWidget *) override
@@ -549,6 +618,55 @@ private:
         return frame.lastString;
     }
 
+    // Keeps where `value`, a string of `holder`, stands: an image name among
+    // them is looked up later, when its control paints.
+    void rememberPlace(const Frame &frame, const Json::Value &holder, const Json::Value &value)
+    {
+        if (!frame.isDocument() || !lcVelQImages().isDebugEnabled())
+            return;
+        std::string text;
+        if (!quietString(&value, text) || text.empty() || text.size() > 1024)
+            return;
+        if (m_places.size() > 65536)
+            m_places.clear();
+        Place place;
+        place.document = frame.name;
+        place.text = frame.text;
+        place.offset = value.getOffsetStart();
+        place.owner = inNode(frame);
+        // In the style document the holder is the entry.
+        std::string styleName;
+        if (frame.kind == VelQDocumentKind::Style && quietString(quietMember(holder, "name"), styleName)) {
+            const Json::Value *type = quietMember(holder, "type");
+            const bool isText = type && type->isIntegral() && type->asLargestInt() == 2;
+            place.owner = QStringLiteral("in %1 style %2, ")
+                              .arg(isText ? QStringLiteral("text") : QStringLiteral("skin"), quoted(styleName));
+        }
+        QVector<Place> &places = m_places[fromUtf8(text)];
+        for (Place &known : places) {
+            // A document read again (a design tool reloads it) replaces
+            // what it said before.
+            if (known.document == place.document && known.offset == place.offset) {
+                known = place;
+                return;
+            }
+        }
+        if (places.size() < 8)
+            places.append(place);
+    }
+
+    static QString whereIs(const Place &place)
+    {
+        QString text = place.document;
+        if (place.offset >= 0 && place.offset < place.text.size()) {
+            int line = 0;
+            int column = 0;
+            VelQJson::textPosition(place.text.constData(), size_t(place.text.size()), place.offset, line, column);
+            text += QStringLiteral(":%1:%2").arg(line).arg(column);
+        }
+        return text + QStringLiteral(": ");
+    }
+
     bool firstTime(const QString &message)
     {
         if (m_told.size() > 4096)
@@ -561,6 +679,8 @@ private:
 
     std::vector<Frame> m_frames;
     QSet<QString> m_told;
+    // The strings documents wrote, by text.
+    QHash<QString, QVector<Place>> m_places;
 };
 
 } // namespace

@@ -16,10 +16,14 @@
 //                     entry left out and why
 //   velqtlib.layout   a layout document that is missing or does not parse,
 //                     an unknown control type, a value of the wrong kind or
-//                     out of range, a node passed over
+//                     out of range, a node passed over, a "style" entry
+//                     whose slot code the control does not have, a colour
+//                     that is not hexadecimal
 //   velqtlib.styles   the same for the style document, an unknown style
 //                     name, a style entry passed over
-//   velqtlib.images   an image name that finds no image
+//   velqtlib.images   an image name that finds no image, at each place of a
+//                     document that names it, with the control or style
+//                     that asked
 //
 // The messages come from the diagnostics sink (velqdiagnostics.h) the
 // library uses while no other sink is installed for the thread; the

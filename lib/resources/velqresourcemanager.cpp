@@ -83,6 +83,17 @@ std::string packageKey(std::string name)
     return name;
 }
 
+// The key packageData() looks a resource name up by: lower case, forward
+// slashes, Latin-1. False for a name no key can match.
+bool lookupKey(const QString &name, QByteArray &key)
+{
+    QString lowered = name.toLower();
+    lowered.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    key = lowered.toLatin1();
+    // A key with a zero byte inside would match a shorter entry.
+    return !key.contains('\0');
+}
+
 // A file that is missing, unreadable, empty or not a regular file counts as
 // absent.
 bool readWholeFile(const QString &path, QByteArray &out)
@@ -221,6 +232,7 @@ void VelQResourceManager::clear()
     m_textStyles.clear();
     qDeleteAll(m_images);
     m_images.clear();
+    m_glyphKeys.clear();
     m_undecodableEntries.clear();
     m_missingVariants.clear();
 }
@@ -239,7 +251,9 @@ VelQResourceManager *VelQResourceManager::instance()
 bool VelQResourceManager::loadPackage(const QString &path)
 {
     m_missingVariants.clear();
-    const bool packageRead = readPackage(path);
+    std::set<std::string> added;
+    const bool packageRead = readPackage(path, added);
+    dropImagesAnsweredBy(added);
     if (packageRead && !findPackageEntry(kStyleDocument))
         reportPackageFailed(path, VelQPackageFault::NoStyleDocument);
     // Found the way documents are, so documents and images read as plain
@@ -254,7 +268,25 @@ bool VelQResourceManager::loadPackage(const QString &path)
     return loadStyleDocument(bytes, styleDocument, source) && packageRead;
 }
 
-bool VelQResourceManager::readPackage(const QString &path)
+void VelQResourceManager::dropImagesAnsweredBy(const std::set<std::string> &keys)
+{
+    if (keys.empty())
+        return;
+    // Only a name the package could not answer before was looked for on the
+    // disk; the glyphs shadow the package on purpose.
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        const QString name = it.key().second == 1 ? it.key().first : doubleDensityName(it.key().first);
+        QByteArray key;
+        if (lookupKey(name, key) && !m_glyphKeys.contains(it.key()) && keys.count(key.toStdString())) {
+            delete it.value();
+            it = m_images.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool VelQResourceManager::readPackage(const QString &path, std::set<std::string> &added)
 {
     VelQZipReader reader;
     // A zero character would end the name the system sees early.
@@ -370,6 +402,7 @@ bool VelQResourceManager::readPackage(const QString &path)
         entry->data = std::move(wanted[position].data);
         entry->size = static_cast<int32_t>(wanted[position].size);
         m_package.emplace(key.first, std::move(entry));
+        added.insert(key.first);
     }
     if (VelQDiagnosticsSink *sink = diagnosticsSink()) {
         std::sort(skips.begin(), skips.end(), [](const Skip &a, const Skip &b) { return a.index < b.index; });
@@ -419,12 +452,9 @@ const VelQPackageEntry *VelQResourceManager::findPackageEntry(const char *key) c
 
 bool VelQResourceManager::packageData(const QString &name, const char *&data, uint32_t &size) const
 {
-    QString key = name.toLower();
-    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QByteArray bytes = key.toLatin1();
-    const VelQPackageEntry *entry = findPackageEntry(bytes.constData());
-    // A key with a zero byte inside would match a shorter entry.
-    if (!entry || bytes.contains('\0'))
+    QByteArray key;
+    const VelQPackageEntry *entry = lookupKey(name, key) ? findPackageEntry(key.constData()) : nullptr;
+    if (!entry)
         return false;
     data = entry->data.get();
     size = static_cast<uint32_t>(entry->size);
@@ -433,7 +463,7 @@ bool VelQResourceManager::packageData(const QString &name, const char *&data, ui
 
 QString VelQResourceManager::baseDirectory() const
 {
-    return m_baseDirectory;
+    return QString();
 }
 
 bool VelQResourceManager::documentBytes(const QString &name, QByteArray &out, QString *source) const
@@ -446,19 +476,11 @@ bool VelQResourceManager::documentBytes(const QString &name, QByteArray &out, QS
             source->clear();
         return true;
     }
-    if (name.isEmpty())
+    if (name.isEmpty() || !readWholeFile(name, out))
         return false;
-    const QString basePath = m_baseDirectory + name;
-    for (const QString &path : {basePath, name}) {
-        if (readWholeFile(path, out)) {
-            if (source)
-                *source = path;
-            return true;
-        }
-        if (basePath == name)
-            break;
-    }
-    return false;
+    if (source)
+        *source = name;
+    return true;
 }
 
 int VelQResourceManager::packageEntryCount() const
@@ -474,12 +496,17 @@ bool VelQResourceManager::loadStyles(const Json::Value &styles)
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *entry = VelQJson::element(styles, i);
         int type = 0;
-        if (!entry || !VelQJson::readInt(*entry, "type", type) || (type != 1 && type != 2)) {
+        if (!entry
+            || !VelQJson::readInt(*entry,
+                                  {"type", "1 a skin style, 2 a text style; an entry of another type is skipped"}, type)
+            || (type != 1 && type != 2)) {
             if (entry)
                 reportStyleSkipped(*entry, VelQStyleSkip::UnknownType);
             continue;
         }
-        const QString name = QString::fromStdString(VelQJson::stringOr(*entry, "name"));
+        const QString name = QString::fromStdString(VelQJson::stringOr(
+            *entry,
+            {"name", "the name \"style\" entries look it up by; of two entries with one name the first counts"}));
         if (type == 1) {
             if (m_skinStyles.contains(name)) {
                 reportStyleSkipped(*entry, VelQStyleSkip::DuplicateName);
@@ -625,9 +652,13 @@ QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scal
         }
         // Only regular files, so a name cannot make the lookup wait on a
         // pipe or a device; anything else counts as no file.
-        QFile file(m_baseDirectory + name);
+        QFile file(name);
+        // Taken before opening: a file opened from a descriptor no longer
+        // tells its name.
+        source = file.fileName();
         if (!openRegularFile(file)) {
-            file.setFileName(m_baseDirectory + QStringLiteral("images/") + name);
+            file.setFileName(QStringLiteral("images/") + name);
+            source = file.fileName();
             if (!openRegularFile(file)) {
                 report(false);
                 return nullptr;
@@ -640,7 +671,6 @@ QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scal
             report(false);
             return nullptr;
         }
-        source = file.fileName();
     }
     report(true, source);
     // Set either way: Qt's reader gives a file named "@2x" ratio 2 by itself,
@@ -704,6 +734,7 @@ void VelQResourceManager::createBuiltinGlyphs()
         const QPair<QString, int> key(QString::fromLatin1(glyph.name), glyph.scale);
         delete m_images.value(key, nullptr);
         m_images.insert(key, image);
+        m_glyphKeys.insert(key);
         m_missingVariants.remove(key.first);
     }
 }

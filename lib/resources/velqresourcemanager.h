@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,21 +52,24 @@ public:
     // their styles, so a built tree stays valid.
     void clear();
 
-    // Package side.
     // Package side. `path` is handed to the system in the file system's
     // encoding; a path that fails so is tried as Latin-1 as well. The style
     // document is then found the way documents are (the package first, then
     // the disk), so without a package a style.json beside the documents is
     // read too. True when the package was read and its style document (or
-    // that file) parsed and had a "style" member.
+    // that file) parsed and had a "style" member. Entries already held stay;
+    // a cached image whose name the package now answers (one found on the
+    // disk before) is dropped, so the next lookup finds the package's, and
+    // pointers to it dangle. The built-in glyphs stay.
     bool loadPackage(const QString &path);
     const VelQPackageEntry *findPackageEntry(const char *key) const;
     bool packageData(const QString &name, const char *&data, uint32_t &size) const;
+    // The prefix of the disk fallbacks: always empty, so they are relative
+    // to the working directory.
     QString baseDirectory() const;
-    // The layout loader's lookup: package first, then the disk fallback
-    // (base directory + name, then the name alone; empty files are missing).
-    // `source`, when given, is set to the file read, or emptied for a
-    // package entry.
+    // The layout loader's lookup: package first, then the file of that name
+    // (empty files are missing). `source`, when given, is set to the file
+    // read, or emptied for a package entry.
     bool documentBytes(const QString &name, QByteArray &out, QString *source = nullptr) const;
     int packageEntryCount() const;
 
@@ -86,8 +90,9 @@ public:
     const VelQSkinStyle *skinStyle(const QString &name) const;
     const VelQTextStyle *textStyle(const QString &name) const;
 
-    // Images and glyphs. The cache owns the images until destruction.
-    // An image whose declared size would take more than MaxImageBytes once
+    // Images and glyphs. The cache owns the images; they go with clear(),
+    // with the manager, or when a package load drops them (see
+    // loadPackage). An image whose declared size would take more than MaxImageBytes once
     // decoded (at least 4 bytes a pixel, e.g. 8192 x 4096) is refused before
     // decoding and counts as missing.
     static constexpr qint64 MaxImageBytes = qint64(128) << 20;
@@ -108,7 +113,12 @@ public:
 
 private:
     QImage *findImageAtScale(const QString &name, int scale);
-    bool readPackage(const QString &path);
+    // Inserts the entries whose keys are new, and lists those keys in
+    // `added`.
+    bool readPackage(const QString &path, std::set<std::string> &added);
+    // Drops the cached images, but the glyphs, that entries of these keys
+    // now answer.
+    void dropImagesAnsweredBy(const std::set<std::string> &keys);
     bool loadStyleDocument(const QByteArray &document, const QString &name, const QString &source);
     struct PendingEntry;
     static void extractEntry(const VelQZipReader &reader, PendingEntry &entry);
@@ -117,11 +127,12 @@ private:
                                const std::vector<std::size_t> &positions);
 
     std::map<std::string, std::unique_ptr<VelQPackageEntry>> m_package;
-    QString m_baseDirectory;
     QMap<QString, VelQSkinStyle> m_skinStyles;
     QMap<QString, VelQTextStyle> m_textStyles;
     // Keyed by the name as asked for and the scale (1, or 2 for a variant).
     QMap<QPair<QString, int>, QImage *> m_images;
+    // The keys of m_images that hold the built-in glyphs.
+    QSet<QPair<QString, int>> m_glyphKeys;
     // Names found to have no double-density variant, so that painting at 2x
     // does not search the disk for it on every paint; a package load forgets
     // them.

@@ -1,5 +1,6 @@
 #include "resources/velqstyles.h"
 
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
 #include <QTextCodec>
@@ -14,6 +15,12 @@ namespace {
 // 微软雅黑 (Microsoft YaHei) in GBK: the family of document text styles.
 const char kDefaultFamilyGbk[] = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";
 const char kOpaqueWhite[] = "ffffffff";
+
+void reportColorMisread(const std::string &text, VelQColorFault fault, std::size_t stop, uint32_t value)
+{
+    if (VelQDiagnosticsSink *sink = diagnosticsSink())
+        sink->colorMisread(text, fault, stop, value);
+}
 
 QColor rgbaFromHex(const std::string &text)
 {
@@ -51,21 +58,40 @@ uint32_t parseHexColor(const std::string &text)
     const char *begin = text.c_str();
     char *end = nullptr;
     const unsigned long long value = std::strtoull(begin, &end, 16);
-    if (end == begin)
+    if (end == begin) {
+        reportColorMisread(text, VelQColorFault::NoDigits, 0, 0);
         return 0;
+    }
+    // Whatever follows the digits but blanks is not read: a typo ("ff2f6bgf")
+    // reads as the digits before it.
+    const char *rest = end;
+    while (std::isspace(static_cast<unsigned char>(*rest)))
+        ++rest;
+    const bool trailing = *rest != '\0';
 
     // strtoull negates a "-" prefixed value in 64 bits; a 32-bit strtoul
     // negates it in 32 bits and saturates when the magnitude does not fit.
     const char *p = begin;
     while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
+    uint32_t result = 0;
+    VelQColorFault fault = VelQColorFault::TrailingText;
     if (*p == '-') {
         const unsigned long long magnitude = 0ull - value;
-        if (magnitude > 0xFFFFFFFFull)
-            return 0xFFFFFFFFu;
-        return static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude));
+        result = magnitude > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude));
+        fault = VelQColorFault::Negative;
+    } else if (value > 0xFFFFFFFFull) {
+        result = 0xFFFFFFFFu;
+        fault = VelQColorFault::TooLarge;
+    } else {
+        result = static_cast<uint32_t>(value);
+        if (!trailing)
+            return result;
     }
-    return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+    if (trailing)
+        fault = VelQColorFault::TrailingText;
+    reportColorMisread(text, fault, std::size_t(end - begin), result);
+    return result;
 }
 
 QColor colorFromHex(const std::string &text)
@@ -90,15 +116,16 @@ VelQFillStyle fillStyleFromJson(const Json::Value &entry)
 {
     using namespace VelQJson;
     VelQFillStyle fill;
-    fill.color = rgbaFromHex(stringOr(entry, "clr", kOpaqueWhite));
-    fill.borderColor = rgbaFromHex(stringOr(entry, "borderclr", kOpaqueWhite));
-    fill.border = boolOr(entry, "border", false);
-    fill.borderSize = intOr(entry, "borderSize", 1);
-    fill.round = intOr(entry, "round", 0);
-    fill.leftBorder = boolOr(entry, "leftBorder", true);
-    fill.topBorder = boolOr(entry, "topBorder", true);
-    fill.rightBorder = boolOr(entry, "rightBorder", true);
-    fill.bottomBorder = boolOr(entry, "bottomBorder", true);
+    fill.color = rgbaFromHex(
+        stringOr(entry, {"clr", "the fill colour, AARRGGBB hexadecimal: \"ff\" first is opaque"}, kOpaqueWhite));
+    fill.borderColor = rgbaFromHex(stringOr(entry, {"borderclr", "the border colour, AARRGGBB"}, kOpaqueWhite));
+    fill.border = boolOr(entry, {"border", "true: a border is drawn around the fill"}, false);
+    fill.borderSize = intOr(entry, {"borderSize", "the border's width in pixels"}, 1);
+    fill.round = intOr(entry, {"round", "the radius of the rounded corners in pixels"}, 0);
+    fill.leftBorder = boolOr(entry, {"leftBorder", "false: no border on the left side"}, true);
+    fill.topBorder = boolOr(entry, {"topBorder", "false: no border at the top"}, true);
+    fill.rightBorder = boolOr(entry, {"rightBorder", "false: no border on the right side"}, true);
+    fill.bottomBorder = boolOr(entry, {"bottomBorder", "false: no border at the bottom"}, true);
     return fill;
 }
 
@@ -106,12 +133,17 @@ VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
 {
     using namespace VelQJson;
     VelQSkinStyle skin;
-    skin.fillOnly = !boolOr(entry, "drawImg", true);
+    skin.fillOnly =
+        !boolOr(entry, {"drawImg", "false: paint the fill and border; true or absent: the image \"img\""}, true);
     skin.fill = fillStyleFromJson(entry);
-    skin.img = QString::fromStdString(stringOr(entry, "img"));
+    skin.img = QString::fromStdString(
+        stringOr(entry, {"img", "the image painted, cut by \"margin\", unless \"drawImg\" is false"}));
 
     VelQImageSlices &slices = skin.slices;
-    if (const Json::Value *margin = arrayMember(entry, "margin")) {
+    if (const Json::Value *margin = arrayMember(
+            entry,
+            {"margin",
+             "[top, right, bottom, left]: the image's edges that keep their size while the middle stretches"})) {
         // Written top, right, bottom, left; missing elements are 0.
         int32_t *const order[] = {&slices.top, &slices.right, &slices.bottom, &slices.left};
         for (Json::ArrayIndex i = 0; i < 4; ++i) {
@@ -121,11 +153,12 @@ VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
             *order[i] = value;
         }
     }
-    slices.repeatLeft = boolOr(entry, "repeatLeft", false);
-    slices.repeatRight = boolOr(entry, "repeatRight", false);
-    slices.repeatTop = boolOr(entry, "repeatTop", false);
-    slices.repeatBottom = boolOr(entry, "repeatBottom", false);
-    slices.repeatCenter = boolOr(entry, "repeatCenter", false);
+    slices.repeatLeft = boolOr(entry, {"repeatLeft", "kept but unused: the left edge always stretches"}, false);
+    slices.repeatRight = boolOr(entry, {"repeatRight", "kept but unused: the right edge always stretches"}, false);
+    slices.repeatTop = boolOr(entry, {"repeatTop", "kept but unused: the top edge always stretches"}, false);
+    slices.repeatBottom = boolOr(entry, {"repeatBottom", "kept but unused: the bottom edge always stretches"}, false);
+    slices.repeatCenter =
+        boolOr(entry, {"repeatCenter", "true: the image's middle is tiled instead of stretched"}, false);
     return skin;
 }
 
@@ -133,17 +166,18 @@ VelQTextStyle textStyleFromJson(const Json::Value &entry)
 {
     using namespace VelQJson;
     VelQTextStyle text;
-    text.color = colorFromHex(stringOr(entry, "clr", kOpaqueWhite));
-    text.hor = intOr(entry, "hor", 0);
-    text.ver = intOr(entry, "ver", 1);
-    text.x = intOr(entry, "x", 0);
-    text.y = intOr(entry, "y", 0);
-    text.bold = boolOr(entry, "bold", false);
-    text.underline = boolOr(entry, "underline", false);
-    text.italic = boolOr(entry, "italic", false);
-    text.isHor = boolOr(entry, "isHor", true);
-    text.size = intOr(entry, "size", 12);
-    text.family = fromGbk(stringOr(entry, "family", kDefaultFamilyGbk));
+    text.color = colorFromHex(stringOr(
+        entry, {"clr", "the text colour, hexadecimal; an alpha byte is ignored: always opaque"}, kOpaqueWhite));
+    text.hor = intOr(entry, {"hor", "0 left, 1 centred, 2 right in the text's box"}, 0);
+    text.ver = intOr(entry, {"ver", "0 top, 1 centred, 2 bottom in the text's box"}, 1);
+    text.x = intOr(entry, {"x", "moves the text right by this many pixels"}, 0);
+    text.y = intOr(entry, {"y", "moves the text down by this many pixels"}, 0);
+    text.bold = boolOr(entry, {"bold", "true: a bold font"}, false);
+    text.underline = boolOr(entry, {"underline", "true: the text is underlined"}, false);
+    text.italic = boolOr(entry, {"italic", "true: an italic font"}, false);
+    text.isHor = boolOr(entry, {"isHor", "false: the text runs top to bottom"}, true);
+    text.size = intOr(entry, {"size", "the font size in pixels"}, 12);
+    text.family = fromGbk(stringOr(entry, {"family", "the font family (GBK)"}, kDefaultFamilyGbk));
     return text;
 }
 

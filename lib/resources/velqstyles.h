@@ -78,6 +78,8 @@ QString fromGbk(const std::string &bytes);
 // Hexadecimal colour text read as strtoul(text, nullptr, 16) does on a
 // 32-bit unsigned long: blanks and "0x" accepted, stops at the first
 // non-digit, no digits give 0, anything above FFFFFFFF gives FFFFFFFF.
+// A text that does not read as what it says (see VelQColorFault) is told to
+// the diagnostics sink.
 uint32_t parseHexColor(const std::string &text);
 // QColor(QRgb) of the value: always opaque.
 QColor colorFromHex(const std::string &text);

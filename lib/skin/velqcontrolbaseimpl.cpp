@@ -1,5 +1,7 @@
 #include "skin/velqcontrolbaseimpl.h"
 
+#include "resources/velqjson.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
@@ -233,6 +235,11 @@ bool VelQControlBaseImpl::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+const Json::Value *VelQControlBaseImpl::attrOf(const Json::Value &node)
+{
+    return VelQJson::objectMember(node, {"attr", "the control's own settings: its \"attr\" keys below"});
 }
 
 // State changes show at once: repaint(), not update().

@@ -12,7 +12,6 @@
 #include <json/value.h>
 
 #include <cstdint>
-#include <memory>
 
 class QEvent;
 class QFont;
@@ -48,38 +47,6 @@ struct VelQNinePatch
     VelQImageSlices slices;
 };
 
-// One text of drawElidedText laid out once and drawn as often as needed:
-// what drawText would shape and break into lines again on every call. A
-// layout serves the text, painter font, box size and alignment it was made
-// for and is made again when any of them changes.
-class VelQLaidOutText
-{
-public:
-    VelQLaidOutText();
-    ~VelQLaidOutText();
-    VelQLaidOutText(VelQLaidOutText &&other) noexcept;
-    VelQLaidOutText &operator=(VelQLaidOutText &&other) noexcept;
-
-    // Lays `shown` out for the painter's current font in the text box of
-    // the rectangle (x, y, w, h) of style `t`, unless it already is. False when the
-    // text can only be drawn by QPainter::drawText (line breaks, tabs,
-    // length variants, decorated fonts, painters without an extended
-    // engine...); nothing is kept then.
-    bool prepare(const QPainter *painter, const QString &shown, const VelQTextStyle &t, int x, int y, int w, int h);
-    // The advance of the whole text when prepare() put it on one line that
-    // ends in no white space; the sum of its glyph advances then, what
-    // QFontMetrics measures in the same font. False otherwise.
-    bool wholeLineAdvance(qreal &advance) const;
-    // What drawText draws of the prepared text into the box of the
-    // rectangle (x, y, w, h), of the size prepare() was given; the painter
-    // is set up as drawElidedText sets it up.
-    void draw(QPainter *painter, const VelQTextStyle &t, int x, int y, int w, int h) const;
-
-private:
-    struct Layout;
-    std::unique_ptr<Layout> m_layout;
-};
-
 // The implementation object behind every control: visual state, event
 // handling, style loading and the painting primitives.
 class VelQControlBaseImpl : public QObject
@@ -101,6 +68,9 @@ public:
 
     // The first step of every loadStyle: false when there is no node.
     bool beginLoad(const Json::Value *node) const;
+    // The node's "attr" object, where a control reads its own keys; null
+    // when absent or of another kind.
+    static const Json::Value *attrOf(const Json::Value &node);
 
     // Keyboard focus is shown once it came from the keyboard (Tab, Backtab,
     // a shortcut), as platform styles show it, and until the control loses
@@ -154,10 +124,6 @@ public:
     static int elideWidth(int w);
     static void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &style,
                                const QFont &font, int x, int y, int w, int h);
-    // drawElidedText through `kept`, which keeps the layout of `shown`
-    // between calls; the same pixels and painter state.
-    static void drawElidedText(QPainter *painter, VelQLaidOutText &kept, const QString &shown,
-                               const VelQTextStyle &style, const QFont &font, int x, int y, int w, int h);
     // The pen, brush, font and hint drawElidedText sets before it draws.
     static void setUpTextPainter(QPainter *painter, const VelQTextStyle &style, const QFont &font);
 
@@ -175,6 +141,9 @@ public:
 
     // The role of every control's focus frame slot in its slot table.
     static constexpr const char *FocusFrameRole = "focus frame (keyboard focus)";
+    static constexpr const char *FocusFrameMeaning =
+        "drawn over the control while keyboard focus is shown: an image by its nine pieces, of a fill only its "
+        "border; \"empty\" shows no focus; without it, a ring in the control's text colour";
 
 protected:
     void repaintOwner();

@@ -83,10 +83,12 @@ VelQStyleSlots &VelQStyleSlots::anyText(std::initializer_list<VelQTextStyle *> t
     return *this;
 }
 
-VelQStyleSlots &VelQStyleSlots::role(const char *role)
+VelQStyleSlots &VelQStyleSlots::role(const char *role, const char *meaning)
 {
-    for (std::size_t i = m_declarationStart; i < m_slots.size(); ++i)
+    for (std::size_t i = m_declarationStart; i < m_slots.size(); ++i) {
         m_slots[i].role = role;
+        m_slots[i].meaning = meaning;
+    }
     return *this;
 }
 
@@ -135,6 +137,7 @@ void VelQStyleSlots::reportTable(const Json::Value &node) const
         for (std::size_t i = slot.first; i < slot.first + slot.count; ++i)
             info.records.push_back(slot.isText ? number(m_texts[i]) : number(m_skins[i]));
         info.role = slot.role;
+        info.meaning = slot.meaning;
         info.state = slot.state;
         table.push_back(std::move(info));
     }
@@ -144,7 +147,8 @@ void VelQStyleSlots::reportTable(const Json::Value &node) const
 void VelQStyleSlots::apply(const Json::Value &node) const
 {
     reportTable(node);
-    const Json::Value *styles = VelQJson::arrayMember(node, "style");
+    const Json::Value *styles =
+        VelQJson::arrayMember(node, {"style", "the control's style entries, each [style name, 0, slot code]"});
     if (!styles)
         return;
     for (Json::ArrayIndex i = 0; i < styles->size(); ++i)
@@ -162,8 +166,11 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry) const
         VelQJson::toInt(*v, code);
 
     const Slot *slot = find(code);
-    if (!slot)
+    if (!slot) {
+        if (VelQDiagnosticsSink *sink = diagnosticsSink())
+            sink->unknownStyleSlot(entry, code);
         return;
+    }
 
     const VelQResourceManager *registry = m_registry ? m_registry : VelQResourceManager::instance();
     const QString styleName = QString::fromUtf8(name.data(), int(name.size()));

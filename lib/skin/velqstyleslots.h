@@ -21,13 +21,14 @@ class VelQResourceManager;
 //
 //   VelQStyleSlots()
 //       .skinStates(0, skins)      // 0 fans out to all four, 1..3 single
-//       .role("background")
+//       .role("background", "painted over the whole button")
 //       .textStates(4, texts)
-//       .role("text")
+//       .role("text", "the button's text")
 //       .apply(node);
 //
-// The roles name what the records are for; an installed diagnostics sink
-// hears the whole table, which is how the layout reference lists each
+// The roles name what the records are for and the meanings say, for an
+// author of documents, what they paint and where; an installed diagnostics
+// sink hears the whole table, which is how the layout reference lists each
 // control's codes.
 class VelQStyleSlots
 {
@@ -45,8 +46,10 @@ public:
     VelQStyleSlots &anySkin(std::initializer_list<VelQSkinStyle *> targets, int lowestCode = INT_MIN);
     VelQStyleSlots &anyText(std::initializer_list<VelQTextStyle *> targets, int lowestCode = INT_MIN);
     // Names what the slots of the last declaration (one code, a four-state
-    // group or a wildcard) are for. `role` must outlive the table: a literal.
-    VelQStyleSlots &role(const char *role);
+    // group or a wildcard) are for, and what they mean to a document's
+    // author (the layout reference asks for a meaning). Both must outlive
+    // the table: literals.
+    VelQStyleSlots &role(const char *role, const char *meaning = nullptr);
 
     // Processes node["style"] in order; unknown codes and names change nothing.
     void apply(const Json::Value &node) const;
@@ -67,6 +70,7 @@ private:
         std::size_t first;
         std::size_t count;
         const char *role = nullptr;
+        const char *meaning = nullptr;
         int state = -1;
     };
     const Slot *find(int code) const;

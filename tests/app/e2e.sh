@@ -54,17 +54,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=../../scripts/lib/check.sh
+source "$root/scripts/lib/check.sh"
 
 # --- pixels -----------------------------------------------------------------
 

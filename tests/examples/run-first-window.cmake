@@ -1,6 +1,7 @@
 # Builds examples/first-window as a user would, a project of its own that
 # adds this repository with add_subdirectory() (which then leaves out the
-# demo, the tests and the examples), and runs it offscreen with
+# demo, the tests, the examples and the control gallery), builds all of it
+# as the README says, and runs it offscreen with
 # firstwindowshim preloaded: the window must show its controls and skins,
 # answer a click and close with exit code 0, and say nothing with the
 # library's logging categories on.
@@ -42,7 +43,26 @@ if(NOT EXISTS "${BUILD_DIR}/velqtlib/tools")
     message(FATAL_ERROR "added with add_subdirectory(), the repository leaves out its tools")
 endif()
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-run_step("building the example" "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target first-window --parallel ${cores})
+# A gallery package left by an earlier run would be packed again by a build
+# that still has the rule, and so be seen below.
+set(gallery "${BUILD_DIR}/velqtlib/tools/gallery.data")
+file(REMOVE "${gallery}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --parallel ${cores}
+    RESULT_VARIABLE result OUTPUT_VARIABLE built ERROR_VARIABLE built)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "building the example failed (${result}):\n${built}")
+endif()
+# Nothing of the gallery: its package would lint with notes a user cannot
+# act on.
+if(EXISTS "${gallery}")
+    message(FATAL_ERROR "added with add_subdirectory(), the repository packs its control gallery")
+endif()
+foreach(word gallery note:)
+    string(FIND "${built}" "${word}" at)
+    if(NOT at EQUAL -1)
+        message(FATAL_ERROR "building the example says \"${word}\":\n${built}")
+    endif()
+endforeach()
 
 # Not from its own folder: the package is found beside the executable.
 get_filename_component(elsewhere "${BUILD_DIR}" DIRECTORY)

@@ -32,7 +32,9 @@ for file in "$libdir/libVelQtLib.so" "$libdir/libVelQtLib.so.0.1" "$libdir/pkgco
             "$prefix/include/VelQtLib/velqtlib.h" "$prefix/include/VelQtLib/layout/velqlayoutloader.h" \
             "$prefix/include/VelQtLib/layout/velqcontrolcreator.h" \
             "$(dirname "$config")/VelQtLibConfigVersion.cmake" "$(dirname "$config")/VelQtPackage.cmake" \
-            "$prefix/bin/velqlint" "$prefix/bin/velqpack" "$prefix/bin/velqpreview"; do
+            "$prefix/bin/velqlint" "$prefix/bin/velqpack" "$prefix/bin/velqpreview" \
+            "$prefix/share/doc/libvelqtlib-dev/README.md" \
+            "$prefix/share/doc/libvelqtlib-dev/docs/layout-reference.md"; do
     [[ -e "$file" ]] || fail "not installed: ${file#"$prefix"/}"
 done
 private=$(find "$prefix/include" -name '*_p.h')

@@ -60,7 +60,8 @@ done
 dev_files=$(contents "$dev")
 for file in usr/include/VelQtLib/velqtlib.h usr/include/VelQtLib/layout/velqlayoutloader.h \
             usr/include/VelQtLib/skin/velqstyleslots.h usr/bin/velqlint usr/bin/velqpack \
-            usr/bin/velqpreview; do
+            usr/bin/velqpreview usr/share/doc/libvelqtlib-dev/README.md \
+            usr/share/doc/libvelqtlib-dev/docs/layout-reference.md; do
     has_line "$dev_files" "$file" || fail "dev lacks $file"
 done
 for pattern in '/libVelQtLib\.so$' '/cmake/VelQtLib/VelQtLibConfig\.cmake$' '/cmake/VelQtLib/VelQtLibConfigVersion\.cmake$' \

@@ -70,6 +70,8 @@ private slots:
     void noImageIsNotCached();
     void zeroCharacterNamesNoFile();
     void glyphsShadowPackageEntries();
+    void packageLoadDropsWhatItAnswers_data();
+    void packageLoadDropsWhatItAnswers();
     void glyphsReplaceCachedImages();
     void glyphPixels_data();
     void glyphPixels();
@@ -362,6 +364,69 @@ void tst_VelQImages::glyphsShadowPackageEntries()
     QImage *other = manager.findImage(QStringLiteral("idb_unselect"));
     QVERIFY(other);
     QCOMPARE(other->size(), QSize(4, 4));
+}
+
+void tst_VelQImages::packageLoadDropsWhatItAnswers_data()
+{
+    QTest::addColumn<QString>("before");   // where the first lookup finds the image
+    QTest::addColumn<QString>("name");     // the name looked up
+    QTest::addColumn<qreal>("ratio");      // the device pixel ratio asked for
+    QTest::addColumn<bool>("fromPackage"); // whether the second load's entry is served
+
+    const qreal one = 1.0;
+    const qreal two = 2.0;
+    // The second package holds "shared.png", "shared@2x.png" and
+    // "idb_checked", all green.
+    QTest::newRow("working directory") << "disk" << "shared.png" << one << true;
+    QTest::newRow("images folder") << "images" << "shared.png" << one << true;
+    QTest::newRow("another spelling") << "disk" << "Shared.PNG" << one << true;
+    QTest::newRow("double-density variant") << "disk" << "shared.png" << two << true;
+    QTest::newRow("a name the package lacks") << "disk" << "other.png" << one << false;
+    // Package entries are never replaced: an earlier one keeps serving.
+    QTest::newRow("an earlier package") << "package" << "shared.png" << one << false;
+    QTest::newRow("a glyph") << "glyph" << "IDB_CHECKED" << one << false;
+}
+
+// A package load makes the names it holds answered by the package, whatever
+// the cache had found on the disk before.
+void tst_VelQImages::packageLoadDropsWhatItAnswers()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, name);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, fromPackage);
+
+    const QRgb red = 0xFFFF0000;
+    const QRgb green = 0xFF00FF00;
+    VelQResourceManager manager;
+    manager.createBuiltinGlyphs();
+    const QString variant = VelQResourceManager::doubleDensityName(name);
+    if (before == QLatin1String("disk")) {
+        QVERIFY(saveSolid(name, 3, red));
+        QVERIFY(saveSolid(variant, 6, red));
+    } else if (before == QLatin1String("images")) {
+        QVERIFY(saveSolid(QStringLiteral("images/") + name, 3, red));
+    } else if (before == QLatin1String("package")) {
+        ZipBuilder first;
+        first.addImage(name.toLatin1(), solid(3, red));
+        QVERIFY(loadPackage(manager, first));
+    }
+    QImage *cached = manager.findImage(name, ratio);
+    QVERIFY(cached);
+    const QRgb old = cached->pixel(0, 0);
+    QVERIFY(old == red || before == QLatin1String("glyph"));
+
+    ZipBuilder second;
+    second.addImage("shared.png", solid(3, green))
+        .addImage("shared@2x.png", solid(6, green))
+        .addImage("idb_checked", solid(3, green));
+    QVERIFY(loadPackage(manager, second));
+    QImage *found = manager.findImage(name, ratio);
+    QVERIFY(found);
+    QCOMPARE(found->pixel(0, 0), fromPackage ? green : old);
+    if (!fromPackage)
+        QCOMPARE(found, cached);
+    QCOMPARE(found->devicePixelRatio(), ratio);
 }
 
 void tst_VelQImages::glyphsReplaceCachedImages()

@@ -18,7 +18,7 @@ using Files = QMap<QString, QByteArray>;
 // Both styles are used by kDocument, so the pair lints clean.
 const QByteArray kStyleHead = "{\n"
                               "  \"style\": [\n"
-                              "    {\"type\": 1, \"name\": \"bg\", \"clr\": \"ff202020\"},\n"
+                              "    {\"type\": 1, \"name\": \"bg\", \"drawImg\": false, \"clr\": \"ff202020\"},\n"
                               "    {\"type\": 2, \"name\": \"txt\", \"clr\": \"ffffffff\", \"size\": 12}";
 
 // A style document whose line 5 (from column 5) is `entry`.
@@ -72,6 +72,10 @@ private slots:
     void reportsEachCategoryAtItsPosition();
     void readsPackages();
     void tabStripKeysAreKnown();
+    void imagesUsedFromFoldersAndPackages_data();
+    void imagesUsedFromFoldersAndPackages();
+    void whatCouldNotBeReadComesFirst_data();
+    void whatCouldNotBeReadComesFirst();
     void unreadableInputs_data();
     void unreadableInputs();
     void demoPackageIsClean();
@@ -178,6 +182,31 @@ void TestVelQLint::reportsEachCategoryAtItsPosition_data()
         << "error"
         << "missing-image"
         << "'images/none.png'";
+    QTest::newRow("unknown-slot") << folderWith(R"({"type": "qtslider", "w": 60, "h": 20, "style": [["bg", 0, 99]]})")
+                                  << QStringList() << "doc.json:5:66"
+                                  << "error"
+                                  << "unknown-slot"
+                                  << "qtslider has no style slot 99, so the entry changes nothing; its slots are 0, "
+                                     "2, 4-7";
+    QTest::newRow("unknown-slot below a wildcard")
+        << folderWith(R"({"type": "qtscrollview", "w": 60, "h": 20, "style": [["bg", 0, -1]]})") << QStringList()
+        << "doc.json:5:70"
+        << "error"
+        << "unknown-slot"
+        << "its slots are every code from 0 on";
+    QTest::newRow("bad-colour in a document")
+        << folderWith(R"({"type": "qtgroupbox", "w": 60, "h": 40, "attr": {"text": "T", "color": "ff10g0"}})")
+        << QStringList() << "doc.json:5:79"
+        << "error"
+        << "bad-colour"
+        << "'color' is 'ff10g0': reading stops at 'g', which is no hexadecimal digit, so it reads as 0000ff10";
+    QTest::newRow("missing-image of a scroll bar")
+        << folderWith(R"({"type": "qtlist", "w": 60, "h": 40, "child": [{"type": "qtscrollbar", "w": 8, )"
+                      R"("attr": {"upicon": "images/none.png"}}]})")
+        << QStringList() << "doc.json:5:105"
+        << "error"
+        << "missing-image"
+        << "'images/none.png'";
     QTest::newRow("duplicate-name") << folderWith(R"({"type": "qtcontainer", "name": "title", "w": 10, "h": 10})")
                                     << QStringList() << "doc.json:5:39"
                                     << "warning"
@@ -215,7 +244,30 @@ void TestVelQLint::reportsEachCategoryAtItsPosition_data()
         << "error"
         << "missing-image"
         << "'images/none.png'";
-    QTest::newRow("unused-style") << folderWith(QByteArray(), R"({"type": 1, "name": "spare", "clr": "ff000000"})")
+    QTest::newRow("bad-colour in a style")
+        << folderWith(QByteArray(), R"({"type": 1, "name": "track", "drawImg": false, "clr": "ff2f6bgf"})")
+        << QStringList() << "style.json:5:59"
+        << "error"
+        << "bad-colour"
+        << "'clr' is 'ff2f6bgf': reading stops at 'g', which is no hexadecimal digit, so it reads as 00ff2f6b";
+    QTest::newRow("bad-colour without digits")
+        << folderWith(QByteArray(), R"({"type": 1, "name": "track", "drawImg": false, "clr": "white"})")
+        << QStringList() << "style.json:5:59"
+        << "error"
+        << "bad-colour"
+        << "'clr' is 'white', which has no hexadecimal digit; it reads as 00000000";
+    QTest::newRow("bad-colour too long")
+        << folderWith(QByteArray(), R"({"type": 1, "name": "track", "drawImg": false, "clr": "ff2f6b0000"})")
+        << QStringList() << "style.json:5:59"
+        << "error"
+        << "bad-colour"
+        << "more than 8 hexadecimal digits; it reads as ffffffff";
+    QTest::newRow("unpainted-fill") << folderWith(QByteArray(), R"({"type": 1, "name": "track", "clr": "ff2f6b00"})")
+                                    << QStringList() << "style.json:5:34"
+                                    << "warning"
+                                    << "unpainted-fill"
+                                    << "skin style 'track' paints nothing: without \"drawImg\": false";
+    QTest::newRow("unused-style") << folderWith(QByteArray(), R"({"type": 1, "name": "spare", "drawImg": false, "clr": "ff000000"})")
                                   << QStringList() << "style.json:5:25"
                                   << "note"
                                   << "unused-style"
@@ -226,7 +278,7 @@ void TestVelQLint::reportsEachCategoryAtItsPosition_data()
                                   << "note"
                                   << "unused-image"
                                   << "'images/extra.png' is not used";
-    QTest::newRow("missing-document") << folderWith(QByteArray()) << QStringList{"absent.json"} << "<folder>"
+    QTest::newRow("missing-document") << folderWith(QByteArray()) << QStringList{"absent.json"} << "absent.json"
                                       << "error"
                                       << "missing-document"
                                       << "no document 'absent.json'";
@@ -287,6 +339,110 @@ void TestVelQLint::readsPackages()
     QCOMPARE(run.errLines(), QStringList{package + QStringLiteral("(doc.json):5:16: error: 'qtbuton' is not a registered "
                                                                   "control type; the node and its children are not "
                                                                   "built; did you mean 'qtbutton'? [unknown-type]")});
+}
+
+void TestVelQLint::imagesUsedFromFoldersAndPackages_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::addColumn<QByteArray>("picture"); // the name a qtpicture asks for
+
+    // A style's image below images/, a picture at the root; the bare name
+    // of a file below images/ is found there only on disk.
+    QTest::newRow("folder") << false << QByteArray("logo.png");
+    QTest::newRow("folder, found below images/") << false << QByteArray("icon.png");
+    QTest::newRow("package") << true << QByteArray("logo.png");
+}
+
+void TestVelQLint::imagesUsedFromFoldersAndPackages()
+{
+    QFETCH(bool, packaged);
+    QFETCH(QByteArray, picture);
+
+    Files files = folderWith(R"({"type": "qtcontainer", "w": 16, "h": 16, "style": [["caption", 0, 0]]},
+      {"type": "qtpicture", "w": 4, "h": 4, "attr": {"path": ")" + picture + R"("}})",
+                             R"({"type": 1, "name": "caption", "img": "images/caption.png"})");
+    files.insert(QStringLiteral("images/caption.png"), pngBytes());
+    files.insert(QStringLiteral("logo.png"), pngBytes());
+    files.insert(QStringLiteral("images/icon.png"), pngBytes());
+    files.insert(QStringLiteral("images/spare.png"), pngBytes());
+
+    ToolRun run;
+    if (packaged) {
+        VelQtTest::ZipBuilder zip;
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+            zip.addFile(it.key().toUtf8(), it.value());
+        const QString package = m_dir.filePath(QStringLiteral("images-%1.data").arg(QTest::currentDataTag()));
+        QVERIFY(zip.write(package));
+        run = runTool(QStringLiteral(VELQLINT_PATH), {package});
+        run.err.replace(QFile::encodeName(package), QByteArray("<package>"));
+    } else {
+        run = lint(files, QStringList());
+    }
+    QCOMPARE(run.exitCode, 0);
+    // Only the images nothing names are unused.
+    QStringList unused{QStringLiteral("images/spare.png")};
+    unused << (picture == "icon.png" ? QStringLiteral("logo.png") : QStringLiteral("images/icon.png"));
+    unused.sort();
+    QStringList expected;
+    for (const QString &image : unused) {
+        const QString file = packaged ? QStringLiteral("<package>(%1)").arg(image) : image;
+        expected << QStringLiteral("%1: note: image '%2' is not used by any document or style (code may still load "
+                                   "it) [unused-image]")
+                        .arg(file, image);
+    }
+    QCOMPARE(run.errLines(), expected);
+}
+
+void TestVelQLint::whatCouldNotBeReadComesFirst_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("lines");
+
+    // kDocument's two styles are used, and only it names the image: what
+    // cannot be read is a cause, what it might use is no finding.
+    Files layout = folderWith(R"({"type": "qtlabel",})");
+    layout.insert(QStringLiteral("other.json"), R"({"elements": [{"type": "qtbuton"}]})");
+    layout.insert(QStringLiteral("images/extra.png"), pngBytes());
+    QTest::newRow("a layout document does not parse")
+        << layout
+        << QStringList{"doc.json:5:26: error: Missing '}' or object member name [parse]",
+                       "<folder>: note: 2 unused-style findings held back: 'doc.json' could not be read, and it may "
+                       "use them [unused-style]",
+                       "<folder>: note: 1 unused-image finding held back: 'doc.json' could not be read, and it may "
+                       "use them [unused-image]",
+                       "other.json:1:24: error: 'qtbuton' is not a registered control type; the node and its "
+                       "children are not built; did you mean 'qtbutton'? [unknown-type]"};
+
+    Files style = folderWith(R"({"type": "qtbuton"})");
+    style[QStringLiteral("style.json")] = "{\"style\": [\n  {\"type\": 1, \"name\": \"bg\"\n  {\"type\": 2}]}\n";
+    style.insert(QStringLiteral("images/extra.png"), pngBytes());
+    QTest::newRow("style.json does not parse")
+        << style
+        << QStringList{"style.json:3:3: error: Missing ',' or '}' in object declaration [parse]",
+                       "style.json: note: 2 missing-style findings held back: style.json does not parse, so no style "
+                       "is defined [missing-style]",
+                       "<folder>: note: 1 unused-image finding held back: 'style.json' could not be read, and it may "
+                       "use them [unused-image]",
+                       "doc.json:5:16: error: 'qtbuton' is not a registered control type; the node and its children "
+                       "are not built; did you mean 'qtbutton'? [unknown-type]"};
+
+    Files noStyle = folderWith(QByteArray());
+    noStyle.remove(QStringLiteral("style.json"));
+    QTest::newRow("no style.json")
+        << noStyle
+        << QStringList{"<folder>: error: the folder has no style.json, so every style lookup fails [missing-document]",
+                       "<folder>: note: 2 missing-style findings held back: there is no style.json, so no style is "
+                       "defined [missing-style]"};
+}
+
+void TestVelQLint::whatCouldNotBeReadComesFirst()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, lines);
+
+    const ToolRun run = lint(files, QStringList());
+    QCOMPARE(run.errLines(), lines);
+    QCOMPARE(run.exitCode, 2);
 }
 
 void TestVelQLint::unreadableInputs_data()

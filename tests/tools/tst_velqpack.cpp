@@ -33,7 +33,7 @@ QByteArray pngBytes()
 Files cleanFolder()
 {
     return Files{
-        {QStringLiteral("style.json"), R"({"style": [{"type": 1, "name": "bg", "clr": "ff102030"}]})"},
+        {QStringLiteral("style.json"), R"({"style": [{"type": 1, "name": "bg", "drawImg": false, "clr": "ff102030"}]})"},
         {QStringLiteral("Main.json"),
          R"({"elements": [{"type": "qtcontainer", "w": 20, "h": 20, "style": [["bg", 0, 0]], "child": [)"
          R"({"type": "qtpicture", "w": 3, "h": 5, "attr": {"path": "images/dot.png"}}]}]})"},

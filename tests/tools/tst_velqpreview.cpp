@@ -55,7 +55,7 @@ QByteArray png(const QImage &image)
 QStringList strayErrorLines(const QByteArray &err)
 {
     static const QRegularExpression diagnostic(
-        QStringLiteral("^\\S+?(:\\d+:\\d+)?: (error|warning): .+ \\[[a-z-]+\\]$"));
+        QStringLiteral("^\\S+?(:\\d+:\\d+)?: (error|warning|note): .+ \\[[a-z-]+\\]$"));
     QStringList stray;
     for (const QString &line : QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (!diagnostic.match(line).hasMatch())
@@ -190,6 +190,11 @@ private slots:
     void previewModeIsTheToolsOwn();
     void exitCodesAndDiagnostics_data();
     void exitCodesAndDiagnostics();
+    void showRevealsHiddenControls_data();
+    void showRevealsHiddenControls();
+    void autoReloadBannerTellsWhatVanished();
+    void runTimeMessagesSayWhere_data();
+    void runTimeMessagesSayWhere();
     void autoReloadRebuildsAndKeepsLastGoodTree();
     void autoReloadRereadsThePackage();
     void autoReloadKeepsWhereTheUserPutTheWindow();
@@ -347,6 +352,11 @@ void tst_VelQPreview::exitCodesAndDiagnostics_data()
 
     const QStringList check{QStringLiteral("--check")};
     const QByteArray good = kPlainDocument;
+    // kPlainDocument with one more child after "box", on line 4 from column 5.
+    const auto goodWith = [](const QByteArray &child) {
+        return QByteArray(kPlainDocument).replace(R"("style": [["red", 0, 0]]},)",
+                                                  R"("style": [["red", 0, 0]]},)" "\n    " + child + ",");
+    };
     const QByteArray brokenObject = "{\"elements\": [\n  {\"type\": \"qtbutton\",, }\n]}";
     const QByteArray brokenArray = "// a comment first\n{\"elements\": [1 2]}";
 
@@ -357,31 +367,63 @@ void tst_VelQPreview::exitCodesAndDiagnostics_data()
                                         << QString();
     QTest::newRow("missing document")
         << check + QStringList{"f", "Doc.json", "Nope.json"} << false << good << kStyle << 1
-        << "f/Nope.json: error: no such document (or the file is empty) [missing-document]\n";
-    QTest::newRow("empty document") << check + QStringList{"f"} << false << QByteArray() << kStyle << 1
-                                    << "f/Doc.json: error: no such document (or the file is empty) [missing-document]\n";
-    QTest::newRow("object error") << check + QStringList{"f"} << false << brokenObject << kStyle << 1
+        << "f/Nope.json: error: there is no document 'Nope.json' (or its file is empty) [missing-document]\n";
+    QTest::newRow("empty document")
+        << check + QStringList{"f"} << false << QByteArray() << kStyle << 1
+        << "f/Doc.json: error: there is no document 'Doc.json' (or its file is empty) [missing-document]\n"
+           "f: note: 3 unused-style findings held back: 'Doc.json' could not be read, and it may use them "
+           "[unused-style]\n";
+    QTest::newRow("object error") << check + QStringList{"f", "Doc.json"} << false << brokenObject << kStyle << 1
                                   << "f/Doc.json:2:23: error: Missing '}' or object member name [parse]\n";
     QTest::newRow("array error after a comment")
-        << check + QStringList{"f"} << false << brokenArray << kStyle << 1
+        << check + QStringList{"f", "Doc.json"} << false << brokenArray << kStyle << 1
         << "f/Doc.json:2:17: error: Missing ',' or ']' in array declaration [parse]\n";
     QTest::newRow("text ends at a zero byte")
-        << check + QStringList{"f"} << false << QByteArray("{\"elements\": []}\0garbage", 24) << kStyle << 0
-        << QString();
+        << check + QStringList{"f", "Doc.json"} << false << QByteArray("{\"elements\": []}\0garbage", 24) << kStyle
+        << 0 << QString();
     QTest::newRow("style document does not parse")
         << check + QStringList{"f"} << false << good << QByteArray("{\"style\": [\n  {\"type\": 1,]}") << 1
-        << "f/style.json:2:14: error: Missing '}' or object member name [parse]\n";
+        << "f/style.json:2:14: error: Missing '}' or object member name [parse]\n"
+           "f/style.json: note: 3 missing-style findings held back: style.json does not parse, so no style is "
+           "defined [missing-style]\n"
+           "f: note: 1 unused-image finding held back: 'style.json' could not be read, and it may use them "
+           "[unused-image]\n";
     QTest::newRow("no style document")
-        << check + QStringList{"f"} << false << good << QByteArray("-") << 0
-        << "f/style.json: warning: no style document (style.json): the controls paint with their built-in "
-           "defaults [style]\n";
+        << check + QStringList{"f", "Doc.json"} << false << good << QByteArray("-") << 1
+        << "f: error: the folder has no style.json, so every style lookup fails [missing-document]\n"
+           "f: note: 3 missing-style findings held back: there is no style.json, so no style is defined "
+           "[missing-style]\n";
+
+    // What would vanish silently is an error as well, as velqlint says it.
+    QTest::newRow("unknown type")
+        << check + QStringList{"f"} << false << goodWith(R"({"type": "qtbuton", "name": "go"})") << kStyle << 1
+        << "f/Doc.json:4:14: error: 'qtbuton' is not a registered control type; the node and its children are not "
+           "built; did you mean 'qtbutton'? [unknown-type]\n";
+    QTest::newRow("missing style")
+        << check + QStringList{"f"} << false
+        << goodWith(R"({"type": "qtcontainer", "w": 5, "h": 5, "style": [["green", 0, 0]]})") << kStyle << 1
+        << "f/Doc.json:4:56: error: skin style 'green' is not defined in style.json [missing-style]\n";
+    const QByteArray missingImage = goodWith(R"({"type": "qtpicture", "w": 5, "h": 5, "attr": {"path": "images/knob2.png"}})");
+    QTest::newRow("missing image")
+        << check + QStringList{"f"} << false << missingImage << kStyle << 1
+        << "f/Doc.json:4:60: error: image 'images/knob2.png' is missing or is not a readable image [missing-image]\n";
+    QTest::newRow("package, missing image")
+        << check + QStringList{"f.data"} << true << missingImage << kStyle << 1
+        << "f.data(Doc.json):4:60: error: image 'images/knob2.png' is missing or is not a readable image "
+           "[missing-image]\n";
+    QTest::newRow("warnings only")
+        << check + QStringList{"f"} << false << goodWith(R"({"type": "qtcontainer", "colour": 1})") << kStyle << 0
+        << "f/Doc.json:4:29: warning: unknown key 'colour' in qtcontainer; nothing reads it [unknown-key]\n";
 
     QTest::newRow("package loads") << check + QStringList{"f.data"} << true << good << kStyle << 0 << QString();
     QTest::newRow("package, missing document")
         << check + QStringList{"f.data", "Nope.json"} << true << good << kStyle << 1
-        << "Nope.json: error: no such document in the package or beside it [missing-document]\n";
-    QTest::newRow("package, parse error") << check + QStringList{"f.data"} << true << brokenObject << kStyle << 1
-                                          << "Doc.json:2:23: error: Missing '}' or object member name [parse]\n";
+        << "f.data(Nope.json): error: there is no document 'Nope.json' in the package [missing-document]\n";
+    QTest::newRow("package, parse error")
+        << check + QStringList{"f.data"} << true << brokenObject << kStyle << 1
+        << "f.data(Doc.json):2:23: error: Missing '}' or object member name [parse]\n"
+           "f.data: note: 3 unused-style findings held back: 'Doc.json' could not be read, and it may use them "
+           "[unused-style]\n";
     QTest::newRow("not a package") << check + QStringList{"f/Doc.json"} << false << good << kStyle << 2
                                    << "f/Doc.json: error: cannot read the package as a ZIP archive [package]\n";
     QTest::newRow("no such input") << check + QStringList{"nothing"} << false << good << kStyle << 2
@@ -401,8 +443,10 @@ void tst_VelQPreview::exitCodesAndDiagnostics_data()
         << QStringList{"--screenshot", "no/such/folder/x.png", "f"} << false << good << kStyle << 3
         << "$DIR/no/such/folder/x.png: error: cannot write the screenshot [screenshot]\n";
     QTest::newRow("screenshot of a broken document")
-        << QStringList{"--screenshot", "x.png", "f"} << false << brokenObject << kStyle << 1
+        << QStringList{"--screenshot", "x.png", "f", "Doc.json"} << false << brokenObject << kStyle << 1
         << "f/Doc.json:2:23: error: Missing '}' or object member name [parse]\n";
+    QTest::newRow("--show without a name") << QStringList{"--show", "", "f"} << false << good << kStyle << 2
+                                           << "velqpreview: error: --show wants a control's name\n" + tryHelp;
 }
 
 void tst_VelQPreview::exitCodesAndDiagnostics()
@@ -429,6 +473,143 @@ void tst_VelQPreview::exitCodesAndDiagnostics()
     // --check writes nothing but its diagnostics.
     QVERIFY(run.out.isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.png"))));
+}
+
+void tst_VelQPreview::showRevealsHiddenControls_data()
+{
+    QTest::addColumn<QStringList>("show");
+    QTest::addColumn<bool>("pageShown");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("hidden, as the document says") << QStringList() << false << QString();
+    QTest::newRow("--show") << QStringList{"--show", "page"} << true << QString();
+    QTest::newRow("--show, a list with a name no document has")
+        << QStringList{"--show", "nope,page"} << true
+        << "f: warning: no document has a control named 'nope' to show [show]\n";
+}
+
+void tst_VelQPreview::showRevealsHiddenControls()
+{
+    QFETCH(QStringList, show);
+    QFETCH(bool, pageShown);
+    QFETCH(QString, err);
+
+    // The page (red, 10,20 30x40) is hidden, and so is the frame around it.
+    writeFolder(QStringLiteral("f"), R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "container", "name": "frame", "layout": {"type": 1}, "visibility": false, "style": [["blue", 0, 0]],
+     "child": [{"type": "qtcontainer", "name": "page", "x": 10, "y": 20, "w": 30, "h": 40, "visibility": false,
+                "style": [["red", 0, 0]]}]}]}]})");
+    const PreviewRun run = runPreview(show + QStringList{QStringLiteral("--screenshot"), QStringLiteral("shot.png"),
+                                                         QStringLiteral("--size"), QStringLiteral("80x80"),
+                                                         QStringLiteral("f"), QStringLiteral("Doc.json")},
+                                      m_dir->path());
+    QCOMPARE(QString::fromUtf8(run.err), err);
+    QCOMPARE(run.exitCode, 0);
+    const QImage shot(m_dir->filePath(QStringLiteral("shot.png")));
+    QCOMPARE(shot.size(), QSize(80, 80));
+    QCOMPARE(shot.pixel(20, 30), pageShown ? kRed : kBlue);
+    QCOMPARE(shot.pixel(60, 30), kBlue);
+}
+
+void tst_VelQPreview::autoReloadBannerTellsWhatVanished()
+{
+    // The picture names an image that is not there: the tree builds, and
+    // the picture paints nothing.
+    writeFolder(QStringLiteral("f"), R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "qtpicture", "name": "knob", "w": 5, "h": 5, "attr": {"path": "images/knob2.png"}}]}]})");
+    LivePreview preview;
+    preview.start({QStringLiteral("--auto-reload"), QStringLiteral("--report"), QStringLiteral("f"),
+                   QStringLiteral("Doc.json")},
+                  m_dir->path(), previewEnvironment(m_dir->filePath(QStringLiteral(".runtime"))));
+    const Pass first = preview.nextPass();
+    QCOMPARE(first.status, QStringLiteral("ok"));
+    QCOMPARE(first.tree, QStringLiteral("qtcontainer#root[qtpicture#knob]"));
+    const QString missing = QStringLiteral("f/Doc.json:3:76: error: image 'images/knob2.png' is missing or is not a "
+                                           "readable image [missing-image]");
+    QCOMPARE(preview.banner(0), QStringList{QStringLiteral("Doc.json ") + missing});
+
+    // The image arrives: nothing to tell any more.
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/images/knob2.png")), png(solid(5, 5, kRed))));
+    const Pass fixed = preview.nextPass();
+    QCOMPARE(fixed.status, QStringLiteral("ok"));
+    QVERIFY(preview.banner(fixed.pass).isEmpty());
+
+    // stderr has what the banner had, in the same words.
+    QVERIFY(preview.stderrText().contains(missing.toUtf8() + '\n'));
+    const QStringList stray = strayErrorLines(preview.stderrText());
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::runTimeMessagesSayWhere_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QStringList>("lines"); // of the velqtlib categories, in order
+
+    // A picture's image and a skin's are missing.
+    const QByteArray images = R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "qtpicture", "name": "knob", "w": 5, "h": 5, "attr": {"path": "images/knob2.png"}},
+    {"type": "qtcontainer", "name": "box", "w": 5, "h": 5, "style": [["knob", 0, 0]]}]}]})";
+    const QByteArray imageStyle = R"({"style": [
+  {"type": 1, "name": "blue", "drawImg": false, "clr": "ff2040c0"},
+  {"type": 1, "name": "knob", "img": "images/knob3.png"}]})";
+    const QString why = QStringLiteral(": not in the package, and neither \"images/%1\" nor \"images/images/%1\" is a "
+                                       "file that decodes within the size limit");
+    const QStringList imageLines{
+        "velqtlib.images: Doc.json:3:76: in qtpicture \"knob\", no image \"images/knob2.png\""
+            + why.arg(QStringLiteral("knob2.png")),
+        "velqtlib.images: style.json:3:38: in skin style \"knob\", no image \"images/knob3.png\""
+            + why.arg(QStringLiteral("knob3.png"))};
+    QTest::newRow("missing images, folder") << false << images << imageStyle << imageLines;
+    QTest::newRow("missing images, package") << true << images << imageStyle << imageLines;
+
+    QTest::newRow("slot codes and colours")
+        << false << QByteArray(R"({"elements": [
+  {"type": "container", "name": "root", "layout": {"type": 1}, "style": [["blue", 0, 0]], "child": [
+    {"type": "qtslider", "name": "vol", "w": 50, "h": 10, "style": [["blue", 0, 99]]},
+    {"type": "qtgroupbox", "name": "g", "w": 50, "h": 40, "attr": {"text": "T", "color": "-1"}}]}]})")
+        << QByteArray(R"({"style": [
+  {"type": 1, "name": "blue", "drawImg": false, "clr": "ff2040g0"}]})")
+        << QStringList{"velqtlib.styles: style.json:2:56: \"style[0].clr\" is \"ff2040g0\": reading stops at \"g\", "
+                       "which is no hexadecimal digit, so it reads as 00ff2040",
+                       "velqtlib.layout: Doc.json:3:81: in qtslider \"vol\", the control has no style slot 99; the "
+                       "entry (style \"blue\") changes nothing",
+                       "velqtlib.layout: Doc.json:4:90: in qtgroupbox \"g\", \"attr.color\" is \"-1\", a negative "
+                       "number; it reads as ffffffff"};
+}
+
+void tst_VelQPreview::runTimeMessagesSayWhere()
+{
+    QFETCH(bool, packaged);
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, style);
+    QFETCH(QStringList, lines);
+
+    // The library's own messages, as a program with the categories on
+    // prints them.
+    writeFolder(QStringLiteral("f"), document);
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/style.json")), style));
+    const QString input = packaged ? packFolder(QStringLiteral("f")) : QStringLiteral("f");
+    QVERIFY(!input.isEmpty());
+
+    QProcess process;
+    QProcessEnvironment environment = previewEnvironment(m_dir->filePath(QStringLiteral(".runtime")));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velqtlib.*=true"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(VELQ_PREVIEW_BINARY),
+                  {QStringLiteral("--screenshot"), QStringLiteral("shot.png"), input, QStringLiteral("Doc.json")});
+    QVERIFY(process.waitForFinished(60000));
+    QStringList logged;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("velqtlib.")))
+            logged << line;
+    }
+    QCOMPARE(logged, lines);
 }
 
 void tst_VelQPreview::autoReloadRebuildsAndKeepsLastGoodTree()

@@ -58,7 +58,8 @@ void tst_VelQPreviewInspector::outlinesAndDescribesWhileCtrlShiftHeld()
     const QString folder = m_dir.filePath(QStringLiteral("f"));
     QVERIFY(VelQtTest::writeTextFile(folder + QStringLiteral("/Doc.json"), kDocument));
     QVERIFY(VelQtTest::writeTextFile(folder + QStringLiteral("/style.json"),
-                                     R"({"style": [{"type": 1, "name": "grey", "drawImg": false, "clr": "ff808080"}]})"));
+                                     R"({"style": [{"type": 1, "name": "grey", "drawImg": false, "clr": "ff808080"},)"
+                                     R"( {"type": 2, "name": "txt", "clr": "ff000000"}]})"));
     PreviewOptions options;
     options.input = folder;
     options.documents = QStringList{QStringLiteral("Doc.json")};

@@ -28,6 +28,11 @@ const char kUsage[] =
     "Without DOCUMENT every layout document is checked, and styles and images\n"
     "that none of them uses are noted.\n"
     "\n"
+    "What cannot be read comes first: parse errors, then a missing style.json.\n"
+    "Findings that would only follow from it (every style missing when\n"
+    "style.json does not parse, styles and images unused when a document does\n"
+    "not) are held back, and a note of their category says how many.\n"
+    "\n"
     "options:\n"
     "  --json               print the diagnostics as JSON on standard output\n"
     "  --disable CATEGORY   do not report CATEGORY (repeatable, or a comma list)\n"
@@ -38,8 +43,8 @@ const char kUsage[] =
     "                       (Markdown), and exit\n"
     "  -h, --help           print this help\n"
     "\n"
-    "exit codes: 0 clean (notes allowed), 1 warnings only, 2 errors or a bad\n"
-    "command line\n"
+    "exit codes: 0 clean (notes allowed), 1 warnings only, 2 errors, a bad\n"
+    "command line or an input that cannot be read\n"
     "\n"
     "categories (default severity):\n";
 

@@ -9,6 +9,7 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "resources/velqstyles.h"
 #include "resources/velqzipreader.h"
 #include "skin/velqcontrolbaseimpl.h"
 #include "velqtlib.h"
@@ -51,8 +52,11 @@ const QVector<Category> kCategories = {
     {"unknown-key", Severity::Warning, "a member that nothing reads"},
     {"wrong-kind", Severity::Error, "a value of a kind the reader treats as absent"},
     {"out-of-range", Severity::Warning, "a number the library clamps"},
+    {"bad-colour", Severity::Error, "a colour that is not all hexadecimal digits"},
+    {"unknown-slot", Severity::Error, "a \"style\" slot code the control does not have"},
     {"missing-style", Severity::Error, "a style name that style.json does not define"},
     {"missing-image", Severity::Error, "an image that is missing or does not decode"},
+    {"unpainted-fill", Severity::Warning, "a fill a skin never paints (no \"drawImg\": false)"},
     {"missing-document", Severity::Error, "a named document, or style.json, that is not there"},
     {"duplicate-name", Severity::Warning, "two controls of one document with the same \"name\""},
     {"missing-pages", Severity::Warning, "a tab strip's \"pages\" that names no control of its document"},
@@ -219,6 +223,7 @@ struct Document
     QString entry;
     QString file;
     QByteArray text;
+    bool isLayout = false;
     bool parsed = false;
     bool parseFailed = false;
     std::vector<MirrorValue> values;
@@ -326,7 +331,9 @@ public:
     QHash<QString, Severity> severities;
     QHash<QString, QString> displayNames;
     QString inputError;
-    // As given, for messages; and absolute, to open or enter.
+    // For messages: as given, or as setInputName() says; and absolute, to
+    // open or enter.
+    QString inputName;
     QString input;
     QString absoluteInput;
     bool isPackage = false;
@@ -345,6 +352,10 @@ public:
     QSet<QString> usedStyles[2];
     QSet<QString> usedImageSources;
     QHash<QString, ProbeKeys> probes;
+    // Categories whose findings would be conclusions from what could not be
+    // read: they are counted, not reported.
+    QHash<QString, int> heldBack;
+    QVector<Diagnostic> heldBackNotes;
 
     // Where lookups are to be reported just now.
     Document *current = nullptr;
@@ -385,7 +396,31 @@ public:
         if (doc->reported.contains(key))
             return;
         doc->reported.insert(key);
-        doc->diagnostics.append(Diagnostic{doc->file, line, column, severity, category, message});
+        const auto held = heldBack.find(category);
+        if (held != heldBack.end()) {
+            ++held.value();
+            return;
+        }
+        doc->diagnostics.append(
+            Diagnostic{doc->file, line, column, severity, category, message, doc->isLayout ? doc->entry : QString()});
+    }
+
+    // From now on findings of `category` are held back.
+    void holdBack(const QString &category) { heldBack.insert(category, 0); }
+
+    // Says how many findings of `category` were held back, and why, as a
+    // note about `file`.
+    void tellHeldBack(const QString &category, const QString &file, const QString &why)
+    {
+        const int count = heldBack.value(category);
+        heldBack.remove(category);
+        if (count == 0 || severityOf(category) == Severity::Disabled)
+            return;
+        heldBackNotes.append(Diagnostic{file, 0, 0, Severity::Note, category,
+                                        QStringLiteral("%1 %2 finding%3 held back: %4")
+                                            .arg(count)
+                                            .arg(category, count == 1 ? QString() : QStringLiteral("s"), why),
+                                        QString()});
     }
 
     void reportAt(Document *doc, int value, bool atKey, const QString &category, const QString &message)
@@ -518,12 +553,15 @@ public:
     }
 
     ProbeKeys probe(const QString &type);
+    void checkFill(const DefinedStyle &style, const VelQSkinStyle &skin);
     void analyseKeys(Document &doc);
     void analyseNames(Document &doc);
     void analysePages(Document &doc);
     void paintControls(Document &doc);
     void paintStyles();
     void reportUnused();
+    void reportUnusedStyles();
+    void reportUnusedImages();
     bool loadStyleDocument();
     void lintDocument(const QString &entry);
     QStringList layoutDocuments() const;
@@ -533,6 +571,32 @@ public:
 };
 
 namespace {
+
+// "0-3, 4-7, 8 and every code from 10 on", the codes a slot table declares.
+QString slotCodes(const std::vector<VelQStyleSlotInfo> &table)
+{
+    std::set<int> codes;
+    QStringList from;
+    for (const VelQStyleSlotInfo &slot : table) {
+        if (!slot.wildcard)
+            codes.insert(slot.code);
+    }
+    for (const VelQStyleSlotInfo &slot : table) {
+        if (slot.wildcard)
+            from << QStringLiteral("every %1code from %2 on").arg(codes.empty() ? QString() : QStringLiteral("other "))
+                        .arg(slot.code);
+    }
+    QStringList parts;
+    for (auto it = codes.begin(); it != codes.end();) {
+        const int first = *it;
+        int last = first;
+        while (++it != codes.end() && *it == last + 1)
+            ++last;
+        parts << (first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+    }
+    parts += from;
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
 
 // Records one document's reads into its mirror and passes lookups on.
 class Recorder : public VelQDiagnosticsSink
@@ -613,6 +677,57 @@ public:
     {
         if (m_linter)
             m_linter->styleLookup(kind, name, found);
+    }
+
+    void styleSlotsDeclared(const Json::Value &, const std::vector<VelQStyleSlotInfo> &table) override
+    {
+        // The entries of the node's "style" are applied next.
+        m_slotTable = table;
+    }
+
+    void unknownStyleSlot(const Json::Value &entry, int code) override
+    {
+        const int i = m_doc->find(&entry);
+        if (i < 0 || !m_linter)
+            return;
+        // The entry is an element of the node's "style".
+        const int styles = m_doc->values[size_t(i)].parent;
+        const int node = styles >= 0 ? m_doc->values[size_t(styles)].parent : -1;
+        const QString control = node >= 0 ? Linter::Private::contextOf(*m_doc, node) : QStringLiteral("the control");
+        const std::vector<int> &elements = m_doc->values[size_t(i)].members;
+        m_linter->reportAt(m_doc, elements.size() > 2 ? elements[2] : i, false, QStringLiteral("unknown-slot"),
+                           QStringLiteral("%1 has no style slot %2, so the entry changes nothing; its slots are %3")
+                               .arg(control)
+                               .arg(code)
+                               .arg(slotCodes(m_slotTable)));
+    }
+
+    void colorMisread(const std::string &text, VelQColorFault fault, std::size_t stop, uint32_t value) override
+    {
+        if (!m_linter)
+            return;
+        // The colour reader is handed the string just read.
+        const int i = Linter::Private::stringRead(*m_doc, text);
+        const QString what = i >= 0 ? QStringLiteral("%1 is %2").arg(Linter::Private::nameOf(*m_doc, i), quoted(text))
+                                    : QStringLiteral("the colour %1").arg(quoted(text));
+        const QString reads = QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
+        QString message;
+        switch (fault) {
+        case VelQColorFault::NoDigits:
+            message = QStringLiteral("%1, which has no hexadecimal digit; it reads as %2").arg(what, reads);
+            break;
+        case VelQColorFault::TrailingText:
+            message = QStringLiteral("%1: reading stops at %2, which is no hexadecimal digit, so it reads as %3")
+                          .arg(what, quoted(text.substr(stop, 1)), reads);
+            break;
+        case VelQColorFault::TooLarge:
+            message = QStringLiteral("%1, more than 8 hexadecimal digits; it reads as %2").arg(what, reads);
+            break;
+        case VelQColorFault::Negative:
+            message = QStringLiteral("%1, a negative number; it reads as %2").arg(what, reads);
+            break;
+        }
+        m_linter->reportAt(m_doc, i, false, QStringLiteral("bad-colour"), message);
     }
 
     void imageLookup(const QString &name, bool found, const QString &source) override
@@ -714,6 +829,7 @@ private:
 
     Linter::Private *m_linter;
     Document *m_doc;
+    std::vector<VelQStyleSlotInfo> m_slotTable;
 };
 
 // The parent a document is built under: a window, so that the window keys
@@ -824,48 +940,83 @@ void Linter::Private::analysePages(Document &doc)
     }
 }
 
+namespace {
+
+// Paints `widget` into a scratch image in each of its four looks, and
+// checked and unchecked where it can be both.
+void paintLooks(QWidget *widget)
+{
+    IVelQControlBase *control = asControl(widget);
+    VelQControlBaseImpl *impl = control ? control->impl() : nullptr;
+    if (!impl || widget->width() <= 0 || widget->height() <= 0)
+        return;
+    const QSize size = widget->size().boundedTo(QSize(4096, 4096));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QSignalBlocker blocker(widget);
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    const bool checkable = button && button->isCheckable();
+    const bool exclusive = checkable && button->autoExclusive();
+    const bool disabled = widget->testAttribute(Qt::WA_Disabled);
+    const VelQControlState saved = impl->state();
+    if (exclusive)
+        button->setAutoExclusive(false);
+    for (int pass = 0; pass < (checkable ? 2 : 1); ++pass) {
+        if (pass == 1)
+            button->setChecked(!button->isChecked());
+        for (int state = StateNormal; state <= StateDisabled; ++state) {
+            // Painting reconciles the state with the enabled flag.
+            if (disabled && state != StateDisabled)
+                continue;
+            if (state == StateDisabled)
+                widget->setEnabled(false);
+            impl->setState(VelQControlState(state));
+            image.fill(Qt::transparent);
+            widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            if (state == StateDisabled && !disabled)
+                widget->setEnabled(true);
+        }
+    }
+    if (checkable)
+        button->setChecked(!button->isChecked());
+    if (exclusive)
+        button->setAutoExclusive(true);
+    impl->setState(saved);
+}
+
+// The library controls below `widget` that no node made: those a control
+// makes itself (a scroll area's bars). Nodes' controls are not entered.
+void collectOwnedControls(const QWidget *widget, const std::set<const QWidget *> &built, std::vector<QWidget *> &out)
+{
+    for (QObject *child : widget->children()) {
+        auto *owned = qobject_cast<QWidget *>(child);
+        if (!owned || built.count(owned))
+            continue;
+        if (asControl(owned))
+            out.push_back(owned);
+        collectOwnedControls(owned, built, out);
+    }
+}
+
+} // namespace
+
 void Linter::Private::paintControls(Document &doc)
 {
     // Images are looked up when painted, so every control is painted in
-    // each of its four looks (and checked and unchecked where it can be).
+    // each of its looks; the controls it made itself paint with it, as its
+    // node names their images.
+    std::set<const QWidget *> built;
+    for (int i : doc.controls)
+        built.insert(doc.values[size_t(i)].control);
     for (int i : doc.controls) {
         QWidget *widget = doc.values[size_t(i)].control;
-        IVelQControlBase *control = asControl(widget);
-        VelQControlBaseImpl *impl = control ? control->impl() : nullptr;
-        if (!impl || widget->width() <= 0 || widget->height() <= 0)
+        if (!widget)
             continue;
         paintedNode = i;
-        const QSize size = widget->size().boundedTo(QSize(4096, 4096));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        const QSignalBlocker blocker(widget);
-        auto *button = qobject_cast<QAbstractButton *>(widget);
-        const bool checkable = button && button->isCheckable();
-        const bool exclusive = checkable && button->autoExclusive();
-        const bool disabled = widget->testAttribute(Qt::WA_Disabled);
-        const VelQControlState saved = impl->state();
-        if (exclusive)
-            button->setAutoExclusive(false);
-        for (int pass = 0; pass < (checkable ? 2 : 1); ++pass) {
-            if (pass == 1)
-                button->setChecked(!button->isChecked());
-            for (int state = StateNormal; state <= StateDisabled; ++state) {
-                // Painting reconciles the state with the enabled flag.
-                if (disabled && state != StateDisabled)
-                    continue;
-                if (state == StateDisabled)
-                    widget->setEnabled(false);
-                impl->setState(VelQControlState(state));
-                image.fill(Qt::transparent);
-                widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-                if (state == StateDisabled && !disabled)
-                    widget->setEnabled(true);
-            }
-        }
-        if (checkable)
-            button->setChecked(!button->isChecked());
-        if (exclusive)
-            button->setAutoExclusive(true);
-        impl->setState(saved);
+        paintLooks(widget);
+        std::vector<QWidget *> owned;
+        collectOwnedControls(widget, built, owned);
+        for (QWidget *control : owned)
+            paintLooks(control);
     }
     paintedNode = -1;
 }
@@ -888,6 +1039,7 @@ void Linter::Private::paintStyles()
         styleLookupsCount = true;
         if (!found)
             continue;
+        checkFill(style, skin);
         paintedStyleEntry = style.entry;
         image.fill(Qt::transparent);
         QPainter painter(&image);
@@ -896,6 +1048,25 @@ void Linter::Private::paintStyles()
     }
     paintedStyleEntry = -1;
     current = nullptr;
+}
+
+void Linter::Private::checkFill(const DefinedStyle &style, const VelQSkinStyle &skin)
+{
+    // The skin reader decides how the skin paints: an image skin without an
+    // image paints nothing, whatever fill it was given.
+    if (!skin.enabled || skin.fillOnly || !skin.img.isEmpty())
+        return;
+    static const KeyTable fillKeys = probeFillKeys();
+    for (int m : styleDocument->values[size_t(style.entry)].members) {
+        const MirrorValue &member = styleDocument->values[size_t(m)];
+        if (!member.isMember || !fillKeys.count(member.key))
+            continue;
+        reportAt(styleDocument.get(), m, true, QStringLiteral("unpainted-fill"),
+                 QStringLiteral("skin style %1 paints nothing: without \"drawImg\": false it paints an image "
+                                "instead of its fill, and it names none, so %2 is never painted")
+                     .arg(quoted(style.name), quoted(member.key)));
+        return;
+    }
 }
 
 QStringList Linter::Private::packageEntries() const
@@ -966,6 +1137,36 @@ QStringList Linter::Private::imageResources() const
 
 void Linter::Private::reportUnused()
 {
+    // A document that could not be read may use any style, and it or the
+    // style document any image.
+    QStringList unread;
+    for (const auto &doc : documents) {
+        if (!doc->parsed)
+            unread << quoted(doc->entry);
+    }
+    const bool layoutUnread = !unread.isEmpty();
+    if (styleDocument && !styleDocument->parsed)
+        unread << quoted(styleDocument->entry);
+    const auto why = [&unread] {
+        return unread.size() == 1 ? QStringLiteral("%1 could not be read, and it may use them").arg(unread.first())
+                                  : QStringLiteral("%1 documents could not be read (%2), and they may use them")
+                                        .arg(unread.size())
+                                        .arg(unread.join(QStringLiteral(", ")));
+    };
+    if (layoutUnread)
+        holdBack(QStringLiteral("unused-style"));
+    reportUnusedStyles();
+    if (layoutUnread)
+        tellHeldBack(QStringLiteral("unused-style"), inputLevel.file, why());
+    if (!unread.isEmpty())
+        holdBack(QStringLiteral("unused-image"));
+    reportUnusedImages();
+    if (!unread.isEmpty())
+        tellHeldBack(QStringLiteral("unused-image"), inputLevel.file, why());
+}
+
+void Linter::Private::reportUnusedStyles()
+{
     if (styleDocument) {
         for (const DefinedStyle &style : definedStyles) {
             if (usedStyles[style.kind == VelQStyleKind::Skin ? 0 : 1].contains(style.name))
@@ -982,6 +1183,10 @@ void Linter::Private::reportUnused()
                      message);
         }
     }
+}
+
+void Linter::Private::reportUnusedImages()
+{
     // A used image's 2x variant is used too: the library picks it on dense
     // screens.
     QSet<QString> variants;
@@ -1026,8 +1231,11 @@ bool Linter::Private::loadStyleDocument()
     }
     styleDocument->index.clear();
     current = nullptr;
-    if (!styleDocument->parsed)
+    if (!styleDocument->parsed) {
+        // Every lookup fails then, which says nothing about the documents.
+        holdBack(QStringLiteral("missing-style"));
         return false;
+    }
     analyseKeys(*styleDocument);
     return true;
 }
@@ -1038,6 +1246,7 @@ void Linter::Private::lintDocument(const QString &entry)
     Document &doc = *documents.back();
     doc.entry = entry;
     doc.file = fileOf(entry);
+    doc.isLayout = true;
     current = &doc;
     Recorder recorder(this, &doc);
     const VelQDiagnosticsScope scope(&recorder);
@@ -1046,8 +1255,9 @@ void Linter::Private::lintDocument(const QString &entry)
     doc.index.clear();
     if (!doc.parsed) {
         if (!doc.parseFailed)
-            report(&inputLevel, 0, 0, QStringLiteral("missing-document"),
-                   QStringLiteral("there is no document %1").arg(quoted(entry)));
+            report(&doc, 0, 0, QStringLiteral("missing-document"),
+                   isPackage ? QStringLiteral("there is no document %1 in the package").arg(quoted(entry))
+                             : QStringLiteral("there is no document %1 (or its file is empty)").arg(quoted(entry)));
         current = nullptr;
         return;
     }
@@ -1076,6 +1286,11 @@ void Linter::setDisplayName(const QString &entry, const QString &file)
     d->displayNames.insert(entry.toLower(), file);
 }
 
+void Linter::setInputName(const QString &name)
+{
+    d->inputName = name;
+}
+
 QString Linter::inputError() const
 {
     return d->inputError;
@@ -1084,15 +1299,15 @@ QString Linter::inputError() const
 bool Linter::lint(const QString &input, const QStringList &documents)
 {
     const QFileInfo info(input);
+    d->input = d->inputName.isEmpty() ? input : d->inputName;
     if (!info.exists()) {
-        d->inputError = QStringLiteral("%1 does not exist").arg(input);
+        d->inputError = QStringLiteral("%1 does not exist").arg(d->input);
         return false;
     }
-    d->input = input;
     d->absoluteInput = info.absoluteFilePath();
     d->isPackage = !info.isDir();
     d->allDocuments = documents.isEmpty();
-    d->inputLevel.file = input;
+    d->inputLevel.file = d->input;
 
     // The library looks for files relative to the working directory: the
     // folder itself, or for a package an empty one, so that only the
@@ -1102,7 +1317,7 @@ bool Linter::lint(const QString &input, const QStringList &documents)
     if (d->isPackage) {
         VelQZipReader reader;
         if (!reader.open(QFile::encodeName(d->absoluteInput))) {
-            d->inputError = QStringLiteral("%1 is neither a folder nor a readable package").arg(input);
+            d->inputError = QStringLiteral("%1 is neither a folder nor a readable package").arg(d->input);
             return false;
         }
         if (!emptyDirectory.isValid() || !QDir::setCurrent(emptyDirectory.path())) {
@@ -1110,16 +1325,32 @@ bool Linter::lint(const QString &input, const QStringList &documents)
             return false;
         }
     } else if (!QDir::setCurrent(d->absoluteInput)) {
-        d->inputError = QStringLiteral("cannot enter %1").arg(input);
+        d->inputError = QStringLiteral("cannot enter %1").arg(d->input);
         return false;
     }
 
-    d->loadStyleDocument();
+    // The input alone: nothing of an earlier load counts (a design tool
+    // lints again after every change).
+    VelQResourceManager *resources = VelQResourceManager::instance();
+    resources->clear();
+    resources->createBuiltinGlyphs();
+    // What a program sees: no sample content.
+    const bool previewMode = isPreviewMode();
+    setPreviewMode(false);
+
+    const bool stylesRead = d->loadStyleDocument();
     for (const QString &name : d->allDocuments ? d->layoutDocuments() : documents)
         d->lintDocument(name);
     d->paintStyles();
+    if (!stylesRead)
+        d->tellHeldBack(QStringLiteral("missing-style"),
+                        d->styleDocument->parseFailed ? d->styleDocument->file : d->input,
+                        d->styleDocument->parseFailed
+                            ? QStringLiteral("style.json does not parse, so no style is defined")
+                            : QStringLiteral("there is no style.json, so no style is defined"));
     if (d->allDocuments)
         d->reportUnused();
+    setPreviewMode(previewMode);
     QDir::setCurrent(previousDirectory);
     return true;
 }
@@ -1145,6 +1376,18 @@ QVector<Diagnostic> Linter::diagnostics() const
     for (const auto &doc : d->documents)
         append(doc->diagnostics);
     append(unusedImages);
+    // What could not be read explains what follows from it: parse errors
+    // come first, then missing documents, then what was held back because
+    // of either.
+    std::stable_partition(all.begin(), all.end(), [](const Diagnostic &diagnostic) {
+        return diagnostic.category == QLatin1String("parse");
+    });
+    const int causes = int(std::stable_partition(all.begin(), all.end(), [](const Diagnostic &diagnostic) {
+                               return diagnostic.category == QLatin1String("parse")
+                                   || diagnostic.category == QLatin1String("missing-document");
+                           }) - all.begin());
+    for (int i = 0; i < d->heldBackNotes.size(); ++i)
+        all.insert(causes + i, d->heldBackNotes.at(i));
     return all;
 }
 

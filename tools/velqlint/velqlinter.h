@@ -29,6 +29,9 @@ struct Diagnostic
     Severity severity = Severity::Error;
     QString category;
     QString message;
+    // The layout document (as linted) the finding is about; empty for the
+    // style document and the input as a whole.
+    QString document;
 };
 
 struct Category
@@ -71,16 +74,21 @@ public:
     void setSeverity(const QString &category, Severity severity);
     // The file shown for a package entry (velqpack shows source files).
     void setDisplayName(const QString &entry, const QString &file);
+    // How messages name the input; by default as lint() is given it.
+    void setInputName(const QString &name);
 
     // Lints the package file or folder `input`: the named documents, or every
     // layout document when `documents` is empty (which also reports unused
-    // styles and images). The library holds one package per process, so a
-    // process lints once. False when the input cannot be read at all;
-    // inputError() then says why.
+    // styles and images). The library's process-wide resource manager is
+    // emptied first and holds the input afterwards; documents are built
+    // outside preview mode, whatever the process's mode. One lint per
+    // Linter. False when the input cannot be read at all (the manager is
+    // then left alone); inputError() then says why.
     bool lint(const QString &input, const QStringList &documents = QStringList());
     QString inputError() const;
 
-    // Sorted by document, then position.
+    // Parse errors first, then the findings held back because of what could
+    // not be read, then the rest by document and position.
     QVector<Diagnostic> diagnostics() const;
 
     // The engine's state; opaque outside velqlinter.cpp.

@@ -78,6 +78,16 @@ public:
         }
     }
 
+    void memberMeaning(const Json::Value &object, const char *key, const char *meaning) override
+    {
+        const auto it = m_watched.find(&object);
+        if (it == m_watched.end())
+            return;
+        std::string &known = keys[it->second][key].meaning;
+        if (known.empty())
+            known = meaning;
+    }
+
     void controlCreated(const Json::Value &node, QWidget *) override
     {
         const auto it = m_watched.find(&node);
@@ -162,8 +172,10 @@ void merge(std::map<std::string, KeyTable> &into, const std::map<std::string, Ke
     for (const auto &path : from) {
         for (const auto &key : path.second) {
             KeyInfo &info = into[path.first][key.first];
+            const std::string meaning = info.meaning.empty() ? key.second.meaning : info.meaning;
             if (!info.typed && key.second.typed)
                 info = key.second;
+            info.meaning = meaning;
         }
     }
 }
@@ -459,6 +471,18 @@ KeyTable probeStyleEntryKeys(int type)
         const VelQDiagnosticsScope scope(&sink);
         VelQResourceManager registry;
         registry.loadStyles(styles);
+    }
+    return sink.keys[""];
+}
+
+KeyTable probeFillKeys()
+{
+    const Json::Value entry(Json::objectValue);
+    ProbeSink sink;
+    sink.watch(entry, "");
+    {
+        const VelQDiagnosticsScope scope(&sink);
+        fillStyleFromJson(entry);
     }
     return sink.keys[""];
 }

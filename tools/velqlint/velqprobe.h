@@ -30,6 +30,9 @@ struct KeyInfo
     // Loading with the key set to `fallback` behaves as leaving it out
     // (same properties, same pictures), so the fallback is the default.
     bool defaultConfirmed = false;
+    // What the key means to an author, as declared where it is read (the
+    // first reader that declares one); empty when none does.
+    std::string meaning;
 };
 
 // Keys by name, for one object: "" the node itself, "attr", "layout".
@@ -59,6 +62,9 @@ TypeProbe probeType(const QString &type, bool confirmDefaults = false);
 // type 1 (skin) and 2 (text).
 KeyTable probeWindowKeys();
 KeyTable probeStyleEntryKeys(int type);
+// The keys of a skin entry that make up its fill (colours, border,
+// corners): what a skin paints only when it draws no image.
+KeyTable probeFillKeys();
 
 // The generated part of docs/layout-reference.md, in Markdown.
 QByteArray referenceMarkdown();

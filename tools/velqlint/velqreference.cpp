@@ -77,17 +77,26 @@ QString quotedKey(const std::string &key)
     return QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
 }
 
+// A meaning as declared where the key is read or the slot declared; "—"
+// where none is (a test asks for one everywhere).
+QString meaningText(const char *meaning)
+{
+    return meaning && *meaning ? cell(QString::fromUtf8(meaning)) : QStringLiteral("—");
+}
+
 void keyTable(QStringList &out, const KeyTable &keys, bool withDefaults, bool confirmedOnly,
               const std::set<std::string> &leaveOut = {})
 {
-    out << (withDefaults ? QStringLiteral("| Key | Kind | Default |") : QStringLiteral("| Key | Kind |"));
-    out << (withDefaults ? QStringLiteral("|---|---|---|") : QStringLiteral("|---|---|"));
+    out << (withDefaults ? QStringLiteral("| Key | Kind | Default | Meaning |")
+                         : QStringLiteral("| Key | Kind | Meaning |"));
+    out << (withDefaults ? QStringLiteral("|---|---|---|---|") : QStringLiteral("|---|---|---|"));
     for (const auto &key : keys) {
         if (leaveOut.count(key.first))
             continue;
         QString row = QStringLiteral("| %1 | %2 |").arg(cell(quotedKey(key.first)), kindName(key.second));
         if (withDefaults)
             row += QStringLiteral(" %1 |").arg(cell(defaultText(key.second, confirmedOnly)));
+        row += QStringLiteral(" %1 |").arg(meaningText(key.second.meaning.c_str()));
         out << row;
     }
     out << QString();
@@ -101,7 +110,8 @@ void slotTable(QStringList &out, const std::vector<VelQStyleSlotInfo> &table)
         out << QStringLiteral("No \"style\" slots: the control reads no \"style\" member.") << QString();
         return;
     }
-    out << QStringLiteral("| Code | Kind | For | Look | Also fills |") << QStringLiteral("|---|---|---|---|---|");
+    out << QStringLiteral("| Code | Kind | For | Look | Also fills | Meaning |")
+        << QStringLiteral("|---|---|---|---|---|---|");
     for (const VelQStyleSlotInfo &slot : table) {
         QString code;
         if (!slot.wildcard)
@@ -122,10 +132,14 @@ void slotTable(QStringList &out, const std::vector<VelQStyleSlotInfo> &table)
                 fills << QString::number(other.code);
         }
         const QString look = slot.state >= 0 && slot.state < 4 ? QString::fromLatin1(kLooks[slot.state]) : QStringLiteral("—");
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |")
+        // The single looks of a four-state group share its meaning.
+        const QString meaning = slot.state > 0 && slot.meaning
+            ? QStringLiteral("as code %1, in this look").arg(slot.code - slot.state)
+            : meaningText(slot.meaning);
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
                    .arg(code, slot.kind == VelQStyleKind::Skin ? QStringLiteral("skin") : QStringLiteral("text"),
                         slot.role ? cell(QString::fromUtf8(slot.role)) : QStringLiteral("—"), look,
-                        fills.isEmpty() ? QStringLiteral("—") : fills.join(QStringLiteral(", ")));
+                        fills.isEmpty() ? QStringLiteral("—") : fills.join(QStringLiteral(", ")), meaning);
     }
     out << QString();
 }
@@ -247,14 +261,13 @@ QByteArray referenceMarkdown()
             }
             continue;
         }
-        const KeyTable &nodeKeys = probe.keys.at("");
-        QStringList own;
-        for (const auto &key : nodeKeys) {
-            if (!common.count(key.first))
-                own << quotedKey(key.first);
+        KeyTable own = probe.keys.at("");
+        for (const std::string &key : common)
+            own.erase(key);
+        if (!own.empty()) {
+            out << QStringLiteral("Further keys of the node:") << QString();
+            keyTable(out, own, false, false);
         }
-        if (!own.isEmpty())
-            out << QStringLiteral("Further keys of the node: %1.").arg(own.join(QStringLiteral(", "))) << QString();
         if (probe.takesScrollBars)
             out << QStringLiteral("Takes [\"qtscrollbar\"](#%1) children for its two bars.").arg(anchorOf(QStringLiteral("qtscrollbar")))
                 << QString();

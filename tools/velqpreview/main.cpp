@@ -45,6 +45,9 @@ Options:
                         banner <pass> <document> <text>   (per banner line)
                         reloaded <pass> <document> ok|kept|failed
                           geometry=<x>,<y>,<w>x<h> tree=<type#name[...]>
+  --show NAME         show the control named NAME (and what hides it) after
+                      every build, though its document hides it: a page a
+                      program shows later (repeatable, or a comma list)
   --no-preview        build without sample content, as a program does
   -h, --help          show this help
 
@@ -52,12 +55,18 @@ Inspector: hold Ctrl+Shift and point at a control to outline it and see its
 name, type, layout mode, geometry, styles and where its node is written.
 Ctrl+Q quits (the frameless windows have no close button of their own).
 
-Diagnostics go to stderr as "file:line:col: error: message [category]".
---screenshot and --check use the offscreen platform unless one is given.
+Every load is linted first, with velqlint's engine and categories (see
+velqlint --help): what velqlint would report goes to stderr as
+"file:line:col: error: message [category]", and the errors and warnings of a
+document, of style.json and of the input show in the document's banner
+(with --auto-reload, also while its tree shows). --screenshot and --check
+use the offscreen platform unless one is given.
 
 Exit codes:
-  0  done (window closed, screenshot written, or every document loads)
-  1  a document is missing or does not parse, or style.json does not parse
+  0  done (window closed, screenshot written, or --check finds no error;
+     warnings and notes are allowed)
+  1  a document is missing or does not parse, or style.json does not parse;
+     with --check also any other lint error
   2  bad command line, or the package or folder cannot be read
   3  the screenshot cannot be written
 )";
@@ -105,7 +114,8 @@ int parseArguments(int argc, char **argv, PreviewOptions &options, bool &help)
     const QCommandLineOption check(QStringLiteral("check"));
     const QCommandLineOption report(QStringLiteral("report"));
     const QCommandLineOption noPreview(QStringLiteral("no-preview"));
-    parser.addOptions({helpOption, size, position, autoReload, screenshot, check, report, noPreview});
+    const QCommandLineOption show(QStringLiteral("show"), QString(), QStringLiteral("NAME"));
+    parser.addOptions({helpOption, size, position, autoReload, screenshot, check, report, noPreview, show});
     for (const char *qtOption : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
                                  "stylesheet", "qwindowgeometry", "qwindowtitle", "qwindowicon"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(qtOption), QString(), QStringLiteral("value")));
@@ -133,6 +143,13 @@ int parseArguments(int argc, char **argv, PreviewOptions &options, bool &help)
     options.check = parser.isSet(check);
     options.report = parser.isSet(report);
     options.previewMode = !parser.isSet(noPreview);
+    for (const QString &value : parser.values(show)) {
+        for (const QString &name : value.split(QLatin1Char(','))) {
+            if (name.isEmpty())
+                return usageError(QStringLiteral("--show wants a control's name"));
+            options.show << name;
+        }
+    }
     options.screenshot = parser.value(screenshot);
     options.platformGiven = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(screenshot) && options.screenshot.isEmpty())

@@ -60,7 +60,8 @@ NodeInfo describeNode(const Json::Value &node, const QString &file, const QByteA
     }
     info.file = file;
     int column = 0;
-    lineAndColumn(text, node.getOffsetStart(), info.line, column);
+    VelQtLib::VelQJson::textPosition(text.constData(), std::size_t(text.size()), node.getOffsetStart(), info.line,
+                                     column);
     return info;
 }
 
@@ -244,6 +245,20 @@ QString PreviewHost::treeSummary() const
     if (m_window)
         describeTree(m_window, m_nodes, top);
     return top.join(QLatin1Char(','));
+}
+
+bool PreviewHost::showControls(const QString &name)
+{
+    bool found = false;
+    for (auto it = m_nodes.constBegin(); it != m_nodes.constEnd(); ++it) {
+        auto *control = qobject_cast<QWidget *>(const_cast<QObject *>(it.key()));
+        if (!control || control->objectName() != name)
+            continue;
+        found = true;
+        for (QWidget *widget = control; widget && widget != m_window; widget = widget->parentWidget())
+            widget->show();
+    }
+    return found;
 }
 
 bool PreviewHost::eventFilter(QObject *watched, QEvent *event)

@@ -59,6 +59,10 @@ public:
     // The built controls as "type#name[children...]", in tree order.
     QString treeSummary() const;
 
+    // Shows every control of the tree named `name`, and the controls above
+    // it that hide it; false when the tree has none of that name.
+    bool showControls(const QString &name);
+
     // Widgets of the previewer itself inside a document window (banner,
     // inspector outline) carry this property; rebuilds leave them alone.
     static const char *chromeProperty();

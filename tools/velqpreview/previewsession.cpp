@@ -33,6 +33,24 @@ void printError(const QString &line)
     std::fflush(stderr);
 }
 
+void printDiagnostic(const Diagnostic &diagnostic)
+{
+    printError(VelQLint::formatDiagnostic(diagnostic));
+}
+
+// The banner of a document's window: what is wrong with it, with the style
+// document or with the input as a whole. Notes (unused styles and images)
+// are no fault of what is shown.
+QStringList bannerLines(const Diagnostics &diagnostics, const QString &document)
+{
+    QStringList lines;
+    for (const Diagnostic &d : diagnostics) {
+        if (d.severity != VelQLint::Severity::Note && (d.document.isEmpty() || d.document == document))
+            lines << VelQLint::formatDiagnostic(d);
+    }
+    return lines;
+}
+
 QString geometryText(const QWidget *window)
 {
     if (!window)
@@ -63,23 +81,24 @@ int PreviewSession::start()
     Diagnostics problems;
     if (!m_source.open(m_options.input, problems)) {
         for (const Diagnostic &d : problems)
-            printError(d.toString());
+            printDiagnostic(d);
         return ExitUsage;
     }
     // The screenshot's path is the caller's, not the input's folder's.
     if (!m_options.screenshot.isEmpty())
         m_options.screenshot = QFileInfo(m_options.screenshot).absoluteFilePath();
-    QStringList documents;
     for (const QString &argument : m_options.documents)
-        documents << m_source.documentName(argument);
+        m_namedDocuments << m_source.documentName(argument);
     // The library's disk lookups start at the working directory.
     if (!QDir::setCurrent(m_source.workingDirectory())) {
-        printError(QStringLiteral("%1: error: cannot enter the folder [input]").arg(m_source.displayPath()));
+        printDiagnostic(fileDiagnostic(m_source.displayPath(), QStringLiteral("cannot enter the folder"),
+                                       QStringLiteral("input")));
         return ExitUsage;
     }
-    m_documents = documents.isEmpty() ? m_source.layoutDocuments() : documents;
+    m_documents = m_namedDocuments.isEmpty() ? m_source.layoutDocuments() : m_namedDocuments;
     if (m_documents.isEmpty()) {
-        printError(QStringLiteral("%1: error: no layout documents [missing-document]").arg(m_source.displayPath()));
+        printDiagnostic(fileDiagnostic(m_source.displayPath(), QStringLiteral("no layout documents"),
+                                       QStringLiteral("missing-document")));
         return ExitDocumentError;
     }
     for (const QString &document : m_documents)
@@ -88,7 +107,7 @@ int PreviewSession::start()
     m_loadedDigest = m_source.contentDigest();
     const bool loaded = loadPass();
     if (m_options.check)
-        return loaded ? ExitOk : ExitDocumentError;
+        return loaded && !m_lintErrors ? ExitOk : ExitDocumentError;
     if (!m_options.screenshot.isEmpty())
         return loaded ? writeScreenshot() : ExitDocumentError;
     if (!loaded && !m_options.autoReload)
@@ -111,15 +130,14 @@ bool PreviewSession::loadPass()
 {
     ++m_pass;
     const Snapshot snapshot = m_source.read(m_documents);
-    for (const Diagnostic &d : snapshot.resourceDiagnostics)
-        printError(d.toString());
+    const Diagnostics diagnostics = snapshot.resourceDiagnostics + lint(snapshot);
+    for (const Diagnostic &d : diagnostics)
+        printDiagnostic(d);
+    m_lintErrors = hasErrors(diagnostics);
 
     bool anyBuilds = false;
-    for (const DocumentSnapshot &document : snapshot.documents) {
-        for (const Diagnostic &d : document.diagnostics)
-            printError(d.toString());
+    for (const DocumentSnapshot &document : snapshot.documents)
         anyBuilds = anyBuilds || document.parsed;
-    }
     const bool rebuild = snapshot.resourcesUsable && anyBuilds;
     // Documents that fail keep their old trees, which paint from the
     // resources loaded now: they copied their styles when built and look
@@ -134,15 +152,13 @@ bool PreviewSession::loadPass()
         PreviewHost *host = m_hosts.at(i);
         const DocumentSnapshot &document = snapshot.documents.at(i);
         QString status;
-        QStringList banner;
+        QStringList banner = bannerLines(diagnostics, document.name);
         if (rebuild && document.parsed) {
             host->rebuild(document);
             status = QStringLiteral("ok");
         } else {
             allLoaded = false;
             status = host->hasTree() ? QStringLiteral("kept") : QStringLiteral("failed");
-            for (const Diagnostic &d : snapshot.resourceDiagnostics + document.diagnostics)
-                banner << d.toString();
             if (host->hasTree())
                 banner << QStringLiteral("(showing the last version of %1 that loaded)").arg(document.name);
             host->ensureWindow();
@@ -150,10 +166,42 @@ bool PreviewSession::loadPass()
         host->setBanner(banner);
         m_outcomes.append(status);
     }
+    if (rebuild) {
+        for (const QString &name : showControls())
+            printDiagnostic(fileDiagnostic(m_source.displayPath(),
+                                          QStringLiteral("no document has a control named '%1' to show").arg(name),
+                                          QStringLiteral("show"), VelQLint::Severity::Warning));
+    }
     // The first pass of a shown run is reported once the windows are placed.
     if (m_pass > 0 || m_options.check || !m_options.screenshot.isEmpty())
         reportPass();
     return allLoaded;
+}
+
+Diagnostics PreviewSession::lint(const Snapshot &snapshot)
+{
+    // A package that cannot be read is told by the snapshot, and the
+    // resources of the trees on screen stay as they are.
+    if (!snapshot.packageReadable)
+        return Diagnostics();
+    VelQLint::Linter linter;
+    linter.setInputName(m_source.displayPath());
+    if (!linter.lint(m_source.absolutePath(), m_namedDocuments))
+        return Diagnostics{fileDiagnostic(m_source.displayPath(), linter.inputError(), QStringLiteral("input"))};
+    return linter.diagnostics();
+}
+
+QStringList PreviewSession::showControls()
+{
+    QStringList missing;
+    for (const QString &name : m_options.show) {
+        bool found = false;
+        for (PreviewHost *host : qAsConst(m_hosts))
+            found = host->showControls(name) || found;
+        if (!found)
+            missing << name;
+    }
+    return missing;
 }
 
 void PreviewSession::reportPass()

@@ -32,6 +32,9 @@ struct PreviewOptions
     bool check = false;
     bool report = false;
     bool previewMode = true;
+    // Controls, by "name", shown after every build though their documents
+    // hide them (the pages a program shows later).
+    QStringList show;
     QString screenshot;
     bool platformGiven = false; // -platform on the command line
 };
@@ -39,15 +42,17 @@ struct PreviewOptions
 // Exit codes of the tool.
 enum ExitCode {
     ExitOk = 0,
-    ExitDocumentError = 1,  // a document or the style document is missing or does not parse
+    ExitDocumentError = 1,  // a document does not load, or (--check) the linter finds an error
     ExitUsage = 2,          // bad command line, or the package or folder cannot be read
     ExitScreenshot = 3,     // the screenshot cannot be written
 };
 
-// One run of the previewer: reads the input, shows each document in its own
-// window and, with auto-reload, loads everything again whenever a watched
-// file changes. Each load pass is numbered (0 is the first); with `report`
-// it ends in one line per document on stdout:
+// One run of the previewer: reads the input, lints it with velqlint's
+// engine, shows each document in its own window and, with auto-reload,
+// does it all again whenever a watched file changes. The linter's findings
+// go to stderr, and those about a document (with those about style.json and
+// the input) to the banner of its window. Each load pass is numbered (0 is
+// the first); with `report` it ends in one line per document on stdout:
 //     reloaded <pass> <document> ok|kept|failed geometry=<x>,<y>,<w>x<h> tree=<tree>
 // preceded by one "banner <pass> <document> <text>" line per banner line.
 // "kept": the document failed and its last good tree stays on screen.
@@ -73,6 +78,10 @@ private slots:
 private:
     // One load pass; false when a document or the style document failed.
     bool loadPass();
+    // The linter's findings about the input as it is now.
+    Diagnostics lint(const Snapshot &snapshot);
+    // Shows the controls of --show; the names no document has.
+    QStringList showControls();
     void reportPass();
     void showWindows();
     int writeScreenshot();
@@ -82,12 +91,14 @@ private:
     PreviewOptions m_options;
     PreviewSource m_source;
     QStringList m_documents;
+    QStringList m_namedDocuments; // as given on the command line, if any
     QVector<PreviewHost *> m_hosts;
     std::unique_ptr<PreviewInspector> m_inspector;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     QTimer m_settle;
     QByteArray m_loadedDigest;
     QStringList m_outcomes; // per host: ok, kept or failed
+    bool m_lintErrors = false;  // of the last pass
     int m_pass = -1;
 };
 

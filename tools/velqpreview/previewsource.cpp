@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
 #include <string>
 
 namespace VelQtPreview {
@@ -50,8 +51,18 @@ bool readFile(const QString &path, QByteArray &out)
     return true;
 }
 
-Diagnostic fileDiagnostic(const QString &file, Diagnostic::Severity severity, const QString &message,
-                          const QString &category)
+// The library reads a document up to its first zero byte.
+bool parseDocument(const QByteArray &bytes, Json::Value &root)
+{
+    const int zero = bytes.indexOf('\0');
+    const QByteArray text = zero < 0 ? bytes : bytes.left(zero);
+    return !text.isEmpty() && VelQtLib::VelQJson::parseDocument(text.constData(), std::size_t(text.size()), root);
+}
+
+} // namespace
+
+Diagnostic fileDiagnostic(const QString &file, const QString &message, const QString &category,
+                          VelQLint::Severity severity)
 {
     Diagnostic d;
     d.file = file;
@@ -61,7 +72,11 @@ Diagnostic fileDiagnostic(const QString &file, Diagnostic::Severity severity, co
     return d;
 }
 
-} // namespace
+bool hasErrors(const Diagnostics &diagnostics)
+{
+    return std::any_of(diagnostics.begin(), diagnostics.end(),
+                       [](const Diagnostic &d) { return d.severity == VelQLint::Severity::Error; });
+}
 
 bool PreviewSource::open(const QString &path, Diagnostics &out)
 {
@@ -77,12 +92,11 @@ bool PreviewSource::open(const QString &path, Diagnostics &out)
         VelQtLib::VelQZipReader reader;
         if (reader.open(QFile::encodeName(m_absolutePath)))
             return true;
-        out.append(fileDiagnostic(path, Diagnostic::Error, QStringLiteral("cannot read the package as a ZIP archive"),
+        out.append(fileDiagnostic(path, QStringLiteral("cannot read the package as a ZIP archive"),
                                   QStringLiteral("package")));
         return false;
     }
-    out.append(fileDiagnostic(path, Diagnostic::Error, QStringLiteral("no such package or folder"),
-                              QStringLiteral("input")));
+    out.append(fileDiagnostic(path, QStringLiteral("no such package or folder"), QStringLiteral("input")));
     return false;
 }
 
@@ -167,14 +181,13 @@ Snapshot PreviewSource::read(const QStringList &documents) const
     VelQtLib::VelQResourceManager scratch;
     QStringList entries;
     QByteArray styleBytes;
-    QString styleFile;
 
     if (m_kind == Package) {
         VelQtLib::VelQZipReader reader;
         if (!reader.open(QFile::encodeName(m_absolutePath))) {
+            snapshot.packageReadable = false;
             snapshot.resourceDiagnostics.append(fileDiagnostic(
-                m_displayPath, Diagnostic::Error, QStringLiteral("cannot read the package as a ZIP archive"),
-                QStringLiteral("package")));
+                m_displayPath, QStringLiteral("cannot read the package as a ZIP archive"), QStringLiteral("package")));
             // Still one entry per document, none of them readable.
             for (const QString &name : documents) {
                 DocumentSnapshot document;
@@ -189,30 +202,18 @@ Snapshot PreviewSource::read(const QStringList &documents) const
         scratch.loadPackage(m_absolutePath);
         const char *data = nullptr;
         uint32_t size = 0;
-        if (scratch.packageData(kStyleDocument, data, size)) {
+        if (scratch.packageData(kStyleDocument, data, size))
             styleBytes = QByteArray(data, int(size));
-            styleFile = packageEntryName(kStyleDocument, entries);
-        }
     } else {
-        styleFile = QDir(m_displayPath).filePath(kStyleDocument);
         if (!readFile(QDir(m_absolutePath).filePath(kStyleDocument), styleBytes))
             styleBytes.clear();
     }
 
-    if (styleBytes.isEmpty()) {
-        snapshot.resourceDiagnostics.append(fileDiagnostic(
-            m_kind == Package ? m_displayPath : styleFile, Diagnostic::Warning,
-            QStringLiteral("no style document (style.json): the controls paint with their built-in defaults"),
-            QStringLiteral("style")));
-    } else if (parseDocument(styleBytes, styleFile, snapshot.styleRoot, snapshot.resourceDiagnostics)) {
-        snapshot.hasStyleDocument = true;
-        if (!VelQtLib::VelQJson::member(snapshot.styleRoot, "style")) {
-            snapshot.resourceDiagnostics.append(fileDiagnostic(
-                styleFile, Diagnostic::Warning, QStringLiteral("the style document has no \"style\" member"),
-                QStringLiteral("style")));
-        }
-    }
-    snapshot.resourcesUsable = !hasErrors(snapshot.resourceDiagnostics);
+    // Without a style document the controls paint with their built-in
+    // defaults; one that does not parse keeps what is on screen.
+    Json::Value styleRoot;
+    snapshot.hasStyleDocument = !styleBytes.isEmpty() && parseDocument(styleBytes, styleRoot);
+    snapshot.resourcesUsable = styleBytes.isEmpty() || snapshot.hasStyleDocument;
 
     for (const QString &name : documents) {
         DocumentSnapshot document;
@@ -229,15 +230,7 @@ Snapshot PreviewSource::read(const QStringList &documents) const
             found = scratch.documentBytes(name, document.bytes);
             document.file = m_kind == Folder ? QDir(m_displayPath).filePath(name) : name;
         }
-        if (!found) {
-            document.diagnostics.append(fileDiagnostic(
-                document.file, Diagnostic::Error,
-                m_kind == Package ? QStringLiteral("no such document in the package or beside it")
-                                  : QStringLiteral("no such document (or the file is empty)"),
-                QStringLiteral("missing-document")));
-        } else {
-            document.parsed = parseDocument(document.bytes, document.file, document.root, document.diagnostics);
-        }
+        document.parsed = found && parseDocument(document.bytes, document.root);
         snapshot.documents.append(document);
     }
     return snapshot;
@@ -247,12 +240,12 @@ void PreviewSource::install(const Snapshot &snapshot, VelQtLib::VelQResourceMana
 {
     manager->clear();
     manager->createBuiltinGlyphs();
-    if (m_kind == Package) {
+    // Read as a program reads it, so that the library's diagnostics name
+    // it "style.json" (the session works in the folder).
+    if (m_kind == Package)
         manager->loadPackage(m_absolutePath);
-    } else if (snapshot.hasStyleDocument) {
-        if (const Json::Value *styles = VelQtLib::VelQJson::member(snapshot.styleRoot, "style"))
-            manager->loadStyles(*styles);
-    }
+    else if (snapshot.hasStyleDocument)
+        manager->loadStylesFromFile(kStyleDocument);
 }
 
 QStringList PreviewSource::watchPaths() const

@@ -1,7 +1,7 @@
 #ifndef VELQPREVIEW_PREVIEWSOURCE_H
 #define VELQPREVIEW_PREVIEWSOURCE_H
 
-#include "previewdiagnostics.h"
+#include "velqlinter.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -17,6 +17,15 @@ class VelQResourceManager;
 
 namespace VelQtPreview {
 
+// Findings about the input, in the form and from the engine of velqlint.
+using Diagnostic = VelQLint::Diagnostic;
+using Diagnostics = QVector<Diagnostic>;
+
+// A finding about `file` as a whole.
+Diagnostic fileDiagnostic(const QString &file, const QString &message, const QString &category,
+                          VelQLint::Severity severity = VelQLint::Severity::Error);
+bool hasErrors(const Diagnostics &diagnostics);
+
 // One layout document as read for a load pass.
 struct DocumentSnapshot
 {
@@ -25,18 +34,19 @@ struct DocumentSnapshot
     QByteArray bytes;   // what the library's lookup finds
     Json::Value root;   // parsed, when `parsed`
     bool parsed = false;
-    Diagnostics diagnostics;
 };
 
 // Everything one load pass needs, read without touching the library's state,
-// so that a broken input leaves what is on screen alone.
+// so that a broken input leaves what is on screen alone. What is wrong with
+// the documents is the linter's to say; only a package that cannot be read
+// at all is told here.
 struct Snapshot
 {
+    bool packageReadable = true;
     // The package opens and the style document (if any) parses.
     bool resourcesUsable = false;
     Diagnostics resourceDiagnostics;
     bool hasStyleDocument = false;
-    Json::Value styleRoot;
     QVector<DocumentSnapshot> documents;
 };
 

@@ -23,7 +23,7 @@ namespace VelQAttr {
 // "attr" is read through one reader (VelQJson::ObjectReader), which
 // gathers a small object's members once for all its keys.
 
-inline bool readUtf8(const VelQJson::ObjectReader &attr, const char *key, QString &out)
+inline bool readUtf8(const VelQJson::ObjectReader &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
     if (!attr.readString(key, text))
@@ -33,7 +33,7 @@ inline bool readUtf8(const VelQJson::ObjectReader &attr, const char *key, QStrin
 }
 
 // A display text, stored as GBK bytes.
-inline bool readGbk(const VelQJson::ObjectReader &attr, const char *key, QString &out)
+inline bool readGbk(const VelQJson::ObjectReader &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
     if (!attr.readString(key, text))
@@ -42,13 +42,19 @@ inline bool readGbk(const VelQJson::ObjectReader &attr, const char *key, QString
     return true;
 }
 
+// Where the icon goes, for every control that places one.
+constexpr VelQJson::Key kIconX{"iconX", "moves the icon right by this many pixels from where \"iconHor\" puts it"};
+constexpr VelQJson::Key kIconY{"iconY", "moves the icon down by this many pixels from where \"iconVer\" puts it"};
+constexpr VelQJson::Key kIconHor{"iconHor", "0 the icon at the left, 1 centred, 2 at the right"};
+constexpr VelQJson::Key kIconVer{"iconVer", "0 the icon at the top, 1 centred, 2 at the bottom"};
+
 // "iconX", "iconY", "iconHor", "iconVer", each only when present.
 inline void readIconPlacement(const VelQJson::ObjectReader &attr, VelQIconPlacement &placement)
 {
-    attr.readInt("iconX", placement.x);
-    attr.readInt("iconY", placement.y);
-    attr.readInt("iconHor", placement.hor);
-    attr.readInt("iconVer", placement.ver);
+    attr.readInt(kIconX, placement.x);
+    attr.readInt(kIconY, placement.y);
+    attr.readInt(kIconHor, placement.hor);
+    attr.readInt(kIconVer, placement.ver);
 }
 
 // A node with "attr" always sets the button's text: an "attr" without
@@ -56,7 +62,7 @@ inline void readIconPlacement(const VelQJson::ObjectReader &attr, VelQIconPlacem
 inline void applyButtonText(QWidget *owner, const VelQJson::ObjectReader &attr)
 {
     QString text;
-    readGbk(attr, "text", text);
+    readGbk(attr, {"text", "the text (GBK); an \"attr\" without it clears the text"}, text);
     if (auto *button = qobject_cast<QAbstractButton *>(owner))
         button->setText(text);
 }

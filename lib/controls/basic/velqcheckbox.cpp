@@ -37,27 +37,31 @@ bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, uncheckedSkins)
-        .role("background, unchecked")
+        .role("background, unchecked", "painted behind the box image and the text while unchecked; none by default")
         .skinStates(4, checkedSkins)
-        .role("background, checked")
+        .role("background, checked", "painted behind the box image and the text while checked; none by default")
         .text(8, {&uncheckedText})
-        .role("text, unchecked")
+        .role("text, unchecked", "the text while unchecked")
         .text(9, {&checkedText})
-        .role("text, checked")
+        .role("text, checked", "the text while checked")
         .skin(10, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attrObject = attrOf(node)) {
         const VelQJson::ObjectReader attr(*attrObject);
         VelQAttr::readIconPlacement(attr, iconPlacement);
-        attr.readBool("showIcon", showIcon);
-        attr.readBool("showText", showText);
+        attr.readBool({"showIcon", "false: no box image"}, showIcon);
+        attr.readBool({"showText", "false: the text is not drawn"}, showText);
         VelQAttr::applyButtonText(owner(), attr);
-        VelQAttr::readUtf8(attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
-        VelQAttr::readUtf8(attr, "siconPath", siconPath);
-        VelQAttr::readUtf8(attr, "sHotIconPath", sHotIconPath);
+        VelQAttr::readUtf8(attr, {"iconPath", "the box image while unchecked; the built-in \"IDB_UNCHECK\" by default"},
+                           iconPath);
+        VelQAttr::readUtf8(attr, {"hotIconPath", "the box image while unchecked and hovered; empty: \"iconPath\""},
+                           hotIconPath);
+        VelQAttr::readUtf8(attr, {"siconPath", "the box image while checked; the built-in \"IDB_CHECKED\" by default"},
+                           siconPath);
+        VelQAttr::readUtf8(attr, {"sHotIconPath", "the box image while checked and hovered; empty: \"siconPath\""},
+                           sHotIconPath);
         // An empty hover name means "the same as without hover".
         if (hotIconPath.isEmpty())
             hotIconPath = iconPath;

@@ -70,13 +70,20 @@ VelQContainerImpl::VelQContainerImpl(QWidget *owner)
 bool VelQContainerImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().anySkin({&normalSkin}).role("background").apply(node);
+    VelQStyleSlots()
+        .anySkin({&normalSkin})
+        .role("background", "painted over the whole container, mid-grey by default; the last entry found wins")
+        .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         int layout = ChildLayoutNone;
-        VelQJson::readInt(*attr, "childLayout", layout);
+        VelQJson::readInt(*attr,
+                          {"childLayout",
+                           "arranges the child controls on every resize: 0 in a row, 1 in a column, "
+                           "2 in wrapping rows, 3 in wrapping columns; other values not at all"},
+                          layout);
         childLayout = (layout >= ChildLayoutRow && layout <= ChildLayoutWrapColumns) ? layout : ChildLayoutNone;
-        VelQJson::readInt(*attr, "space", space);
+        VelQJson::readInt(*attr, {"space", "the gap in pixels before and between arranged children"}, space);
     } else {
         childLayout = ChildLayoutNone;
     }

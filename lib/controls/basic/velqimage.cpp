@@ -35,10 +35,11 @@ VelQImageImpl::VelQImageImpl(QWidget *owner)
 bool VelQImageImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attrObject = attrOf(node)) {
         const VelQJson::ObjectReader attr(*attrObject);
-        VelQAttr::readUtf8(attr, "path", path);
-        attr.readBool("fill", fillImage);
+        VelQAttr::readUtf8(attr, {"path", "the image shown"}, path);
+        attr.readBool({"fill", "false: the image at its own size, centred; true: stretched over the control"},
+                      fillImage);
     }
     return result;
 }

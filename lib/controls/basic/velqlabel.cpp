@@ -48,11 +48,13 @@ VelQLabelImpl::VelQLabelImpl(QWidget *owner)
 bool VelQLabelImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().text(0, {&textStyle}).role("text").apply(node);
+    VelQStyleSlots().text(0, {&textStyle}).role("text", "the text's font, colour and alignment").apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         QString text;
-        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), "text", text))
+        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr),
+                              {"text", "the text (GBK), cut short with an ellipsis when the label is too narrow"},
+                              text))
             setFullText(text);
     }
     applyTextStyle();

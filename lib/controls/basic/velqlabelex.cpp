@@ -33,11 +33,15 @@ VelQLabelExImpl::VelQLabelExImpl(QWidget *owner)
 bool VelQLabelExImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().text(0, {&textStyle}).role("text").apply(node);
+    VelQStyleSlots()
+        .text(0, {&textStyle})
+        .role("text", "the text's font and colour; its alignment is not used")
+        .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         QString text;
-        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), "text", text))
+        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), {"text", "the text (GBK), wrapped inside the control"},
+                              text))
             setText(text);
     }
     document.setDefaultFont(fontFromTextStyle(textStyle));

@@ -43,22 +43,22 @@ bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, skins)
-        .role("background")
+        .role("background", "painted over the whole button; a grey box with a grey border by default")
         .textStates(4, texts)
-        .role("text")
+        .role("text", "the button's text, centred by default")
         .skin(8, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attrObject = attrOf(node)) {
         const VelQJson::ObjectReader attr(*attrObject);
-        attr.readBool("hasIcon", hasIcon);
-        attr.readBool("showText", showText);
-        VelQAttr::readUtf8(attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
+        attr.readBool({"hasIcon", "false: no icon, even with \"iconPath\""}, hasIcon);
+        attr.readBool({"showText", "false: the text is not drawn"}, showText);
+        VelQAttr::readUtf8(attr, {"iconPath", "the icon's image, drawn over the text"}, iconPath);
+        VelQAttr::readUtf8(attr, {"hotIconPath", "the icon while hovered; empty: \"iconPath\""}, hotIconPath);
         VelQAttr::readIconPlacement(attr, iconPlacement);
-        attr.readInt("txtX", txtX);
-        attr.readInt("txtY", txtY);
+        attr.readInt({"txtX", "moves the text's box right by this many pixels"}, txtX);
+        attr.readInt({"txtY", "moves the text's box down by this many pixels"}, txtY);
         VelQAttr::applyButtonText(owner(), attr);
     }
     return result;

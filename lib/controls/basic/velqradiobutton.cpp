@@ -13,7 +13,7 @@ namespace VelQtLib {
 namespace {
 
 // -1 in a document means "keep the alignment as it is".
-void readAlignment(const VelQJson::ObjectReader &attr, const char *key, int32_t &code)
+void readAlignment(const VelQJson::ObjectReader &attr, VelQJson::Key key, int32_t &code)
 {
     int value = 0;
     if (attr.readInt(key, value) && value != -1)
@@ -34,29 +34,35 @@ bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, uncheckedSkins)
-        .role("background, unchecked")
+        .role("background, unchecked", "painted behind the mark and the text while unchecked; none by default")
         .skinStates(4, checkedSkins)
-        .role("background, checked")
+        .role("background, checked", "painted behind the mark and the text while checked; white by default")
         .text(8, {&uncheckedText, &checkedText})
-        .role("text, unchecked and checked")
+        .role("text, unchecked and checked", "the text in both states")
         .text(9, {&checkedText})
-        .role("text, checked")
+        .role("text, checked", "the text while checked")
         .skin(10, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attrObject = attrOf(node)) {
         const VelQJson::ObjectReader attr(*attrObject);
-        attr.readBool("showIcon", showIcon);
-        attr.readBool("showText", showText);
-        VelQAttr::readUtf8(attr, "iconPath", iconPath);
-        VelQAttr::readUtf8(attr, "hotIconPath", hotIconPath);
-        VelQAttr::readUtf8(attr, "siconPath", siconPath);
-        VelQAttr::readUtf8(attr, "sHotIconPath", sHotIconPath);
-        readAlignment(attr, "iconHor", iconPlacement.hor);
-        readAlignment(attr, "iconVer", iconPlacement.ver);
-        attr.readInt("iconX", iconPlacement.x);
-        attr.readInt("iconY", iconPlacement.y);
+        attr.readBool({"showIcon", "false: no mark"}, showIcon);
+        attr.readBool({"showText", "false: the text is not drawn"}, showText);
+        VelQAttr::readUtf8(
+            attr, {"iconPath", "the mark while unchecked, none by default (\"IDB_UNSELECT\" is built in)"}, iconPath);
+        VelQAttr::readUtf8(attr, {"hotIconPath", "the mark while unchecked and hovered; empty: \"iconPath\""},
+                           hotIconPath);
+        VelQAttr::readUtf8(
+            attr, {"siconPath", "the mark while checked, none by default (\"IDB_SELECTED\" is built in)"}, siconPath);
+        VelQAttr::readUtf8(attr, {"sHotIconPath", "the mark while checked and hovered; empty: \"siconPath\""},
+                           sHotIconPath);
+        readAlignment(attr, {"iconHor", "0 the mark at the left, 1 centred, 2 at the right; -1 changes nothing"},
+                      iconPlacement.hor);
+        readAlignment(attr, {"iconVer", "0 the mark at the top, 1 centred, 2 at the bottom; -1 changes nothing"},
+                      iconPlacement.ver);
+        attr.readInt(VelQAttr::kIconX, iconPlacement.x);
+        attr.readInt(VelQAttr::kIconY, iconPlacement.y);
         VelQAttr::applyButtonText(owner(), attr);
     }
     return result;

@@ -29,22 +29,29 @@ VelQGroupBoxImpl::VelQGroupBoxImpl(QWidget *owner)
 bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).role("background").text(2, {&titleText}).role("title").apply(node);
+    VelQStyleSlots()
+        .skin(0, {&background})
+        .role("background", "kept but not painted: the box shows what lies behind it")
+        .text(2, {&titleText})
+        .role("title", "the title set into the top line")
+        .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     std::string text;
     // The other keys belong to a titled box: without a title none is read.
-    if (!attr || !VelQJson::readString(*attr, "text", text))
+    if (!attr || !VelQJson::readString(*attr, {"text", "the title (GBK); without it no other key is read"}, text))
         return result;
     title = fromGbk(text);
 
     bool inside = true;
-    if (VelQJson::readBool(*attr, "size", inside))
+    if (VelQJson::readBool(*attr, {"size", "false: the bottom line falls just outside, so the frame is open there"},
+                           inside))
         bottomInset = inside ? 1 : 0;
 
     // Text or a number: the kind picks the reading, so that no reading is
     // tried in vain (a diagnostics sink would take that for a fault).
-    if (const Json::Value *color = VelQJson::member(*attr, "color")) {
+    if (const Json::Value *color = VelQJson::member(
+            *attr, {"color", "the frame line's colour: hexadecimal text or a number, RRGGBB, always opaque"})) {
         std::string hex;
         uint32_t rgb = 0;
         if (color->isString() && VelQJson::toString(*color, hex))
@@ -53,7 +60,8 @@ bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
             borderColor = QColor(QRgb(rgb));
     }
 
-    VelQJson::readBool(*attr, "showText", showTitle);
+    VelQJson::readBool(*attr, {"showText", "false: the title is not drawn; a short gap stays in the top line"},
+                       showTitle);
     return result;
 }
 

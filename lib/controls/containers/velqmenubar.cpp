@@ -32,6 +32,61 @@ void VelQMenuBarImpl::draw(QPainter *painter, const QRect &rect)
     }
 }
 
+void VelQMenuBarImpl::onMousePress(QMouseEvent *event)
+{
+    const auto *bar = qobject_cast<const VelQMenuBar *>(owner());
+    const int index = bar && event ? bar->actionIndexAt(event->pos()) : -1;
+    if (index < 0)
+        return;
+    // The release of a press that opened a popup goes to the popup, so the
+    // pressed look ends when the popup closes instead. A press on the title
+    // of the open menu has just closed it, and Qt swallows the release of a
+    // press that closed a popup: an item with a menu looks pressed only
+    // while its menu is open. The connection is ours: we go first when the
+    // bar is destroyed, taking it along before the bar's menus are torn
+    // down.
+    QMenu *menu = bar->actions().at(index)->menu();
+    if (menu && !menu->isVisible()) {
+        clearPressed();
+        return;
+    }
+    pressedIndex = index;
+    if (menu)
+        connect(menu, &QMenu::aboutToHide, this, &VelQMenuBarImpl::clearPressed, Qt::UniqueConnection);
+}
+
+void VelQMenuBarImpl::onMouseRelease(QMouseEvent *event)
+{
+    Q_UNUSED(event);
+    clearPressed();
+}
+
+void VelQMenuBarImpl::onMouseMove(QMouseEvent *event)
+{
+    const auto *bar = qobject_cast<const VelQMenuBar *>(owner());
+    const int index = bar && event ? bar->actionIndexAt(event->pos()) : -1;
+    // Over the empty part of the bar the last item stays lit.
+    if (index < 0 || index == hoverIndex)
+        return;
+    hoverIndex = index;
+    repaintOwner();
+}
+
+void VelQMenuBarImpl::onEnter(QEvent *event)
+{
+    // The items light up as the pointer moves over them, not on entering.
+    Q_UNUSED(event);
+}
+
+void VelQMenuBarImpl::onLeave(QEvent *event)
+{
+    Q_UNUSED(event);
+    if (hoverIndex == -1)
+        return;
+    hoverIndex = -1;
+    repaintOwner();
+}
+
 void VelQMenuBarImpl::clearPressed()
 {
     if (pressedIndex == -1)
@@ -69,55 +124,6 @@ QString VelQMenuBar::displayText(const QString &text)
         shown += text.at(i);
     }
     return shown;
-}
-
-void VelQMenuBar::mousePressEvent(QMouseEvent *event)
-{
-    QMenuBar::mousePressEvent(event);
-    VelQMenuBarImpl *impl = d();
-    if (!impl)
-        return;
-    const int index = actionIndexAt(event->pos());
-    if (index < 0)
-        return;
-    impl->pressedIndex = index;
-    // The release of a press that opened a popup goes to the popup, so the
-    // pressed look ends when the popup closes instead. The implementation
-    // receives it: it goes first when the bar is destroyed, taking the
-    // connection along before the bar's menus are torn down.
-    if (QMenu *menu = actions().at(index)->menu())
-        connect(menu, &QMenu::aboutToHide, impl, &VelQMenuBarImpl::clearPressed, Qt::UniqueConnection);
-}
-
-void VelQMenuBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    QMenuBar::mouseReleaseEvent(event);
-    if (d())
-        d()->clearPressed();
-}
-
-void VelQMenuBar::mouseMoveEvent(QMouseEvent *event)
-{
-    QMenuBar::mouseMoveEvent(event);
-    VelQMenuBarImpl *impl = d();
-    if (!impl)
-        return;
-    const int index = actionIndexAt(event->pos());
-    // Over the empty part of the bar the last item stays lit.
-    if (index < 0 || index == impl->hoverIndex)
-        return;
-    impl->hoverIndex = index;
-    repaint();
-}
-
-void VelQMenuBar::leaveEvent(QEvent *event)
-{
-    QMenuBar::leaveEvent(event);
-    VelQMenuBarImpl *impl = d();
-    if (!impl || impl->hoverIndex == -1)
-        return;
-    impl->hoverIndex = -1;
-    repaint();
 }
 
 void VelQMenuBar::actionEvent(QActionEvent *event)

@@ -10,7 +10,9 @@
 namespace VelQtLib {
 
 // Pointer tracking and looks of the bar's items. Documents set no records,
-// so items keep the constructed defaults unless code changes them.
+// so items keep the constructed defaults unless code changes them. The
+// mouse and hover events come after QMenuBar's own handlers, so menus open
+// and actions trigger as QMenuBar does; the visual state is not used.
 class VelQMenuBarImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
@@ -19,6 +21,11 @@ public:
 
     bool loadStyle(const Json::Value &node);
     void draw(QPainter *painter, const QRect &rect) override;
+    void onMousePress(QMouseEvent *event) override;
+    void onMouseRelease(QMouseEvent *event) override;
+    void onMouseMove(QMouseEvent *event) override;
+    void onEnter(QEvent *event) override;
+    void onLeave(QEvent *event) override;
 
     // Indices into QWidget::actions(); -1 none.
     int hoverIndex = -1;
@@ -33,7 +40,7 @@ public slots:
 
 // A QMenuBar whose items are painted by the skin. Menus open and actions
 // trigger as QMenuBar does; the bar only follows the pointer for the looks.
-class VelQMenuBar : public VelQControl<QMenuBar, VelQMenuBarImpl, ForwardPaint>
+class VelQMenuBar : public VelQControl<QMenuBar, VelQMenuBarImpl, ForwardPaint | ForwardMouse | ForwardHover>
 {
     Q_OBJECT
 public:
@@ -49,10 +56,6 @@ public:
     static QString displayText(const QString &text);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void actionEvent(QActionEvent *event) override;
 };
 

@@ -1,5 +1,6 @@
 #include "controls/containers/velqscrollview.h"
 
+#include "controls/input/velqscrollbar.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
@@ -19,7 +20,10 @@ bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     // Every entry of code 0 or more is the background, so the last one found
     // wins; negative codes are ignored.
-    VelQStyleSlots().anySkin({&background}, 0).role("background").apply(node);
+    VelQStyleSlots()
+        .anySkin({&background}, 0)
+        .role("background", "painted behind the scrolled content; the last entry found wins")
+        .apply(node);
 
     if (VelQScrollView *view = qobject_cast<VelQScrollView *>(owner())) {
         view->applyScrollBarNodes(node);
@@ -53,6 +57,10 @@ VelQScrollView::VelQScrollView(QWidget *parent)
     : VelQControl(parent)
 {
     installScrollBars(this);
+    // After the scroll area's own connections, which scroll the content and
+    // then still use the scroll area.
+    for (VelQScrollBar *bar : {horizontalBar(), verticalBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &VelQScrollView::emitPendingScroll);
     setFrameStyle(0);
     viewport()->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
     viewport()->installEventFilter(this);
@@ -92,10 +100,13 @@ bool VelQScrollView::eventFilter(QObject *watched, QEvent *event)
             if (VelQContainer *container = qobject_cast<VelQContainer *>(scrolled))
                 container->relayout();
         }
-    } else if (scrolled && watched == scrolled && event->type() == QEvent::Move) {
+    } else if (scrolled && watched == scrolled
+               && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
         // The content's own relayout (on its resize, or asked for) puts it at
         // its layout position; the scroll position is the scroll area's, so
-        // it is restored at once, before anything is painted.
+        // it is restored at once, before anything is painted. A relayout on
+        // a resize that waited for the show moves it while it is not yet
+        // visible, and that move is never told: its show comes next.
         QScrollArea::scrollContentsBy(0, 0);
     }
     return QScrollArea::eventFilter(watched, event);
@@ -104,7 +115,27 @@ bool VelQScrollView::eventFilter(QObject *watched, QEvent *event)
 void VelQScrollView::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
+    // Called by the scroll area's slot of a bar's valueChanged, which uses
+    // the scroll area once we return: a listener that deleted the view
+    // would leave it to freed memory. So the signal waits for our own slot
+    // of that bar, which comes after.
+    const QObject *bar = sender();
+    if (bar && (bar == horizontalBar() || bar == verticalBar())) {
+        m_pendingScroll += QPoint(dx, dy);
+        m_hasPendingScroll = true;
+        return;
+    }
     emit scrollPosChanged(dx, dy);
+}
+
+void VelQScrollView::emitPendingScroll()
+{
+    if (!m_hasPendingScroll)
+        return;
+    const QPoint delta = m_pendingScroll;
+    m_pendingScroll = QPoint();
+    m_hasPendingScroll = false;
+    emit scrollPosChanged(delta.x(), delta.y());
 }
 
 } // namespace VelQtLib

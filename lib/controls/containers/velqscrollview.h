@@ -50,7 +50,9 @@ public:
     VelQContainer *content() const;
 
 signals:
-    // After every scroll, with the pixel deltas the content moved by.
+    // After every scroll, with the pixel deltas the content moved by. A
+    // scroll by one of the view's bars is told once the scroll area has
+    // done with the bar's new value, so a listener may delete the view.
     void scrollPosChanged(int dx, int dy);
 
 protected:
@@ -60,6 +62,11 @@ protected:
 private:
     // The adopted content while the scroll area still holds it.
     QWidget *scrolledWidget() const;
+    void emitPendingScroll();
+
+    // What the bars scrolled by and is not told yet.
+    QPoint m_pendingScroll;
+    bool m_hasPendingScroll = false;
 };
 
 } // namespace VelQtLib

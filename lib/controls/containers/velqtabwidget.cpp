@@ -29,8 +29,8 @@ QVector<VelQTabItem> documentItems(const Json::Value &list)
             continue;
         std::string text;
         std::string icon;
-        VelQJson::readString(*element, "text", text);
-        VelQJson::readString(*element, "icon", icon);
+        VelQJson::readString(*element, {"text", "the tab's text"}, text);
+        VelQJson::readString(*element, {"icon", "an image name kept for the program; tabs draw no icons"}, icon);
         items.append(VelQTabItem{QString::fromUtf8(icon.data(), int(icon.size())), fromGbk(text)});
     }
     return items;
@@ -49,32 +49,38 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "painted over the whole strip, behind the tabs")
         .skinStates(1, itemSkins)
-        .role("tab")
+        .role("tab", "each tab: hover under the pointer, pressed the current tab, disabled never drawn")
         .textStates(5, itemTexts)
-        .role("tab text")
+        .role("tab text", "each tab's text, by the same looks")
         .skin(9, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         // Negative extents would fold items onto each other; a document
         // gets an empty item or no gap instead.
-        VelQJson::readIntInRange(*attr, "itemSize", itemSize, 0, INT_MAX);
-        VelQJson::readIntInRange(*attr, "itemSpace", itemSpace, 0, INT_MAX);
-        vertical = !VelQJson::boolOr(*attr, "isHor", true);
+        VelQJson::readIntInRange(*attr, {"itemSize", "a tab's length along the strip in pixels; 50 by default"},
+                                 itemSize, 0, INT_MAX);
+        VelQJson::readIntInRange(*attr, {"itemSpace", "the gap between tabs in pixels"}, itemSpace, 0, INT_MAX);
+        vertical =
+            !VelQJson::boolOr(*attr, {"isHor", "false: tabs stacked in a column; absent or true: in a row"}, true);
         int flag = 0;
-        if (VelQJson::readInt(*attr, "showText", flag))
+        if (VelQJson::readInt(*attr, {"showText", "0: the tab texts are not drawn"}, flag))
             showText = flag != 0;
-        if (VelQJson::readInt(*attr, "hasIcon", flag))
+        if (VelQJson::readInt(*attr, {"hasIcon", "kept, changes nothing: tabs draw no icons"}, flag))
             hasIcon = flag != 0;
-        if (const Json::Value *list = VelQJson::arrayMember(*attr, "items")) {
+        if (const Json::Value *list = VelQJson::arrayMember(
+                *attr, {"items", "the tabs, in order: objects with a \"text\" and an \"icon\""})) {
             items = documentItems(*list);
             hasDocumentItems = true;
         }
         std::string name;
-        if (VelQJson::readString(*attr, "pages", name))
+        if (VelQJson::readString(*attr,
+                                 {"pages", "the name of a control of the window whose child controls are the pages: "
+                                           "the one at the current tab is shown, the others hidden"},
+                                 name))
             pagesName = QString::fromUtf8(name.data(), int(name.size()));
     }
     return result;

@@ -5,10 +5,12 @@
 
 namespace VelQtLib {
 
-// The application-wide proxy style. Every widget takes its sub-element and
-// sub-control rectangles from Qt's common style rather than the platform
-// style, so skinned controls get the same geometry everywhere; the slider
-// gets its thumb size and centring here as well.
+// The application-wide proxy style. The skinned scroll bar and slider take
+// their sub-element and sub-control rectangles from Qt's common style rather
+// than the platform style, so they get the same geometry everywhere; the
+// slider gets its thumb size, centring and groove here as well. Every other
+// widget gets the base style's answers: the base style paints it and must
+// find its parts where it put them.
 class CScrollBarStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -23,10 +25,11 @@ public:
                     const QWidget *widget = nullptr) const override;
 
 private:
-    // Slider-specific geometry for a VelQSlider; any other widget, and an
-    // option that does not describe a slider, keeps the common geometry.
+    // Slider-specific geometry for a VelQSlider; false for any other widget
+    // and for an option that does not describe a slider.
     static bool sliderLength(const QWidget *widget, int &length);
-    static void placeSliderHandle(const QStyleOptionComplex *option, const QWidget *widget, QRect &handle);
+    bool sliderRect(const QStyleOptionComplex *option, SubControl subControl, const QWidget *widget,
+                    QRect &rect) const;
 };
 
 } // namespace VelQtLib

@@ -19,7 +19,8 @@ constexpr int kMaxDigits = 99;
 // "color" as hexadecimal text or as a number, either read as 0xRRGGBB.
 bool readDigitColor(const Json::Value &attr, QColor &out)
 {
-    const Json::Value *value = VelQJson::member(attr, "color");
+    const Json::Value *value =
+        VelQJson::member(attr, {"color", "the digits' colour: hexadecimal text or a number, RRGGBB, always opaque"});
     if (!value)
         return false;
     // The kind is looked at first, so that no reading is tried in vain
@@ -53,19 +54,20 @@ VelQLCDNumberImpl::VelQLCDNumberImpl(QWidget *owner)
 bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).role("background").apply(node);
+    VelQStyleSlots().skin(0, {&background}).role("background", "painted behind the digits").apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     auto *lcd = qobject_cast<QLCDNumber *>(owner());
     if (!attr || !lcd)
         return result;
 
     int digits = 0;
-    if (VelQJson::readIntInRange(*attr, "digitCount", digits, 0, kMaxDigits))
+    if (VelQJson::readIntInRange(*attr, {"digitCount", "how many digits the display has room for, 0 to 99"}, digits, 0,
+                                 kMaxDigits))
         lcd->setDigitCount(digits);
     readDigitColor(*attr, digitColor);
     std::string text;
-    if (VelQJson::readString(*attr, "text", text))
+    if (VelQJson::readString(*attr, {"text", "the number or text shown (UTF-8)"}, text))
         lcd->display(QString::fromUtf8(text.data(), int(text.size())));
     return result;
 }

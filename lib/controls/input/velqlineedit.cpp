@@ -1,5 +1,6 @@
 #include "controls/input/velqlineedit.h"
 
+#include "controls/input/velqrangefill_p.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
@@ -10,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStringList>
@@ -37,35 +39,37 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, backgrounds)
-        .role("background")
+        .role("background", "painted over the whole field; the pressed look shows while it has the focus")
         .text(4, {&texts[0], &texts[1], &texts[2], &texts[3], &tipText})
-        .role("text, all four looks and the tip")
+        .role("text, all four looks and the tip", "the typed text in every look, and the tip")
         .text(5, {&texts[1]})
-        .role("text, hover")
+        .role("text, hover", "the typed text under the pointer")
         .text(6, {&texts[2]})
-        .role("text, pressed")
+        .role("text, pressed", "the typed text while the field has the focus")
         .text(7, {&texts[3]})
-        .role("text, disabled")
+        .role("text, disabled", "the typed text while disabled")
         .text(8, {&tipText})
-        .role("tip (shown while empty)")
+        .role("tip (shown while empty)", "the tip, drawn over the whole field while it is empty")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     QLineEdit *field = lineEdit();
     if (!attr || !field)
         return result;
 
     std::string bytes;
-    if (VelQJson::readString(*attr, "text", bytes))
+    if (VelQJson::readString(*attr, {"text", "the field's text (UTF-8, not GBK)"}, bytes))
         field->setText(QString::fromUtf8(bytes.data(), int(bytes.size())));
-    if (VelQJson::boolOr(*attr, "ispassord", false)) {
+    if (VelQJson::boolOr(
+            *attr, {"ispassord", "true: the text shows as dots and cannot be copied; the key is spelt so"}, false)) {
         field->setEchoMode(QLineEdit::Password);
         field->setContextMenuPolicy(Qt::NoContextMenu);
     }
     bytes.clear();
-    if (VelQJson::readString(*attr, "tip", bytes))
+    if (VelQJson::readString(*attr, {"tip", "the hint shown while the field is empty (GBK)"}, bytes))
         tip = fromGbk(bytes);
-    VelQJson::readBool(*attr, "shortcut", shortcutMode);
+    VelQJson::readBool(*attr, {"shortcut", "true: the field records a key combination (CTRL+S, F5) instead of text"},
+                       shortcutMode);
     if (shortcutMode) {
         // A recorder takes key presses only; the event handlers refuse the
         // other ways in as well, these keep the platform from offering them.
@@ -73,8 +77,12 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
         field->setAcceptDrops(false);
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    field->setTextMargins(VelQJson::intOr(*attr, "leftMargin", 0), VelQJson::intOr(*attr, "topMargin", 0),
-                          VelQJson::intOr(*attr, "rightMargin", 0), VelQJson::intOr(*attr, "bottomMargin", 0));
+    // QLineEdit adds the margins into its size hint without bounds.
+    const auto margin = [attr](VelQJson::Key key) { return boundedMargin(VelQJson::intOr(*attr, key, 0)); };
+    field->setTextMargins(margin({"leftMargin", "pixels between the left edge and the text"}),
+                          margin({"topMargin", "pixels between the top edge and the text"}),
+                          margin({"rightMargin", "pixels between the text and the right edge"}),
+                          margin({"bottomMargin", "pixels between the text and the bottom edge"}));
     return result;
 }
 
@@ -237,6 +245,30 @@ void VelQLineEdit::keyPressEvent(QKeyEvent *event)
     QString recorded;
     if (VelQLineEditImpl::shortcutText(event, recorded))
         setText(recorded);
+}
+
+// On X11 a middle click pastes the selection, past the key handling.
+bool VelQLineEdit::isSelectionPaste(const QMouseEvent *event) const
+{
+    return event->button() == Qt::MiddleButton && isGuarded();
+}
+
+void VelQLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (isSelectionPaste(event)) {
+        event->accept();
+        return;
+    }
+    VelQControl::mousePressEvent(event);
+}
+
+void VelQLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (isSelectionPaste(event)) {
+        event->accept();
+        return;
+    }
+    VelQControl::mouseReleaseEvent(event);
 }
 
 void VelQLineEdit::inputMethodEvent(QInputMethodEvent *event)

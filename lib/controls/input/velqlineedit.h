@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace VelQtLib {
 
@@ -66,15 +67,19 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
 
 private:
-    // Password and shortcut mode: no drops and no context menu (whose
-    // Paste and Select All would go around the key handling).
+    // Password and shortcut mode: no drops, no middle-click paste and no
+    // context menu (whose Paste and Select All would go around the key
+    // handling).
     bool isGuarded() const;
+    bool isSelectionPaste(const QMouseEvent *event) const;
     void setStateAndRepaint(VelQControlState state);
 };
 

@@ -25,20 +25,20 @@ bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&backgroundSkin})
-        .role("background")
+        .role("background", "painted over the whole bar")
         .skin(2, {&fillSkin})
-        .role("filled part")
+        .role("filled part", "the part of the bar that shows the value")
         .text(4, {&textStyle})
-        .role("text")
+        .role("text", "the percentage text")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     QProgressBar *control = bar();
     if (!attr || !control)
         return result;
-    VelQJson::readBool(*attr, "showText", showText);
+    VelQJson::readBool(*attr, {"showText", "true: the value is shown as a percentage"}, showText);
     // QProgressBar refuses a value outside its range and keeps the old one.
-    control->setValue(VelQJson::intOr(*attr, "val", 0));
+    control->setValue(VelQJson::intOr(*attr, {"val", "the value, 0 to 100; absent 0, outside the range ignored"}, 0));
     control->update();
     return result;
 }
@@ -48,11 +48,16 @@ QRect VelQProgressBarImpl::fillRect(int width, int height) const
     const QProgressBar *control = bar();
     if (!control)
         return QRect();
+    const Qt::Orientation orientation = control->orientation();
     // A bar without a value holds minimum - 1, which fills nothing.
-    if (control->orientation() == Qt::Horizontal)
-        return QRect(0, 0, filledLength(control->value(), control->minimum(), control->maximum(), width), height);
-    const int length = filledLength(control->value(), control->minimum(), control->maximum(), height);
-    return QRect(0, height - length, width, length);
+    const int length = filledLength(control->value(), control->minimum(), control->maximum(),
+                                    orientation == Qt::Horizontal ? width : height);
+    // As QProgressBar itself fills: a horizontal bar from the left, from the
+    // right when right to left; a vertical one from the bottom; inverted
+    // appearance swaps the end.
+    const bool rightToLeft = orientation == Qt::Horizontal && control->layoutDirection() == Qt::RightToLeft;
+    return filledPart(QRect(0, 0, width, height), orientation, length,
+                      rightToLeft != control->invertedAppearance());
 }
 
 QString VelQProgressBarImpl::percentText() const

@@ -22,7 +22,7 @@ public:
 
     void onPaint(QPaintEvent *event) override;
 
-    // The filled part of a W x H bar for its value.
+    // The filled part of a W x H bar for its value, from its minimum end.
     QRect fillRect(int width, int height) const;
     // "42%": how much of the range the value has reached; empty while the
     // bar has no value (after QProgressBar::reset()).

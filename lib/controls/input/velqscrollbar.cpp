@@ -31,7 +31,7 @@ void setRecords(VelQSkinStyle (&records)[4], int state, const VelQSkinStyle &ski
     }
 }
 
-QString attrString(const Json::Value &attr, const char *key)
+QString attrString(const Json::Value &attr, VelQJson::Key key)
 {
     const std::string text = VelQJson::stringOr(attr, key);
     return QString::fromUtf8(text.data(), int(text.size()));
@@ -56,12 +56,12 @@ VelQScrollBar *VelQScrollBarImpl::bar() const
 bool VelQScrollBarImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     const Json::Value noAttr(Json::objectValue);
     const Json::Value &keys = attr ? *attr : noAttr;
-    upIcon = attrString(keys, "upicon");
-    downIcon = attrString(keys, "downicon");
-    thumbIcon = attrString(keys, "thumbicon");
+    upIcon = attrString(keys, VelQScrollBarKeys::upIcon);
+    downIcon = attrString(keys, VelQScrollBarKeys::downIcon);
+    thumbIcon = attrString(keys, VelQScrollBarKeys::thumbIcon);
     return result;
 }
 

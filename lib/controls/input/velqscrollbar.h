@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQSCROLLBAR_H
 
 #include "layout/velqcontrol.h"
+#include "resources/velqjson.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
 
@@ -11,6 +12,15 @@
 namespace VelQtLib {
 
 class VelQScrollBar;
+
+// The icon keys of a bar's "attr", read by the bar and by the scroll areas
+// that configure their bars from "scrollbar" child nodes.
+struct VelQScrollBarKeys
+{
+    static constexpr VelQJson::Key upIcon{"upicon", "the image on the up or left arrow"};
+    static constexpr VelQJson::Key downIcon{"downicon", "the image on the down or right arrow"};
+    static constexpr VelQJson::Key thumbIcon{"thumbicon", "the image on the thumb, centred"};
+};
 
 // Skins and pointer states of a scroll bar's three sub-controls. The thumb,
 // the sub-line arrow (up / left) and the add-line arrow (down / right) each

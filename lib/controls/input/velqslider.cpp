@@ -17,7 +17,7 @@ namespace VelQtLib {
 namespace {
 
 // A thumb or channel of no size could not be seen, hit or dragged.
-void readSize(const Json::Value &attr, const char *key, int &size)
+void readSize(const Json::Value &attr, VelQJson::Key key, int &size)
 {
     VelQJson::readIntInRange(attr, key, size, 1, INT_MAX);
 }
@@ -41,27 +41,28 @@ bool VelQSliderImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&grooveSkin})
-        .role("groove")
+        .role("groove", "the channel the thumb runs along, \"channelSize\" thick")
         .skin(2, {&fillSkin})
-        .role("filled part of the groove")
+        .role("filled part of the groove", "the channel from its start up to the thumb")
         .skinStates(4, thumbSkins)
-        .role("thumb")
+        .role("thumb", "the thumb, \"thumbW\" by \"thumbH\"")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     VelQSlider *control = slider();
     if (!attr || !control)
         return result;
-    control->setOrientation(VelQJson::boolOr(*attr, "isHor", true) ? Qt::Horizontal : Qt::Vertical);
-    readSize(*attr, "thumbW", thumbWidth);
-    readSize(*attr, "thumbH", thumbHeight);
-    readSize(*attr, "channelSize", channelSize);
-    const int maximum = VelQJson::intOr(*attr, "max", control->maximum());
-    const int minimum = VelQJson::intOr(*attr, "min", control->minimum());
+    control->setOrientation(VelQJson::boolOr(*attr, {"isHor", "false: a vertical slider"}, true) ? Qt::Horizontal
+                                                                                                 : Qt::Vertical);
+    readSize(*attr, {"thumbW", "the thumb's width in pixels, at least 1"}, thumbWidth);
+    readSize(*attr, {"thumbH", "the thumb's height in pixels, at least 1"}, thumbHeight);
+    readSize(*attr, {"channelSize", "the channel's thickness in pixels, at least 1"}, channelSize);
+    const int maximum = VelQJson::intOr(*attr, {"max", "the largest value; absent: as it was"}, control->maximum());
+    const int minimum = VelQJson::intOr(*attr, {"min", "the smallest value; absent: as it was"}, control->minimum());
     // Maximum first: an inverted pair collapses onto the minimum.
     control->setMaximum(maximum);
     control->setMinimum(minimum);
-    control->setSliderPosition(VelQJson::intOr(*attr, "val", 0));
+    control->setSliderPosition(VelQJson::intOr(*attr, {"val", "the thumb's value; absent 0"}, 0));
     control->update();
     return result;
 }
@@ -71,13 +72,14 @@ QRect VelQSliderImpl::fillRect(const QRect &channel) const
     const VelQSlider *control = slider();
     if (!control)
         return QRect();
-    if (control->orientation() == Qt::Horizontal) {
-        const int length = filledLength(control->value(), control->minimum(), control->maximum(), channel.width());
-        return QRect(channel.left(), channel.top(), length, channel.height());
-    }
-    // Grows upward, flush with the channel's bottom edge.
-    const int length = filledLength(control->value(), control->minimum(), control->maximum(), channel.height());
-    return QRect(channel.left(), channel.top() + (channel.height() - length), channel.width(), length);
+    const Qt::Orientation orientation = control->orientation();
+    const int length = filledLength(control->value(), control->minimum(), control->maximum(),
+                                    orientation == Qt::Horizontal ? channel.width() : channel.height());
+    // The option's upsideDown is where the thumb is placed from: right to
+    // left and inverted appearance put the minimum at the right, and a
+    // vertical slider has it at the bottom unless inverted.
+    const bool upsideDown = control->styleOption().upsideDown;
+    return filledPart(channel, orientation, length, orientation == Qt::Horizontal ? upsideDown : !upsideDown);
 }
 
 void VelQSliderImpl::draw(QPainter *painter, const QRect &rect)
@@ -157,9 +159,15 @@ int VelQSlider::sliderLength() const
 
 QRect VelQSlider::thumbRect() const
 {
+    const QStyleOptionSlider option = styleOption();
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+QStyleOptionSlider VelQSlider::styleOption() const
+{
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    return option;
 }
 
 // Moves only matter while the pointer is over the control.

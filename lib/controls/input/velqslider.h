@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 namespace VelQtLib {
 
@@ -30,7 +31,8 @@ public:
     void onEnter(QEvent *event) override;
     void onLeave(QEvent *event) override;
 
-    // The filled part of the channel `channel` for the slider's value.
+    // The filled part of the channel `channel` for the slider's value: from
+    // the minimum end to the thumb, whichever end that is.
     QRect fillRect(const QRect &channel) const;
 
     VelQSkinStyle grooveSkin;
@@ -63,6 +65,8 @@ public:
     int sliderLength() const;
     // The thumb as the current style places it.
     QRect thumbRect() const;
+    // The option QSlider hit-tests and places its handle with.
+    QStyleOptionSlider styleOption() const;
 
 protected:
     void enterEvent(QEvent *event) override;

@@ -3,6 +3,8 @@
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
@@ -25,7 +27,7 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-bool readText(const Json::Value &attr, const char *key, QString &out)
+bool readText(const Json::Value &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
     if (!VelQJson::readString(attr, key, text))
@@ -34,7 +36,7 @@ bool readText(const Json::Value &attr, const char *key, QString &out)
     return true;
 }
 
-int thumbExtent(const Json::Value &attr, const char *key)
+int thumbExtent(const Json::Value &attr, VelQJson::Key key)
 {
     int extent = 25;
     VelQJson::readIntInRange(attr, key, extent, 0, kMaxExtent);
@@ -60,47 +62,60 @@ VelQSwitchImpl::~VelQSwitchImpl()
     }
 }
 
+QVariantAnimation *VelQSwitchImpl::animation() const
+{
+    return m_animation.data();
+}
+
 bool VelQSwitchImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&track})
-        .role("track")
+        .role("track", "painted over the whole switch, behind the knob")
         .skinStates(2, knobs)
-        .role("knob")
+        .role("knob", "the knob that slides to the other end on a click")
         .text(6, {&leftTextStyle})
-        .role("left text")
+        .role("left text", "the label shown at the left while on (\"leftText\")")
         .text(7, {&rightTextStyle})
-        .role("right text")
+        .role("right text", "the label shown at the right while off (\"rightText\")")
         .apply(node);
 
-    const Json::Value *attr = VelQJson::objectMember(node, "attr");
+    const Json::Value *attr = attrOf(node);
     if (!attr)
         return result;
     leftText.clear();
     rightText.clear();
-    readText(*attr, "leftText", leftText);
-    readText(*attr, "rightText", rightText);
-    thumbSize = QSize(thumbExtent(*attr, "thumbW"), thumbExtent(*attr, "thumbH"));
-    VelQJson::readIntInRange(*attr, "speed", speed, 0, INT_MAX);
+    readText(*attr, {"leftText", "the label while on (GBK); an \"attr\" without it shows none"}, leftText);
+    readText(*attr, {"rightText", "the label while off (GBK); an \"attr\" without it shows none"}, rightText);
+    thumbSize = QSize(thumbExtent(*attr, {"thumbW", "the knob's width in pixels, also the label box's"}),
+                      thumbExtent(*attr, {"thumbH", "the knob's height in pixels, also the label box's"}));
+    VelQJson::readIntInRange(*attr, {"speed", "how long the knob slides, in milliseconds; 300 by default"}, speed, 0,
+                             INT_MAX);
+    // Set quietly: a document configures the switch, it does not toggle it.
     int on = 0;
-    if (VelQJson::readInt(*attr, "on", on))
+    if (VelQJson::readInt(*attr, {"on", "nonzero: the switch starts on; 0: off"}, on))
         setOff(on == 0);
-    VelQJson::readIntInRange(*attr, "margin", margin, -kMaxExtent, kMaxExtent);
+    VelQJson::readIntInRange(*attr,
+                             {"margin", "the knob's inset from the edges and the label's from the top, in pixels"},
+                             margin, -kMaxExtent, kMaxExtent);
     return result;
 }
 
-void VelQSwitchImpl::setOff(bool off)
+bool VelQSwitchImpl::setOff(bool off)
 {
     if (!isAnimating && isOff == off)
-        return;
+        return false;
     if (m_animation) {
         const QSignalBlocker blocker(m_animation.data());
         m_animation->stop();
     }
     isAnimating = false;
+    const bool changed = isOff != off;
     isOff = off;
-    isKnobPlaced = false;
+    if (owner())
+        owner()->update();
+    return changed;
 }
 
 int VelQSwitchImpl::travel() const
@@ -109,12 +124,24 @@ int VelQSwitchImpl::travel() const
     return clampToInt(std::max<qint64>(width - 2 * qint64(margin) - thumbSize.width(), 0));
 }
 
+int VelQSwitchImpl::knobOffset() const
+{
+    const int end = travel();
+    if (!isAnimating)
+        return isOff ? 0 : end;
+    if (m_slideTravel <= 0)
+        return 0;
+    return clampToInt(qint64(m_slideValue) * end / m_slideTravel);
+}
+
 void VelQSwitchImpl::toggle()
 {
     if (isAnimating || !m_animation)
         return;
     isAnimating = true;
     const int end = travel();
+    m_slideTravel = end;
+    m_slideValue = isOff ? 0 : end;
     {
         // A stopped animation that is given new values reports the value at
         // its current time, which after the last slide is the new end: the
@@ -129,8 +156,7 @@ void VelQSwitchImpl::toggle()
 
 void VelQSwitchImpl::valueChanged(const QVariant &value)
 {
-    knobOffset = value.toInt();
-    isKnobPlaced = true;
+    m_slideValue = value.toInt();
     repaintOwner();
 }
 
@@ -138,23 +164,20 @@ void VelQSwitchImpl::finished()
 {
     isAnimating = false;
     isOff = !isOff;
-    // The last value is not reported when it equals the one before (a zero
-    // duration gives the end value before the start value is ever shown).
-    if (m_animation) {
-        knobOffset = m_animation->endValue().toInt();
-        isKnobPlaced = true;
-    }
     repaintOwner();
+    // Last: a listener may delete the switch.
+    emit stateChanged(!isOff);
+}
+
+void VelQSwitchImpl::onMouseDoubleClick(QMouseEvent *event)
+{
+    onMousePress(event);
 }
 
 void VelQSwitchImpl::draw(QPainter *painter, const QRect &rect)
 {
     if (!painter)
         return;
-    if (!isKnobPlaced) {
-        knobOffset = isOff ? 0 : travel();
-        isKnobPlaced = true;
-    }
     drawSkin(painter, track, rect);
 
     const qint64 left = rect.left();
@@ -168,13 +191,16 @@ void VelQSwitchImpl::draw(QPainter *painter, const QRect &rect)
         drawStyledText(painter, leftText, leftTextStyle, label);
     }
 
-    const QRect knob(clampToInt(left + margin + knobOffset), top, thumbSize.width(), thumbSize.height());
+    const QRect knob(clampToInt(left + margin + knobOffset()), top, thumbSize.width(), thumbSize.height());
     drawSkin(painter, knobs[state()], knob);
 }
 
 VelQSwitch::VelQSwitch(QWidget *parent)
     : VelQControl(parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
+    if (d())
+        connect(d(), &VelQSwitchImpl::stateChanged, this, &VelQSwitch::announceState);
 }
 
 void VelQSwitch::setLeftText(const QString &text)
@@ -191,6 +217,26 @@ void VelQSwitch::setRightText(const QString &text)
         return;
     d()->rightText = text;
     update();
+}
+
+bool VelQSwitch::isOn() const
+{
+    return d() && !d()->isOff;
+}
+
+void VelQSwitch::setOn(bool on)
+{
+    if (d() && d()->setOff(!on))
+        announceState(on);
+}
+
+void VelQSwitch::announceState(bool on)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    emit toggled(on);
 }
 
 void VelQSwitch::mousePressEvent(QMouseEvent *event)
@@ -217,6 +263,18 @@ void VelQSwitch::leaveEvent(QEvent *event)
 {
     if (d())
         d()->onLeave(event);
+}
+
+void VelQSwitch::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space || !d()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Like a click; a held key does not toggle again.
+    if (!event->isAutoRepeat())
+        d()->toggle();
+    event->accept();
 }
 
 } // namespace VelQtLib

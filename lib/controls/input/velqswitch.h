@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace VelQtLib {
@@ -26,18 +27,23 @@ public:
 
     bool loadStyle(const Json::Value &node);
     void draw(QPainter *painter, const QRect &rect) override;
+    // The second press of a double click: pressed look, no second slide.
+    void onMouseDoubleClick(QMouseEvent *event) override;
 
     // Starts the knob towards the other end unless it is on its way.
     void toggle();
+    // Sets the state at once, ending any slide with the knob at its end;
+    // false when the switch was in that state already.
+    bool setOff(bool off);
     // How far the knob moves: the width left beside the margins and the
     // knob, never negative.
     int travel() const;
-    QVariantAnimation *animation() const { return m_animation; }
+    // Distance of the knob from the left margin as it is drawn: at the end
+    // for the state at the current size while idle, where the slide has got
+    // to while sliding.
+    int knobOffset() const;
+    QVariantAnimation *animation() const;
 
-    // Distance of the knob from the left margin; placed from the state by
-    // the first paint, then moved only by the animation.
-    int knobOffset = 0;
-    bool isKnobPlaced = false;
     bool isAnimating = false;
     int margin = 2;
     bool isOff = false;
@@ -52,19 +58,24 @@ public:
     VelQTextStyle leftTextStyle;
     VelQTextStyle rightTextStyle;
 
+signals:
+    // A slide has ended and flipped the state; setOff() is quiet.
+    void stateChanged(bool on);
+
 public slots:
     void valueChanged(const QVariant &value);
     void finished();
 
 private:
-    // A state set from outside ends any slide and places the knob anew.
-    void setOff(bool off);
-
     QPointer<QVariantAnimation> m_animation;
+    // The slide's last value, and the travel it set out over: a switch
+    // resized while sliding keeps the knob on the same share of the way.
+    int m_slideValue = 0;
+    int m_slideTravel = 0;
 };
 
-// An on/off switch drawn from the skin. It keeps its state to itself: no
-// signal, no accessor.
+// An on/off switch drawn from the skin. It toggles by a click or by the
+// space key, sliding its knob over; the state flips when the knob arrives.
 class VelQSwitch : public VelQControl<QWidget, VelQSwitchImpl, ForwardPaint | ForwardDoubleClick>
 {
     Q_OBJECT
@@ -78,6 +89,17 @@ public:
     // The label shown while the switch is off.
     void setRightText(const QString &text);
 
+    // The state; during a slide, still the one the slide set out from.
+    bool isOn() const;
+    // Sets the state at once: any slide ends, the knob goes to its end.
+    // Emits toggled() when the state changes.
+    void setOn(bool on);
+
+signals:
+    // The state has flipped: a slide ended, or setOn() changed it. Loading
+    // a document sets the state without it.
+    void toggled(bool on);
+
 protected:
     // The switch takes its mouse and hover events itself: none reaches the
     // QWidget handlers, so a press does not travel on to the parent.
@@ -85,6 +107,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Tells assistive technology, then emits toggled().
+    void announceState(bool on);
 };
 
 } // namespace VelQtLib

@@ -1,5 +1,6 @@
 #include "controls/input/velqtextedit.h"
 
+#include "controls/input/velqrangefill_p.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
@@ -12,7 +13,6 @@
 #include <QRegion>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -29,34 +29,37 @@ bool VelQTextEditImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skinStates(0, backgrounds)
-        .role("background")
+        .role("background", "painted over the whole field; the pressed look shows while it has the focus")
         .text(4, {&textStyles[0], &textStyles[1], &textStyles[2], &textStyles[3], &tipStyle})
-        .role("text, all four looks and the tip")
+        .role("text, all four looks and the tip", "the typed text in every look, and the tip")
         .text(5, {&textStyles[1]})
-        .role("text, hover")
+        .role("text, hover", "the typed text under the pointer")
         .text(6, {&textStyles[2]})
-        .role("text, pressed")
+        .role("text, pressed", "the typed text while the field has the focus")
         .text(7, {&textStyles[3]})
-        .role("text, disabled")
+        .role("text, disabled", "the typed text while disabled")
         .text(8, {&tipStyle})
-        .role("tip (shown while empty)")
+        .role("tip (shown while empty)", "the tip, drawn over the whole field while it is empty")
         .apply(node);
 
     VelQTextEdit *edit = qobject_cast<VelQTextEdit *>(owner());
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         std::string text;
         // Unlike the other display texts, the field's own text is UTF-8.
-        if (edit && VelQJson::readString(*attr, "text", text))
+        if (edit
+            && VelQJson::readString(*attr, {"text", "the field's text (UTF-8, not GBK); rich text is recognised"},
+                                    text))
             edit->setText(QString::fromUtf8(text.data(), int(text.size())));
-        if (VelQJson::readString(*attr, "tip", text))
+        if (VelQJson::readString(*attr, {"tip", "the hint shown while the field is empty (GBK)"}, text))
             tip = fromGbk(text);
         // A scroll area's contents margins are reset to its frame widths on
         // every layout, so the text margins inset the viewport instead.
         if (edit) {
-            edit->setTextMargins(QMargins(VelQJson::intOr(*attr, "leftMargin", 0),
-                                          VelQJson::intOr(*attr, "topMargin", 0),
-                                          VelQJson::intOr(*attr, "rightMargin", 0),
-                                          VelQJson::intOr(*attr, "bottomMargin", 0)));
+            edit->setTextMargins(
+                QMargins(VelQJson::intOr(*attr, {"leftMargin", "pixels between the left edge and the text"}, 0),
+                         VelQJson::intOr(*attr, {"topMargin", "pixels between the top edge and the text"}, 0),
+                         VelQJson::intOr(*attr, {"rightMargin", "pixels between the text and the right edge"}, 0),
+                         VelQJson::intOr(*attr, {"bottomMargin", "pixels between the text and the bottom edge"}, 0)));
         }
     }
     if (edit)
@@ -141,9 +144,8 @@ VelQTextEdit::~VelQTextEdit()
 void VelQTextEdit::setTextMargins(const QMargins &margins)
 {
     // Bounded so that the scroll area's rectangle arithmetic cannot overflow.
-    const auto bounded = [](int margin) { return std::clamp(margin, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
-    setViewportMargins(bounded(margins.left()), bounded(margins.top()), bounded(margins.right()),
-                       bounded(margins.bottom()));
+    setViewportMargins(boundedMargin(margins.left()), boundedMargin(margins.top()), boundedMargin(margins.right()),
+                       boundedMargin(margins.bottom()));
 }
 
 QMargins VelQTextEdit::textMargins() const

@@ -27,38 +27,39 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
     // The pressed and disabled box skins have no code of their own.
     VelQStyleSlots()
         .skin(0, {&boxSkins[0], &boxSkins[1], &boxSkins[2], &boxSkins[3]})
-        .role("box, all four looks")
+        .role("box, all four looks", "the closed box in every look, the only code for pressed and disabled")
         .skin(1, {&boxSkins[1]})
-        .role("box, hover")
+        .role("box, hover", "the closed box under the pointer")
         .skinStates(4, buttonSkins)
-        .role("drop-down button")
+        .role("drop-down button", "the square at the right end of the box, under its icon")
         .textStates(8, boxFonts)
-        .role("box text")
+        .role("box text", "the current item's text in the box")
         .skin(12, {&popupBackground})
-        .role("pop-up list background")
+        .role("pop-up list background", "behind the rows of the open list")
         .skinStates(13, popupItemSkins)
-        .role("pop-up row")
+        .role("pop-up row", "a row of the open list: hover under the pointer, pressed selected, disabled unused")
         .textStates(17, popupItemFonts)
-        .role("pop-up row text")
+        .role("pop-up row text", "a row's text in the open list, by the same looks")
         .skin(21, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         std::string value;
         QComboBox *box = qobject_cast<QComboBox *>(owner());
-        if (box && VelQJson::readString(*attr, "text", value)) {
+        if (box
+            && VelQJson::readString(*attr, {"text", "adds an item of this text (GBK) and makes it current"}, value)) {
             const QString text = fromGbk(value);
             box->insertItem(box->count(), text);
             box->setCurrentText(text);
         }
-        if (VelQJson::readString(*attr, "btnIcon", value)) {
+        if (VelQJson::readString(*attr, {"btnIcon", "the drop-down button's icon in every look"}, value)) {
             const QString icon = QString::fromUtf8(value.data(), int(value.size()));
             for (QString &name : buttonIcons)
                 name = icon;
         }
         // After "btnIcon", so that the hover state can have an icon of its own.
-        if (VelQJson::readString(*attr, "btnHotIcon", value))
+        if (VelQJson::readString(*attr, {"btnHotIcon", "the drop-down button's icon under the pointer"}, value))
             buttonIcons[StateHover] = QString::fromUtf8(value.data(), int(value.size()));
     }
     return result;

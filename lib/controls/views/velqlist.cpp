@@ -52,22 +52,22 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "behind the rows, over the whole list")
         .skinStates(2, itemSkins)
-        .role("row")
+        .role("row", "a row's background: hover under the pointer, pressed the selected row")
         .textStates(6, itemFonts)
-        .role("row text")
+        .role("row text", "a row's text, by the same looks")
         .skin(10, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     VelQList *list = qobject_cast<VelQList *>(owner());
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         bool multiselect = false;
-        if (list && VelQJson::readBool(*attr, "multiselect", multiselect))
+        if (list && VelQJson::readBool(*attr, {"multiselect", "true: more rows than one can be selected"}, multiselect))
             list->setSelectionMode(multiselect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
-        VelQJson::readInt(*attr, "itemHeight", itemHeight);
+        VelQJson::readInt(*attr, {"itemHeight", "a row's height in pixels; 0 or absent: 20"}, itemHeight);
     }
     if (list)
         list->applyScrollBarNodes(node);

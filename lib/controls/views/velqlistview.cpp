@@ -53,27 +53,32 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
     // Three item skins are in use; code 2 leaves the fourth alone.
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "behind the items, over the whole view")
         .skin(2, {&itemSkins[0], &itemSkins[1], &itemSkins[2]})
-        .role("item, all three looks")
+        .role("item, all three looks", "the skin the item template's container gets for every item")
         .skin(3, {&itemSkins[1]})
-        .role("item, hover")
+        .role("item, hover", "the template's skin for the item under the pointer")
         .skin(4, {&itemSkins[2]})
-        .role("item, selected")
+        .role("item, selected", "the template's skin for a selected item")
         .skin(5, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     VelQListView *list = view();
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
-        VelQJson::readInt(*attr, "itemHeight", itemHeight);
-        VelQJson::readInt(*attr, "itemWidth", itemWidth);
+    if (const Json::Value *attr = attrOf(node)) {
+        VelQJson::readInt(*attr, {"itemHeight", "an item's height in pixels; 0 or absent: 20"}, itemHeight);
+        VelQJson::readInt(*attr, {"itemWidth", "an item's width in icon mode (\"itemMode\" not 0); 0 or absent: 20"},
+                          itemWidth);
         int value = 0;
         // Qt insets the item area by the spacing on both sides in int; a
         // spacing near the int limits would overflow there.
-        if (list && VelQJson::readIntInRange(*attr, "spacing", value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        if (list
+            && VelQJson::readIntInRange(*attr, {"spacing", "the space in pixels around each item; 1 by default"}, value,
+                                        -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             list->setSpacing(value);
-        if (list && VelQJson::readInt(*attr, "itemMode", value))
+        if (list
+            && VelQJson::readInt(*attr, {"itemMode", "0: items in a column of rows; other values: icons side by side"},
+                                 value))
             list->setViewMode(value == 0 ? QListView::ListMode : QListView::IconMode);
     }
     if (list)

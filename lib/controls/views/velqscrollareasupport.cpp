@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace VelQtLib {
@@ -20,7 +21,8 @@ namespace {
 bool isScrollBarChild(const Json::Value &element)
 {
     std::string type;
-    return VelQJson::readString(element, "type", type) && type.find("scrollbar") != std::string::npos;
+    return VelQJson::readString(element, {"type", "any text holding \"scrollbar\": the child configures a bar"}, type)
+        && type.find("scrollbar") != std::string::npos;
 }
 
 QString utf8(const std::string &text)
@@ -28,14 +30,21 @@ QString utf8(const std::string &text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 
+// A negative margin would push the arrows out of the bar and a huge one
+// overflow the style sheet's rectangle arithmetic.
+int sheetLength(int length)
+{
+    return std::clamp(length, 0, QWIDGETSIZE_MAX);
+}
+
 void applyIcons(const Json::Value &attr, VelQScrollBar *bar)
 {
     std::string name;
-    if (VelQJson::readString(attr, "upicon", name))
+    if (VelQJson::readString(attr, VelQScrollBarKeys::upIcon, name))
         bar->setArrowIcon(true, utf8(name));
-    if (VelQJson::readString(attr, "downicon", name))
+    if (VelQJson::readString(attr, VelQScrollBarKeys::downIcon, name))
         bar->setArrowIcon(false, utf8(name));
-    if (VelQJson::readString(attr, "thumbicon", name))
+    if (VelQJson::readString(attr, VelQScrollBarKeys::thumbIcon, name))
         bar->setThumbIcon(utf8(name));
 }
 
@@ -92,13 +101,13 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
     // the bar's setters would put it.
     VelQStyleSlots()
         .skin(0, {&d->background})
-        .role("track")
+        .role("track", "painted over the whole bar")
         .skinStates(2, d->addLineSkins)
-        .role("add-line arrow (down or right)")
+        .role("add-line arrow (down or right)", "the arrow that scrolls on; the disabled look is never drawn")
         .skinStates(6, d->subLineSkins)
-        .role("sub-line arrow (up or left)")
+        .role("sub-line arrow (up or left)", "the arrow that scrolls back; the disabled look is never drawn")
         .skinStates(10, d->thumbSkins)
-        .role("thumb")
+        .role("thumb", "the part dragged along the track; the disabled look is never drawn")
         .apply(element);
     bar->update();
 }
@@ -115,19 +124,30 @@ void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, 
         const Json::Value &element = (*children)[i];
         if (!isScrollBarChild(element))
             continue;
-        const Json::Value *attrMember = VelQJson::objectMember(element, "attr");
+        const Json::Value *attrMember =
+            VelQJson::objectMember(element, {"attr", "the bar's settings: its \"attr\" keys below"});
         const Json::Value &attr = attrMember ? *attrMember : noAttr;
 
-        const bool isHorizontal = VelQJson::boolOr(attr, "hor", false);
+        const bool isHorizontal = VelQJson::boolOr(
+            attr, {"hor", "true: the child configures the horizontal bar; else the vertical one"}, false);
         VelQScrollBar *target = isHorizontal ? horizontal : vertical;
         if (target)
             applyIcons(attr, target);
 
         int size = 0;
-        if (VelQJson::readInt(attr, "size", size) && setButtonSize)
+        if (VelQJson::readInt(attr,
+                              {"size", "the arrows' length in pixels: the data grid's bars take it, a template "
+                                       "list keeps it only for a horizontal bar's left arrow, other areas ignore it"},
+                              size)
+            && setButtonSize)
             setButtonSize(isHorizontal, size);
 
-        const int thickness = VelQJson::intOr(element, isHorizontal ? "h" : "w", 0);
+        const VelQJson::Key thicknessKey = isHorizontal
+            ? VelQJson::Key{"h",
+                            "a horizontal child: the thickness of both bars, 0 when absent; "
+                            "the template list ignores it"}
+            : VelQJson::Key{"w", "a vertical child: the thickness of both bars, 0 when absent"};
+        const int thickness = VelQJson::intOr(element, thicknessKey, 0);
         if (setBarWidth)
             setBarWidth(isHorizontal, thickness);
 
@@ -138,12 +158,24 @@ void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, 
 
 QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength)
 {
-    return QStringLiteral("QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; } "
-                          "QScrollBar::add-line:vertical{ width:%3px;width:%3px; subcontrol-origin: margin;} "
-                          "QScrollBar::sub-line:vertical{ width:%3px;width:%3px;subcontrol-origin: margin; }")
-        .arg(verticalWidth)
-        .arg(horizontalHeight)
-        .arg(arrowLength);
+    // The bar's margins keep the groove, and so the thumb, between the two
+    // arrows, which sit in those margins at the ends. Each arrow needs its
+    // length, its thickness and its end: a sheet giving an arrow only a width
+    // leaves its place to defaults, and where the bar is drawn by the sheet
+    // (a parent's sheet reaches it) both arrows then cover the whole groove.
+    return QStringLiteral("QScrollBar:vertical{ width:%1px; margin:%3px 0px %3px 0px; } "
+                          "QScrollBar:horizontal{ height:%2px; margin:0px %3px 0px %3px; } "
+                          "QScrollBar::sub-line:vertical{ width:%1px; height:%3px; "
+                          "subcontrol-position: top; subcontrol-origin: margin; } "
+                          "QScrollBar::add-line:vertical{ width:%1px; height:%3px; "
+                          "subcontrol-position: bottom; subcontrol-origin: margin; } "
+                          "QScrollBar::sub-line:horizontal{ width:%3px; height:%2px; "
+                          "subcontrol-position: left; subcontrol-origin: margin; } "
+                          "QScrollBar::add-line:horizontal{ width:%3px; height:%2px; "
+                          "subcontrol-position: right; subcontrol-origin: margin; }")
+        .arg(sheetLength(verticalWidth))
+        .arg(sheetLength(horizontalHeight))
+        .arg(sheetLength(arrowLength));
 }
 
 QString shortThicknessSheet(int verticalWidth, int horizontalHeight)

@@ -117,8 +117,9 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
 // Style sheets
 // ---------------------------------------------------------------------------
 
-// "QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }
-//  QScrollBar::add-line:vertical{ ... %3px ... } QScrollBar::sub-line:vertical{ ... %3px ... }"
+// A vertical bar `verticalWidth` wide and a horizontal bar `horizontalHeight`
+// high, each with its sub-line and add-line arrow `arrowLength` long at its
+// two ends and the groove between them (lengths bounded to 0 and above).
 QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength);
 // "QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }"
 QString shortThicknessSheet(int verticalWidth, int horizontalHeight);

@@ -12,7 +12,6 @@
 #include <QItemDelegate>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QRawFont>
 #include <QSize>
 #include <QTableView>
 #include <QVector>
@@ -67,7 +66,7 @@ public:
     // A cell's text in the item font of `state`, or a section's in the
     // header font, as drawStyledText draws it. A grid draws the same texts
     // in every paint, so the font is made once per style and the texts are
-    // kept as shown and laid out.
+    // kept as shown, elided.
     void drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect);
     void drawHeaderText(QPainter *painter, const QString &text, const QRect &rect);
 
@@ -106,19 +105,6 @@ private:
         VelQTextStyle style;
         QFont base;
         QFont font;
-        // Whether the painter's font of the last check shapes as `font`
-        // does, for that font and device resolution, and its first engine.
-        bool alikeKnown = false;
-        bool alike = false;
-        QFont painterFont;
-        int painterDpi = 0;
-        QRawFont painterRawFont;
-    };
-    // A cell text as shown (elided or not) and its layout.
-    struct CellText
-    {
-        QString shown;
-        VelQLaidOutText layout;
     };
     struct ElideKey
     {
@@ -140,13 +126,11 @@ private:
     // Slots 0 to 3 are the item fonts by state, 4 the header font.
     static constexpr int HeaderSlot = 4;
     const QFont &cellFont(int slot, const VelQTextStyle &style);
-    // Whether `text` laid out in the painter's font measures what
-    // QFontMetrics measures in the font of `slot`.
-    bool measuresAlike(const QPainter *painter, int slot, const QString &text);
     void drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style, const QRect &rect);
     void forgetCellTexts();
     CellFont m_cellFonts[5];
-    std::unordered_map<ElideKey, CellText, ElideKeyHash> m_cellTexts;
+    // Texts as shown, elided to a width in the font of a slot.
+    std::unordered_map<ElideKey, QString, ElideKeyHash> m_elidedTexts;
 };
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a
@@ -241,6 +225,15 @@ public:
     void setStretchColumn(int column);
     int stretchColumn() const { return m_stretchColumn; }
 
+    // Whether cells may hide the background: while on (the default), the
+    // background skin is painted only where no cell is, as long as the row
+    // skins of every state are opaque square fills that the grid's own
+    // delegate paints without grid lines, left to right. Turn it off when
+    // cells leave pixels unpainted that the skins would cover (an item
+    // delegate for some rows or columns, say).
+    void setCellsHideBackground(bool hide);
+    bool cellsHideBackground() const { return m_cellsHideBackground; }
+
 signals:
     void headerCheckedChanged(bool check);
     // A left click (press and release on the same control) on a control of
@@ -255,10 +248,10 @@ protected:
 private:
     void applyStretch();
     void resizeColumnQuietly(int column, int width);
-    // Whether the cells QTableView paints into `region` of the viewport
-    // cover all of it with opaque fills, so nothing under them shows.
-    bool cellsCover(const QRegion &region) const;
-    void paintViewport(QPaintEvent *event);
+    // The part of the viewport that cells hiding the background take;
+    // empty when the background is to be painted everywhere.
+    QRect backgroundHidingCells() const;
+    void paintViewport();
 
     VelQTableHeader *m_hheader = nullptr;
     VelQTableHeader *m_vheader = nullptr;
@@ -269,6 +262,7 @@ private:
     // The stretched column's own width; -1 until the column exists.
     int m_stretchLeastWidth = -1;
     bool m_stretching = false;
+    bool m_cellsHideBackground = true;
 };
 
 } // namespace VelQtLib

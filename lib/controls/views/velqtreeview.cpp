@@ -35,24 +35,25 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
     // No code of its own for the selected font: 6 sets it with the others.
     VelQStyleSlots()
         .skin(0, {&background})
-        .role("background")
+        .role("background", "behind the rows, over the whole tree")
         .skinStates(2, itemSkins)
-        .role("row")
+        .role("row", "a row's background: hover under the pointer, pressed the selected row, disabled unused")
         .text(6, {&itemFonts[0], &itemFonts[1], &itemFonts[2], &itemFonts[3]})
-        .role("row text, all four looks")
+        .role("row text, all four looks", "a row's text in every look, the only code for the selected row")
         .text(7, {&itemFonts[1]})
-        .role("row text, hover")
+        .role("row text, hover", "the text of the row under the pointer")
         .skin(8, {focusFrame()})
-        .role(FocusFrameRole)
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))
         tree->applyScrollBarNodes(node);
 
-    if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+    if (const Json::Value *attr = attrOf(node)) {
         // The platform style paints a row's branch indicator through a
         // pixmap as tall as the row, which a huge height cannot allocate.
-        VelQJson::readIntInRange(*attr, "itemHeight", itemHeight, INT_MIN, kMaxItemHeight);
+        VelQJson::readIntInRange(*attr, {"itemHeight", "a row's height in pixels; 0 or absent: 20"}, itemHeight,
+                                 INT_MIN, kMaxItemHeight);
     }
     return result;
 }

@@ -69,6 +69,9 @@ private slots:
     void itemLooks_data();
     void itemLooks();
     void dismissedPopupClearsPressed();
+    void clickClosingThePopupLeavesNothingPressed_data();
+    void clickClosingThePopupLeavesNothingPressed();
+    void leaveReachesQMenuBar();
     void mnemonicMarkersAreNotDrawn_data();
     void mnemonicMarkersAreNotDrawn();
     void actionListChangesResetIndices_data();
@@ -169,6 +172,62 @@ void tst_VelQMenuBar::dismissedPopupClearsPressed()
     menu->hide();
     QCOMPARE(f.bar->d()->pressedIndex, -1);
     QCOMPARE(f.looks(), QStringLiteral("rr"));
+}
+
+void tst_VelQMenuBar::clickClosingThePopupLeavesNothingPressed_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::newRow("on the open menu's title") << 1;
+    QTest::newRow("on another menu's title") << 2;
+    QTest::newRow("on a plain action") << 0;
+}
+
+// Pressed looks belong to open menus: a click that closes the popup leaves
+// no item pressed, whatever Qt makes of the click on the bar.
+void tst_VelQMenuBar::clickClosingThePopupLeavesNothingPressed()
+{
+    QFETCH(int, second);
+
+    BarFixture f({QStringLiteral("Two")});
+    const QList<QMenu *> menus{f.bar->addMenu(QStringLiteral("File")), f.bar->addMenu(QStringLiteral("Edit"))};
+    for (QMenu *menu : menus)
+        menu->addAction(QStringLiteral("Open"));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    // Through the window system, as a real click goes: the open popup takes
+    // it first.
+    QWindow *window = f.window.windowHandle();
+    const auto click = [&](int index) {
+        const QPoint at = f.bar->mapTo(&f.window, f.item(index).center());
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    click(1);
+    QTRY_VERIFY(menus.at(0)->isVisible());
+    QCOMPARE(f.bar->d()->pressedIndex, 1);
+
+    click(second);
+    QVERIFY(!menus.at(0)->isVisible());
+    const int pressed = f.bar->d()->pressedIndex;
+    QMenu *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(pressed, open ? menus.indexOf(open) + 1 : -1);
+    if (open)
+        open->hide();
+    else
+        QVERIFY(!f.looks().contains(QLatin1Char('b')));
+}
+
+// QMenuBar's own leave handler lets go of the item it has lit.
+void tst_VelQMenuBar::leaveReachesQMenuBar()
+{
+    BarFixture f({QStringLiteral("One"), QStringLiteral("Two")});
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    sendMouse(f.bar, QEvent::MouseMove, f.item(1).center());
+    QCOMPARE(f.bar->activeAction(), f.bar->actions().at(1));
+    QCOMPARE(f.bar->d()->hoverIndex, 1);
+    sendLeave(f.bar);
+    QCOMPARE(f.bar->activeAction(), static_cast<QAction *>(nullptr));
+    QCOMPARE(f.bar->d()->hoverIndex, -1);
 }
 
 void tst_VelQMenuBar::mnemonicMarkersAreNotDrawn_data()

@@ -86,6 +86,10 @@ private slots:
     void relayoutWhileScrolledKeepsThePosition();
     void contentSizedByTheViewportFollowsIt();
     void contentDeletedBeforeTheView();
+    void deletedByAScrollListener_data();
+    void deletedByAScrollListener();
+    void resizedWhileHidden_data();
+    void resizedWhileHidden();
     void wrongKindsLoadTheRest();
 
 private:
@@ -416,6 +420,83 @@ void tst_VelQScrollView::contentDeletedBeforeTheView()
     renderWidget(w->view);
     QCoreApplication::processEvents();
     w.reset();
+}
+
+void tst_VelQScrollView::deletedByAScrollListener_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("vertical value") << true << false;
+    QTest::newRow("horizontal value") << false << false;
+    QTest::newRow("vertical wheel") << true << true;
+    QTest::newRow("horizontal wheel") << false << true;
+}
+
+// A listener may delete the view from its slot, as it may the tab strip.
+void tst_VelQScrollView::deletedByAScrollListener()
+{
+    QFETCH(bool, vertical);
+    QFETCH(bool, wheel);
+    ViewWindow w;
+    QVERIFY(w.build(QString::fromLatin1(kScrolledContent)));
+    QPointer<VelQScrollView> view = w.view;
+    QList<QPoint> heard;
+    connect(w.view, &VelQScrollView::scrollPosChanged, w.view, [&heard, view](int dx, int dy) {
+        heard << QPoint(dx, dy);
+        delete view.data();
+    });
+    if (wheel) {
+        const QPoint at(20, 20);
+        QWheelEvent event(at, w.view->viewport()->mapToGlobal(at), QPoint(),
+                          vertical ? QPoint(0, -120) : QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.view->viewport(), &event);
+    } else {
+        (vertical ? w.view->verticalScrollBar() : w.view->horizontalScrollBar())->setValue(50);
+    }
+    QVERIFY(view.isNull());
+    QCOMPARE(heard.size(), 1);
+    QVERIFY(vertical ? heard.first().x() == 0 && heard.first().y() < 0
+                     : heard.first().x() < 0 && heard.first().y() == 0);
+    if (!wheel)
+        QCOMPARE(heard.first(), vertical ? QPoint(0, -50) : QPoint(-50, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(renderWidget(&w.window).size(), w.window.size());
+}
+
+void tst_VelQScrollView::resizedWhileHidden_data()
+{
+    QTest::addColumn<QString>("hidden");
+    QTest::newRow("the view hidden") << "view";
+    QTest::newRow("its window hidden") << "window";
+}
+
+// Sizes given while nothing is shown take effect when it is shown, before
+// anything is painted: the content spans the viewport and the range fits.
+void tst_VelQScrollView::resizedWhileHidden()
+{
+    QFETCH(QString, hidden);
+    ViewWindow w;
+    QVERIFY(w.build(QStringLiteral(R"({"type":"qtcontainer","layout":{"x":0,"y":0,"r":0},"h":600,
+        "style":[["red",0,0]]})")));
+    w.view->verticalBar()->setValue(100);
+    QWidget *shown = hidden == QLatin1String("view") ? static_cast<QWidget *>(w.view) : &w.window;
+    shown->hide();
+    if (shown == w.view)
+        w.view->resize(300, 250);
+    else
+        w.window.resize(300, 250);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QCOMPARE(w.view->size(), QSize(300, 250));
+    QCOMPARE(w.view->viewport()->size(), QSize(290, 250));
+    QCOMPARE(w.content->size(), QSize(290, 600));
+    QCOMPARE(w.view->horizontalBar()->maximum(), 0);
+    QCOMPARE(w.view->verticalBar()->maximum(), 600 - 250);
+    QCOMPARE(w.view->verticalBar()->value(), 100);
+    QCOMPARE(w.content->pos(), QPoint(0, -100));
+    // The content reaches the viewport's right edge.
+    QCOMPARE(renderWidget(w.view).pixelColor(289, 5), red);
 }
 
 void tst_VelQScrollView::wrongKindsLoadTheRest()

@@ -161,12 +161,15 @@ private slots:
     void passwordKeepsTextInField();
     void passwordTypingWorks();
     void normalFieldCopiesAndPastes();
+    void selectionPasteRefused_data();
+    void selectionPasteRefused();
 
     void textIsUtf8TipIsGbk();
     void passwordFlag_data();
     void passwordFlag();
     void margins_data();
     void margins();
+    void hugeMarginsAreBounded();
     void attrOfWrongKind();
 };
 
@@ -658,6 +661,41 @@ void tst_VelQLineEdit::normalFieldCopiesAndPastes()
     QCOMPARE(edit->text(), QStringLiteral("pasted"));
 }
 
+void tst_VelQLineEdit::selectionPasteRefused_data()
+{
+    QTest::addColumn<QByteArray>("attr");
+    QTest::addColumn<QString>("text");
+
+    // The middle click lands after the second character of the field.
+    QTest::newRow("plain field") << QByteArray(R"({"text":"plain"})") << "plPASTEDain";
+    QTest::newRow("password") << QByteArray(R"({"ispassord":true,"text":"secret"})") << "secret";
+    QTest::newRow("shortcut mode") << QByteArray(R"({"shortcut":true,"text":"CTRL+A"})") << "CTRL+A";
+}
+
+// Only X11 has the selection that a middle click pastes; the offscreen run
+// skips this and a second run under Xvfb takes it.
+void tst_VelQLineEdit::selectionPasteRefused()
+{
+    QFETCH(QByteArray, attr);
+    QFETCH(QString, text);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("no selection clipboard on this platform");
+
+    auto edit = loadedEdit(attr);
+    QVERIFY(edit);
+    edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+    clipboard->setText(QStringLiteral("PASTED"), QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("PASTED"));
+    QPoint between(0, edit->height() / 2);
+    while (between.x() < edit->width() && edit->cursorPositionAt(between) < 2)
+        between.rx() += 1;
+    QCOMPARE(edit->cursorPositionAt(between), 2);
+    QTest::mouseClick(edit.get(), Qt::MiddleButton, Qt::NoModifier, between);
+    QCOMPARE(edit->text(), text);
+}
+
 void tst_VelQLineEdit::textIsUtf8TipIsGbk()
 {
     // "café" in UTF-8; the tip is the GBK bytes of 你好.
@@ -713,6 +751,25 @@ void tst_VelQLineEdit::margins()
     edit.setTextMargins(3, 4, 5, 6);
     QVERIFY(edit.loadFromJson(parse(node)));
     QCOMPARE(edit.textMargins(), expected);
+}
+
+// Margins the widget could not add up are bounded as the text edit bounds
+// its own: the field then asks for more room than one without, not less.
+void tst_VelQLineEdit::hugeMarginsAreBounded()
+{
+    VelQLineEdit plain;
+    QVERIFY(plain.loadFromJson(parse(R"({"type":"qtdedit","attr":{}})")));
+    VelQLineEdit huge;
+    QVERIFY(huge.loadFromJson(parse(R"({"type":"qtdedit","attr":{"leftMargin":2147483647,"topMargin":2147483647,
+        "rightMargin":2147483647,"bottomMargin":2147483647}})")));
+    QCOMPARE(huge.textMargins(), QMargins(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(huge.sizeHint().width() > plain.sizeHint().width());
+    QVERIFY(huge.sizeHint().height() > plain.sizeHint().height());
+    QVERIFY(huge.minimumSizeHint().height() > plain.minimumSizeHint().height());
+
+    VelQLineEdit negative;
+    QVERIFY(negative.loadFromJson(parse(R"({"type":"qtdedit","attr":{"leftMargin":-2147483648,"topMargin":-5}})")));
+    QCOMPARE(negative.textMargins(), QMargins(-QWIDGETSIZE_MAX, -5, 0, 0));
 }
 
 void tst_VelQLineEdit::attrOfWrongKind()

@@ -79,6 +79,8 @@ private slots:
 
     void paintsFill_data();
     void paintsFill();
+    void fillRunsFromTheMinimumEnd_data();
+    void fillRunsFromTheMinimumEnd();
     void percentText_data();
     void percentText();
     void drawsTheText();
@@ -220,6 +222,42 @@ void tst_VelQProgressBar::paintsFill()
     if (value >= minimum)
         bar->setValue(value);
     QCOMPARE(bar->value(), value);
+    const QString mismatch = fillMismatch(renderWidget(bar.get()), fill);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void tst_VelQProgressBar::fillRunsFromTheMinimumEnd_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QRect>("fill");
+
+    // 25 of 100, where QProgressBar puts it.
+    const int h = Qt::Horizontal;
+    const int v = Qt::Vertical;
+    QTest::newRow("left to right") << h << false << false << QRect(0, 0, 50, 20);
+    QTest::newRow("right to left") << h << true << false << QRect(150, 0, 50, 20);
+    QTest::newRow("inverted") << h << false << true << QRect(150, 0, 50, 20);
+    QTest::newRow("right to left, inverted") << h << true << true << QRect(0, 0, 50, 20);
+    QTest::newRow("vertical") << v << false << false << QRect(0, 150, 20, 50);
+    QTest::newRow("vertical, inverted") << v << false << true << QRect(0, 0, 20, 50);
+    QTest::newRow("vertical, right to left") << v << true << false << QRect(0, 150, 20, 50);
+}
+
+void tst_VelQProgressBar::fillRunsFromTheMinimumEnd()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, inverted);
+    QFETCH(QRect, fill);
+
+    const bool horizontal = orientation == Qt::Horizontal;
+    const auto bar = loadedBar(R"({"val":25})", horizontal ? QSize(200, 20) : QSize(20, 200));
+    bar->setOrientation(Qt::Orientation(orientation));
+    bar->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    bar->setInvertedAppearance(inverted);
+    QCOMPARE(bar->d()->fillRect(bar->width(), bar->height()), fill);
     const QString mismatch = fillMismatch(renderWidget(bar.get()), fill);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }

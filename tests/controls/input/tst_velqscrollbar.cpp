@@ -1,6 +1,7 @@
 #include "controls/input/cscrollbarstyle.h"
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqscrollareasupport.h"
+#include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QCommonStyle>
 #include <QImage>
-#include <QPushButton>
-#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +68,8 @@ private slots:
     void styleEntriesFanOut_data();
     void styleEntriesFanOut();
     void thicknessSheetSizesBothBars();
+    void fullSheetPutsArrowsAtTheEnds_data();
+    void fullSheetPutsArrowsAtTheEnds();
     void arrowSheetsKeepTheSubLineSheet();
 
 private:
@@ -118,7 +119,9 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
 {
     CScrollBarStyle style;
     // QCommonStyle's geometry with the metrics the proxy reports, i.e. what
-    // the proxy must give whatever the platform style computes itself.
+    // the proxy must give the skinned bar whatever the platform style
+    // computes itself. (Other widgets get the platform style's own; see the
+    // style's test.)
     struct CommonGeometry : QCommonStyle
     {
         const QStyle *metrics = nullptr;
@@ -129,7 +132,7 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
     } common;
     common.metrics = &style;
 
-    QScrollBar bar(Qt::Vertical);
+    VelQScrollBar bar(Qt::Vertical);
     bar.resize(17, 240);
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -144,13 +147,6 @@ void tst_VelQScrollBar::proxyStyleUsesCommonGeometry()
         QCOMPARE(style.subControlRect(QStyle::CC_ScrollBar, &option, sc, &bar),
                  common.subControlRect(QStyle::CC_ScrollBar, &option, sc, &bar));
     }
-
-    QPushButton button(QStringLiteral("text"));
-    button.resize(120, 40);
-    QStyleOptionButton buttonOption;
-    buttonOption.initFrom(&button);
-    QCOMPARE(style.subElementRect(QStyle::SE_PushButtonContents, &buttonOption, &button),
-             common.subElementRect(QStyle::SE_PushButtonContents, &buttonOption, &button));
 }
 
 void tst_VelQScrollBar::setUpBar(VelQScrollBar &bar)
@@ -453,6 +449,79 @@ void tst_VelQScrollBar::thicknessSheetSizesBothBars()
     setThicknessSheet(horizontal, vertical, shortThicknessSheet(30, 18));
     QTRY_COMPARE(vertical->width(), 30);
     QTRY_COMPARE(horizontal->height(), 18);
+}
+
+void tst_VelQScrollBar::fullSheetPutsArrowsAtTheEnds_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("child");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<int>("arrow");
+
+    const QByteArray vertical = R"({"type":"qtscrollbar","w":12})";
+    // The text edit's own sheet reaches its bars, so the sheet alone lays
+    // them out; elsewhere the bars' parts fall back to the style unless the
+    // sheet places them.
+    QTest::newRow("text edit") << QByteArray("qttext") << vertical << 12 << 12;
+    QTest::newRow("list") << QByteArray("qtlist") << vertical << 12 << 12;
+    QTest::newRow("scroll view") << QByteArray("qtscrollview") << vertical << 12 << 12;
+    QTest::newRow("scroll view, size has no effect")
+        << QByteArray("qtscrollview") << QByteArray(R"({"type":"qtscrollbar","w":12,"attr":{"size":30}})") << 12
+        << 12;
+    QTest::newRow("data grid, its own arrow length") << QByteArray("qtdatagrid") << vertical << 12 << 23;
+    QTest::newRow("data grid, a size first")
+        << QByteArray("qtdatagrid") << QByteArray(R"({"type":"qtscrollbar","w":9,"attr":{"size":16}})") << 9 << 16;
+    QTest::newRow("data grid, a negative size is no arrow")
+        << QByteArray("qtdatagrid") << QByteArray(R"({"type":"qtscrollbar","w":9,"attr":{"size":-4}})") << 9 << 0;
+    QTest::newRow("horizontal child") << QByteArray("qttext")
+                                      << QByteArray(R"({"type":"qtscrollbar","h":10,"attr":{"hor":true}})") << 10
+                                      << 10;
+}
+
+// The thickness sheet of a scroll area: each arrow at its end of the bar,
+// the document's arrow length long and the bar's thickness across, the
+// groove and the thumb between them. (QScrollBar hit-tests with these same
+// rectangles; the text edit's and the list's tests press them.)
+void tst_VelQScrollBar::fullSheetPutsArrowsAtTheEnds()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, child);
+    QFETCH(int, thickness);
+    QFETCH(int, arrow);
+
+    const Json::Value node = parse(("{\"child\":[" + child + "]}").constData());
+    std::unique_ptr<QWidget> control(createControl(type.constData(), node, nullptr));
+    QVERIFY(asControl(control.get()));
+    QVERIFY(asControl(control.get())->loadFromJson(node));
+    auto *area = qobject_cast<QAbstractScrollArea *>(control.get());
+    QVERIFY(area);
+
+    const int length = 200;
+    for (QScrollBar *plainBar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        auto *bar = qobject_cast<VelQScrollBar *>(plainBar);
+        QVERIFY(bar);
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        QCOMPARE(bar->sizeHint().width(), vertical ? thickness : bar->sizeHint().width());
+        bar->setRange(0, 100);
+        bar->setPageStep(20);
+        bar->setValue(50);
+        bar->resize(vertical ? QSize(thickness, length) : QSize(length, thickness));
+        // Along the bar as (start, extent); across, the whole thickness.
+        const auto across = [vertical, thickness](int start, int extent) {
+            return vertical ? QRect(0, start, thickness, extent) : QRect(start, 0, extent, thickness);
+        };
+        QCOMPARE(bar->subControlRect(QStyle::SC_ScrollBarSubLine), across(0, arrow));
+        QCOMPARE(bar->subControlRect(QStyle::SC_ScrollBarAddLine), across(length - arrow, arrow));
+        QCOMPARE(bar->subControlRect(QStyle::SC_ScrollBarGroove), across(arrow, length - 2 * arrow));
+        const QRect thumb = bar->subControlRect(QStyle::SC_ScrollBarSlider);
+        QVERIFY2(across(arrow, length - 2 * arrow).contains(thumb), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                                .arg(thumb.x())
+                                                                                .arg(thumb.y())
+                                                                                .arg(thumb.width())
+                                                                                .arg(thumb.height())));
+        QVERIFY(!thumb.isEmpty());
+
+    }
 }
 
 void tst_VelQScrollBar::arrowSheetsKeepTheSubLineSheet()

@@ -120,12 +120,17 @@ private slots:
     void pointerStates_data();
     void pointerStates();
     void smallestThumbCanBeDragged();
+    void channelPressPages_data();
+    void channelPressPages();
+    void fillRunsFromTheMinimumEnd_data();
+    void fillRunsFromTheMinimumEnd();
+    void wideRangesKeepThumbAndFillTogether_data();
+    void wideRangesKeepThumbAndFillTogether();
     void disabledThumb();
 
     void proxyPlacesSkinnedHandle_data();
     void proxyPlacesSkinnedHandle();
     void proxyLeavesOtherSlidersAlone();
-
 };
 
 void tst_VelQSlider::initTestCase()
@@ -379,9 +384,8 @@ void tst_VelQSlider::pointerStates_data()
         << QStringList{"enter", "press:thumb", "move:right", "release:thumb"} << 1 << 95 << true;
     QTest::newRow("released off the thumb")
         << QStringList{"enter", "press:thumb", "move:right", "release:off"} << 0 << 95 << true;
-    // Whether the press pages depends on the base style's groove (-1: not
-    // checked); either way the thumb stays away from the press.
-    QTest::newRow("press off the thumb") << QStringList{"enter", "press:off"} << 0 << -1 << true;
+    // A press before the thumb pages down by QSlider's page step of 10.
+    QTest::newRow("press off the thumb") << QStringList{"enter", "press:off"} << 0 << 15 << true;
     QTest::newRow("leaving drops hover") << QStringList{"enter", "move:thumb", "leave"} << 0 << 25 << false;
     QTest::newRow("leaving drops pressed") << QStringList{"enter", "press:thumb", "leave"} << 0 << 25 << false;
 }
@@ -424,8 +428,7 @@ void tst_VelQSlider::pointerStates()
     }
 
     QCOMPARE(int(slider->d()->state()), state);
-    if (value != -1)
-        QCOMPARE(slider->value(), value);
+    QCOMPARE(slider->value(), value);
     QCOMPARE(slider->hasMouseTracking(), tracking);
     const QImage image = renderWidget(slider.get());
     QCOMPARE(image.pixel(slider->thumbRect().center()), thumbColour(state));
@@ -451,6 +454,138 @@ void tst_VelQSlider::smallestThumbCanBeDragged()
     QCOMPARE(slider->value(), 75);
     QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 14));
     QVERIFY(!slider->isSliderDown());
+}
+
+void tst_VelQSlider::channelPressPages_data()
+{
+    QTest::addColumn<QByteArray>("attr");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<int>("value");
+
+    // QSlider's page step is 10.
+    const QSize wide(200, 30);
+    QTest::newRow("on the channel, beyond the thumb") << QByteArray(R"({"val":0})") << wide << false
+                                                      << QPoint(150, 15) << 10;
+    QTest::newRow("on the channel, before the thumb") << QByteArray(R"({"val":99})") << wide << false
+                                                      << QPoint(20, 15) << 89;
+    QTest::newRow("beside the channel") << QByteArray(R"({"val":0})") << wide << false << QPoint(150, 2) << 10;
+    QTest::newRow("right to left") << QByteArray(R"({"val":0})") << wide << true << QPoint(50, 15) << 10;
+    QTest::newRow("vertical, above the thumb") << QByteArray(R"({"isHor":false,"val":0})") << QSize(30, 200)
+                                               << false << QPoint(15, 50) << 10;
+    QTest::newRow("vertical, below the thumb") << QByteArray(R"({"isHor":false,"val":99})") << QSize(30, 200)
+                                               << false << QPoint(15, 180) << 89;
+}
+
+// As a plain QSlider does: a press beside the thumb moves it a page that way.
+void tst_VelQSlider::channelPressPages()
+{
+    QFETCH(QByteArray, attr);
+    QFETCH(QSize, size);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QPoint, press);
+    QFETCH(int, value);
+
+    const auto slider = loadedSlider(attr, size);
+    if (rightToLeft)
+        slider->setLayoutDirection(Qt::RightToLeft);
+    slider->show();
+    QVERIFY(QTest::qWaitForWindowExposed(slider.get()));
+    QVERIFY(!slider->thumbRect().contains(press));
+    QSignalSpy triggered(slider.get(), &QAbstractSlider::actionTriggered);
+
+    QTest::mouseClick(slider.get(), Qt::LeftButton, Qt::NoModifier, press);
+    QCOMPARE(slider->value(), value);
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(int(slider->d()->state()), int(StateNormal));
+}
+
+void tst_VelQSlider::fillRunsFromTheMinimumEnd_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QRect>("thumb");
+    QTest::addColumn<QRect>("fill");
+
+    // 25 of 100 on a 200-pixel channel: 50 pixels from the minimum end, the
+    // thumb 45 pixels along from it.
+    QTest::newRow("left to right") << true << false << false << QRect(45, 5, 20, 20) << QRect(0, 10, 50, 10);
+    QTest::newRow("right to left") << true << true << false << QRect(135, 5, 20, 20) << QRect(150, 10, 50, 10);
+    QTest::newRow("inverted") << true << false << true << QRect(135, 5, 20, 20) << QRect(150, 10, 50, 10);
+    QTest::newRow("right to left, inverted")
+        << true << true << true << QRect(45, 5, 20, 20) << QRect(0, 10, 50, 10);
+    QTest::newRow("vertical") << false << false << false << QRect(5, 135, 20, 20) << QRect(10, 150, 10, 50);
+    QTest::newRow("vertical, inverted") << false << false << true << QRect(5, 45, 20, 20) << QRect(10, 0, 10, 50);
+    QTest::newRow("vertical, right to left")
+        << false << true << false << QRect(5, 135, 20, 20) << QRect(10, 150, 10, 50);
+}
+
+void tst_VelQSlider::fillRunsFromTheMinimumEnd()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, inverted);
+    QFETCH(QRect, thumb);
+    QFETCH(QRect, fill);
+
+    const QByteArray attr = horizontal ? R"({"max":100,"val":25})" : R"({"isHor":false,"max":100,"val":25})";
+    const QSize size = horizontal ? QSize(200, 30) : QSize(30, 200);
+    const QRect channel = horizontal ? QRect(0, 10, 200, 10) : QRect(10, 0, 10, 200);
+    for (bool withThumb : {true, false}) {
+        const auto slider = loadedSlider(attr, size, withThumb);
+        slider->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        slider->setInvertedAppearance(inverted);
+        QCOMPARE(slider->thumbRect(), thumb);
+        const QImage image = renderWidget(slider.get());
+        if (withThumb) {
+            QCOMPARE(image.pixel(thumb.center()), thumbColour(StateNormal));
+            continue;
+        }
+        const QString mismatch = channelMismatch(image, channel, fill);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+}
+
+void tst_VelQSlider::wideRangesKeepThumbAndFillTogether_data()
+{
+    QTest::addColumn<QByteArray>("attr");
+    QTest::addColumn<int>("thumbLeft");
+    QTest::addColumn<int>("fillLength");
+
+    // 180 pixels of travel for the thumb, 200 of channel for the fill.
+    QTest::newRow("whole int range, middle") << QByteArray(R"({"min":-2147483648,"max":2147483647,"val":0})") << 90
+                                             << 100;
+    QTest::newRow("whole int range, bottom")
+        << QByteArray(R"({"min":-2147483648,"max":2147483647,"val":-2147483648})") << 0 << 0;
+    QTest::newRow("whole int range, top")
+        << QByteArray(R"({"min":-2147483648,"max":2147483647,"val":2147483647})") << 180 << 200;
+    QTest::newRow("whole int range, a quarter")
+        << QByteArray(R"({"min":-2147483648,"max":2147483647,"val":-1073741824})") << 45 << 50;
+    // Read as the lowest int; 0 then lies just below the maximum of 99.
+    QTest::newRow("minimum beyond int") << QByteArray(R"({"min":-1e300,"val":0})") << 179 << 199;
+    QTest::newRow("span just past int") << QByteArray(R"({"min":-1,"max":2147483647,"val":1073741823})") << 90
+                                        << 100;
+    QTest::newRow("span of int max") << QByteArray(R"({"min":0,"max":2147483647,"val":2147483647})") << 180
+                                     << 200;
+}
+
+// Qt's own position arithmetic overflows past an int span; thumb and fill
+// must still say the same.
+void tst_VelQSlider::wideRangesKeepThumbAndFillTogether()
+{
+    QFETCH(QByteArray, attr);
+    QFETCH(int, thumbLeft);
+    QFETCH(int, fillLength);
+
+    const auto slider = loadedSlider(attr, QSize(200, 30), false);
+    QCOMPARE(slider->thumbRect(), QRect(thumbLeft, 5, 20, 20));
+    const QRect fill = fillLength > 0 ? QRect(0, 10, fillLength, 10) : QRect();
+    const QString mismatch = channelMismatch(renderWidget(slider.get()), QRect(0, 10, 200, 10), fill);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // The fill ends under the thumb.
+    QVERIFY(fillLength >= thumbLeft && fillLength <= thumbLeft + 20);
 }
 
 void tst_VelQSlider::disabledThumb()
@@ -503,32 +638,40 @@ void tst_VelQSlider::proxyPlacesSkinnedHandle()
     QCOMPARE(style->pixelMetric(QStyle::PM_SliderLength, &option, &slider), length);
     QCOMPARE(style->pixelMetric(QStyle::PM_SliderLength, nullptr, &slider), length);
     QCOMPARE(style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider), handle);
-    // The groove is left as QCommonStyle has it.
-    const CommonGeometry common(style);
+    // The groove, where a press pages, is the whole control.
     QCOMPARE(style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider),
-             common.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider));
+             QRect(QPoint(0, 0), size));
 }
 
+// A slider the library does not own is the platform style's alone (the
+// foreign-widget test compares whole widgets); so is a question without a
+// widget.
 void tst_VelQSlider::proxyLeavesOtherSlidersAlone()
 {
     auto *style = qobject_cast<CScrollBarStyle *>(QApplication::style());
     QVERIFY(style);
-    const CommonGeometry common(style);
+    const QStyle *base = style->baseStyle();
     const QStyleOptionSlider option = sliderOption(QSize(200, 100), Qt::Horizontal, 50);
-    const int baseLength = style->baseStyle()->pixelMetric(QStyle::PM_SliderLength, &option, nullptr);
+    const int baseLength = base->pixelMetric(QStyle::PM_SliderLength, &option, nullptr);
 
     QSlider plain(Qt::Horizontal);
     plain.resize(200, 100);
     QCOMPARE(style->pixelMetric(QStyle::PM_SliderLength, &option, &plain), baseLength);
-    const QRect plainHandle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &plain);
-    QCOMPARE(plainHandle, common.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &plain));
-    QCOMPARE(plainHandle.width(), baseLength);
-
+    for (const QWidget *widget : {static_cast<const QWidget *>(&plain), static_cast<const QWidget *>(nullptr)}) {
+        for (QStyle::SubControl part : {QStyle::SC_SliderHandle, QStyle::SC_SliderGroove}) {
+            QCOMPARE(style->subControlRect(QStyle::CC_Slider, &option, part, widget),
+                     base->subControlRect(QStyle::CC_Slider, &option, part, widget));
+        }
+        QCOMPARE(style->subElementRect(QStyle::SE_SliderFocusRect, &option, widget),
+                 base->subElementRect(QStyle::SE_SliderFocusRect, &option, widget));
+    }
     QCOMPARE(style->pixelMetric(QStyle::PM_SliderLength, &option, nullptr), baseLength);
-    QCOMPARE(style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, nullptr),
-             common.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, nullptr));
+    // Its handle can be seen and grabbed.
+    QVERIFY(!style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &plain).isEmpty());
 
-    // A skinned slider with an option that describes no slider.
+    // A skinned slider with an option that describes no slider keeps the
+    // common geometry.
+    const CommonGeometry common(style);
     VelQSlider skinned;
     skinned.resize(200, 100);
     QStyleOptionComplex notASlider;

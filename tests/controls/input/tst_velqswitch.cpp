@@ -8,11 +8,16 @@
 #include "testdocument.h"
 #include "velqtlib.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QtTest>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <climits>
 #include <memory>
@@ -97,8 +102,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_control && event->type() == QEvent::Paint && m_control->d()->isKnobPlaced)
-            offsets << m_control->d()->knobOffset;
+        if (watched == m_control && event->type() == QEvent::Paint)
+            offsets << m_control->d()->knobOffset();
         return false;
     }
 
@@ -154,11 +159,20 @@ private slots:
     void zeroSpeedTogglesOnce();
     void secondToggleDoesNotFlash();
     void deletedMidSlide();
-    void resizeKeepsKnobOffset();
+    void idleKnobFollowsTheSize_data();
+    void idleKnobFollowsTheSize();
+    void resizedWhileSliding();
     void controlStatePicksKnob();
     void eventsStayWithTheSwitch();
     void hostileSizes_data();
     void hostileSizes();
+    void setOnSetsTheStateAtOnce_data();
+    void setOnSetsTheStateAtOnce();
+    void spaceKeyToggles_data();
+    void spaceKeyToggles();
+    void tabFocusesTheSwitch();
+    void stateChangesAreAnnounced();
+    void deletedByAToggledListener();
 };
 
 void tst_VelQSwitch::initTestCase()
@@ -391,15 +405,21 @@ void tst_VelQSwitch::clickSlidesThenFlips()
     QCOMPARE(knobBounds(control.get()), QRect(73, 2, 25, 25));
 
     PaintRecorder recorder(control.get());
+    QSignalSpy toggled(control.get(), &VelQSwitch::toggled);
     QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, centre(control.get()));
     QVERIFY(d->isAnimating);
     QCOMPARE(d->animation()->state(), QAbstractAnimation::Running);
     // Sliding, the switch is still on: the left label shows.
     QVERIFY(!d->isOff);
+    QVERIFY(control->isOn());
+    QCOMPARE(toggled.count(), 0);
     QVERIFY(!inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), true).isNull());
 
     QTRY_VERIFY(!d->isAnimating);
     QVERIFY(d->isOff);
+    QVERIFY(!control->isOn());
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.first().first().toBool(), false);
     QCOMPARE(knobBounds(control.get()), QRect(2, 2, 25, 25));
     QVERIFY(inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), true).isNull());
     QVERIFY(!inkBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), false).isNull());
@@ -428,6 +448,7 @@ void tst_VelQSwitch::quickPressesToggleOnce()
     control->show();
     QVERIFY(QTest::qWaitForWindowExposed(control.get()));
     const VelQSwitchImpl *d = control->d();
+    QSignalSpy toggled(control.get(), &VelQSwitch::toggled);
     const QPoint at = centre(control.get());
 
     // What the platform sends for a double click: press, release, double
@@ -438,18 +459,17 @@ void tst_VelQSwitch::quickPressesToggleOnce()
         QTest::mouseDClick(control.get(), Qt::LeftButton, Qt::NoModifier, at);
     else
         QTest::mousePress(control.get(), Qt::LeftButton, Qt::NoModifier, at);
-    if (speed > 0) {
-        QVERIFY(d->isAnimating);
-        // A second press only shows the pressed knob.
-        if (!doubleClick)
-            QCOMPARE(colourBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), kKnobPressed).isNull(), false);
-    }
+    QCOMPARE(d->isAnimating, speed > 0);
+    // The second press only shows the pressed knob, whichever kind it is.
+    QCOMPARE(d->state(), StatePressed);
+    QVERIFY(!colourBounds(VelQtTest::renderWidget(control.get(), Qt::magenta), kKnobPressed).isNull());
     QTest::mouseRelease(control.get(), Qt::LeftButton, Qt::NoModifier, at);
 
     QTRY_VERIFY(!d->isAnimating);
     QCOMPARE(d->animation()->state(), QAbstractAnimation::Stopped);
     QVERIFY(d->isOff);
     QCOMPARE(knobBounds(control.get()), QRect(2, 2, 25, 25));
+    QCOMPARE(toggled.count(), 1);
 }
 
 void tst_VelQSwitch::zeroSpeedTogglesOnce()
@@ -507,25 +527,66 @@ void tst_VelQSwitch::deletedMidSlide()
     QTest::qWait(50);
 }
 
-void tst_VelQSwitch::resizeKeepsKnobOffset()
+void tst_VelQSwitch::idleKnobFollowsTheSize_data()
 {
-    const auto control = loadedSwitch(QStringLiteral(R"({"on":1,"speed":0})"));
+    QTest::addColumn<bool>("on");
+    // Painted at each size in turn; the knob drawn at the last.
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QRect>("knob");
+
+    // A document loaded into a shown window is painted at the window's
+    // size before the layout gives the switch its own.
+    QTest::newRow("on, painted wide before its size") << true << QList<int>{640, 100} << QRect(73, 2, 25, 25);
+    QTest::newRow("on, made wider") << true << QList<int>{100, 200} << QRect(173, 2, 25, 25);
+    QTest::newRow("on, made narrower") << true << QList<int>{200, 90} << QRect(63, 2, 25, 25);
+    QTest::newRow("on, too narrow for the knob") << true << QList<int>{100, 20} << QRect(2, 2, 18, 25);
+    QTest::newRow("on, back from too narrow") << true << QList<int>{100, 20, 100} << QRect(73, 2, 25, 25);
+    QTest::newRow("off, painted wide before its size") << false << QList<int>{640, 100} << QRect(2, 2, 25, 25);
+    QTest::newRow("off, made wider") << false << QList<int>{100, 200} << QRect(2, 2, 25, 25);
+}
+
+// While idle the knob sits at the end for its state at the current size.
+void tst_VelQSwitch::idleKnobFollowsTheSize()
+{
+    QFETCH(bool, on);
+    QFETCH(QList<int>, widths);
+    QFETCH(QRect, knob);
+    const auto control = loadedSwitch(QStringLiteral(R"({"on":%1,"speed":0})").arg(on ? 1 : 0),
+                                      QSize(widths.first(), 30));
     control->show();
     QVERIFY(QTest::qWaitForWindowExposed(control.get()));
-    QCOMPARE(knobBounds(control.get()), QRect(73, 2, 25, 25));
-    control->resize(200, 30);
-    QCOMPARE(knobBounds(control.get()), QRect(73, 2, 25, 25));
-    // Narrower, the knob keeps its place and is cut by the right edge.
-    control->resize(90, 30);
-    QCOMPARE(knobBounds(control.get()), QRect(73, 2, 17, 25));
-    control->resize(200, 30);
+    for (int width : widths) {
+        control->resize(width, 30);
+        knobBounds(control.get());
+    }
+    QCOMPARE(knobBounds(control.get()), knob);
 
-    // The next toggles use the new width: travel 200 - 4 - 25.
-    QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, centre(control.get()));
+    // A toggle after the resizes slides over the current travel.
+    QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     QTRY_VERIFY(!control->d()->isAnimating);
-    QCOMPARE(knobBounds(control.get()), QRect(2, 2, 25, 25));
+    QCOMPARE(knobBounds(control.get()).left(), on ? 2 : 2 + control->d()->travel());
+}
+
+// Resized while sliding, the knob keeps its share of the way and arrives
+// at the end for the new size.
+void tst_VelQSwitch::resizedWhileSliding()
+{
+    const auto control = loadedSwitch(QStringLiteral(R"({"on":0,"speed":100000})"));
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    VelQSwitchImpl *d = control->d();
     QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, centre(control.get()));
-    QTRY_VERIFY(!control->d()->isAnimating);
+    QVERIFY(d->isAnimating);
+    // Half way: 35 of the 71 pixels.
+    d->animation()->setCurrentTime(50000);
+    QCOMPARE(knobBounds(control.get()).left(), 2 + 35);
+
+    // The same share of the 171 pixels at 200 wide.
+    control->resize(200, 30);
+    QCOMPARE(knobBounds(control.get()).left(), 2 + 35 * 171 / 71);
+    d->animation()->setCurrentTime(100000);
+    QTRY_VERIFY(!d->isAnimating);
+    QVERIFY(!d->isOff);
     QCOMPARE(knobBounds(control.get()), QRect(173, 2, 25, 25));
 }
 
@@ -607,6 +668,202 @@ void tst_VelQSwitch::hostileSizes()
     QTRY_VERIFY(!control->d()->isAnimating);
     QVERIFY(control->d()->isOff);
     control->render(&image);
+}
+
+void tst_VelQSwitch::setOnSetsTheStateAtOnce_data()
+{
+    QTest::addColumn<bool>("startOn");
+    QTest::addColumn<bool>("sliding");
+    QTest::addColumn<bool>("setTo");
+    QTest::addColumn<int>("toggles");
+
+    QTest::newRow("on to off") << true << false << false << 1;
+    QTest::newRow("off to on") << false << false << true << 1;
+    QTest::newRow("on to on: nothing") << true << false << true << 0;
+    QTest::newRow("off to off: nothing") << false << false << false << 0;
+    // The state during a slide is the one it set out from.
+    QTest::newRow("sliding off, set off") << true << true << false << 1;
+    QTest::newRow("sliding off, set on: stays on") << true << true << true << 0;
+}
+
+// No slide: the knob is at its end as soon as the call returns.
+void tst_VelQSwitch::setOnSetsTheStateAtOnce()
+{
+    QFETCH(bool, startOn);
+    QFETCH(bool, sliding);
+    QFETCH(bool, setTo);
+    QFETCH(int, toggles);
+    const auto control = loadedSwitch(
+        QStringLiteral(R"({"leftText":"On","rightText":"Off","on":%1,"speed":100000})").arg(startOn ? 1 : 0));
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    const VelQSwitchImpl *d = control->d();
+    if (sliding) {
+        QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, centre(control.get()));
+        d->animation()->setCurrentTime(50000);
+        QVERIFY(d->isAnimating);
+    }
+    QSignalSpy toggled(control.get(), &VelQSwitch::toggled);
+    QSignalSpy values(d->animation(), &QVariantAnimation::valueChanged);
+
+    control->setOn(setTo);
+    QCOMPARE(control->isOn(), setTo);
+    QCOMPARE(toggled.count(), toggles);
+    if (toggles)
+        QCOMPARE(toggled.first().first().toBool(), setTo);
+    QVERIFY(!d->isAnimating);
+    QCOMPARE(d->animation()->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(knobBounds(control.get()), setTo ? QRect(73, 2, 25, 25) : QRect(2, 2, 25, 25));
+    // The label of the new state at once.
+    const QImage image = VelQtTest::renderWidget(control.get(), Qt::magenta);
+    QVERIFY(inkBounds(image, setTo).isValid());
+    QVERIFY(inkBounds(image, !setTo).isNull());
+
+    // Nothing left to arrive later.
+    QTest::qWait(20);
+    QVERIFY(values.isEmpty());
+    QCOMPARE(toggled.count(), toggles);
+}
+
+void tst_VelQSwitch::spaceKeyToggles_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("toggles");
+
+    // "space" a press and release, "repeat" the press of a held space key,
+    // "a" a letter.
+    QTest::newRow("space") << "space" << 1;
+    QTest::newRow("held space repeats nothing") << "space repeat repeat" << 1;
+    QTest::newRow("space again while sliding") << "space space" << 1;
+    QTest::newRow("a letter") << "a" << 0;
+}
+
+void tst_VelQSwitch::spaceKeyToggles()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, toggles);
+    QWidget parent;
+    auto *control = new VelQSwitch(&parent);
+    control->resize(100, 30);
+    control->loadFromJson(parse(QStringLiteral(R"({"style":%1,"attr":{"on":1,"speed":150}})").arg(QLatin1String(kStyles))));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy toggled(control, &VelQSwitch::toggled);
+    PaintRecorder recorder(control);
+    for (const QString &key : keys.split(QLatin1Char(' '))) {
+        if (key == QLatin1String("space")) {
+            QTest::keyClick(control, Qt::Key_Space);
+        } else if (key == QLatin1String("repeat")) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QCoreApplication::sendEvent(control, &repeat);
+            QVERIFY(repeat.isAccepted());
+        } else {
+            // Other keys go on to the parent, as QWidget sends them.
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(control, &letter);
+            QVERIFY(!letter.isAccepted());
+        }
+    }
+    QCOMPARE(control->d()->isAnimating, toggles > 0);
+    QTRY_VERIFY(!control->d()->isAnimating);
+    QCOMPARE(toggled.count(), toggles);
+    QCOMPARE(control->isOn(), toggles == 0);
+    if (toggles) {
+        // With its slide, like a click.
+        QVERIFY2(recorder.offsets.size() > 2, qPrintable(joined(recorder.offsets)));
+        QVERIFY2(isMonotonic(recorder.offsets, false), qPrintable(joined(recorder.offsets)));
+    }
+}
+
+void tst_VelQSwitch::tabFocusesTheSwitch()
+{
+    QWidget window;
+    auto *first = new VelQSwitch(&window);
+    auto *second = new VelQSwitch(&window);
+    second->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QVERIFY(first->hasFocus());
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    // The focused one toggles by space.
+    QTest::keyClick(second, Qt::Key_Space);
+    QVERIFY(second->d()->isAnimating);
+    QVERIFY(!first->d()->isAnimating);
+}
+
+namespace {
+
+struct Announcement
+{
+    QObject *object;
+    bool checkedChanged;
+};
+
+QList<Announcement> &announcements()
+{
+    static QList<Announcement> heard;
+    return heard;
+}
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged)
+        announcements() << Announcement{
+            event->object(), static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().checked != 0};
+}
+
+} // namespace
+
+// Assistive technology hears of each change of state, not of slides or
+// calls that change nothing.
+void tst_VelQSwitch::stateChangesAreAnnounced()
+{
+    const auto control = loadedSwitch(QStringLiteral(R"({"on":1,"speed":0})"));
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAnnouncement);
+    // Events reach the handler only while the platform's accessibility is
+    // on, which only the platform's side (QPA) can switch on.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+    announcements().clear();
+    const auto heard = [&control] {
+        int count = 0;
+        for (const Announcement &a : announcements())
+            count += a.object == control.get() && a.checkedChanged ? 1 : 0;
+        return count;
+    };
+
+    control->setOn(true);
+    const int unchanged = heard();
+    control->setOn(false);
+    const int bySetOn = heard();
+    QTest::mouseClick(control.get(), Qt::LeftButton, Qt::NoModifier, centre(control.get()));
+    QTRY_VERIFY(!control->d()->isAnimating);
+    const int byClick = heard();
+
+    platform->setActive(false);
+    QAccessible::installUpdateHandler(previous);
+    QCOMPARE(unchanged, 0);
+    QCOMPARE(bySetOn, 1);
+    QCOMPARE(byClick, 2);
+    QVERIFY(control->isOn());
+}
+
+// A listener may delete the switch when its slide ends.
+void tst_VelQSwitch::deletedByAToggledListener()
+{
+    auto *control = loadedSwitch(QStringLiteral(R"({"on":1,"speed":30})")).release();
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control));
+    QPointer<VelQSwitch> alive(control);
+    connect(control, &VelQSwitch::toggled, control, [control] { delete control; });
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, centre(control));
+    QTRY_VERIFY(alive.isNull());
+    QTest::qWait(20);
 }
 
 QTEST_MAIN(tst_VelQSwitch)

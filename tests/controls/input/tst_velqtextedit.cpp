@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QtTest>
 
@@ -138,6 +140,7 @@ private slots:
     void scrollBarThickness_data();
     void scrollBarThickness();
     void scrollBarSizeHasNoEffect();
+    void skinnedBarCanBeUsed();
 
 private:
 };
@@ -554,6 +557,59 @@ void tst_VelQTextEdit::scrollBarSizeHasNoEffect()
         QCOMPARE(withSize->verticalBar()->subControlRect(arrow), without->verticalBar()->subControlRect(arrow));
         QCOMPARE(withSize->horizontalBar()->subControlRect(arrow), without->horizontalBar()->subControlRect(arrow));
     }
+}
+
+// A bar configured the documented way: arrows at the ends with the
+// document's size, the thumb between them, each part where it is drawn and
+// doing what it shows.
+void tst_VelQTextEdit::skinnedBarCanBeUsed()
+{
+    auto edit = buildEdit(QStringLiteral(R"({"type":"qttext","child":[{"type":"qtscrollbar","w":12,
+        "style":[["red",0,0],["green",0,10],["yellow",0,2],["cyan",0,6]]}]})"));
+    QVERIFY(edit);
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    edit->setPlainText(lines.join(QLatin1Char('\n')));
+    edit->resize(200, 100);
+    edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+
+    VelQScrollBar *bar = edit->verticalBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    QCOMPARE(bar->size(), QSize(12, 100));
+    const QRect sub = bar->subControlRect(QStyle::SC_ScrollBarSubLine);
+    const QRect add = bar->subControlRect(QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(sub, QRect(0, 0, 12, 12));
+    QCOMPARE(add, QRect(0, 88, 12, 12));
+    QRect thumb = bar->subControlRect(QStyle::SC_ScrollBarSlider);
+    QVERIFY(QRect(0, 12, 12, 76).contains(thumb) && thumb.height() < 76);
+
+    const QImage image = renderWidget(bar);
+    QCOMPARE(image.pixel(sub.center()), cyan.rgb());
+    QCOMPARE(image.pixel(add.center()), yellow.rgb());
+    QCOMPARE(image.pixel(thumb.center()), green.rgb());
+    QCOMPARE(image.pixel(6, (thumb.bottom() + add.top()) / 2), red.rgb());
+
+    QCOMPARE(bar->value(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, add.center());
+    QCOMPARE(bar->value(), bar->singleStep());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, sub.center());
+    QCOMPARE(bar->value(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(6, (thumb.bottom() + add.top()) / 2));
+    QCOMPARE(bar->value(), bar->pageStep());
+
+    // Dragged by its middle, the thumb follows the pointer.
+    thumb = bar->subControlRect(QStyle::SC_ScrollBarSlider);
+    QSignalSpy moved(bar, &QAbstractSlider::sliderMoved);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
+    QVERIFY(bar->isSliderDown());
+    const QPoint to = thumb.center() + QPoint(0, 10);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(!moved.isEmpty());
+    QVERIFY(qAbs(bar->subControlRect(QStyle::SC_ScrollBarSlider).center().y() - to.y()) <= 1);
 }
 
 QTEST_MAIN(tst_VelQTextEdit)

@@ -117,6 +117,8 @@ private slots:
     void noItemStyleDrawsOnlyTheBackground();
     void backgroundUnderCells_data();
     void backgroundUnderCells();
+    void cellsHideBackgroundIsTheGridsChoice_data();
+    void cellsHideBackgroundIsTheGridsChoice();
     void cellTextsFollowFontAndWidth();
     void cellTextsAsStyledText_data();
     void cellTextsAsStyledText();
@@ -360,8 +362,7 @@ void tst_VelQTableView::backgroundUnderCells_data()
 }
 
 // The background is left out only under cells that hide it: the grid
-// looks as it does when QTableView takes a row's delegate from elsewhere,
-// which keeps the background in every case.
+// looks as it does with the background painted everywhere.
 void tst_VelQTableView::backgroundUnderCells()
 {
     QFETCH(int, state);
@@ -404,10 +405,60 @@ void tst_VelQTableView::backgroundUnderCells()
     QCoreApplication::processEvents();
     const QImage image = renderWidget(grid.get());
 
-    grid->setItemDelegateForRow(0, grid->itemDelegate());
+    QVERIFY(grid->cellsHideBackground());
+    grid->setCellsHideBackground(false);
     const QImage expected = renderWidget(grid.get());
-    grid->setItemDelegateForRow(0, nullptr);
+    grid->setCellsHideBackground(true);
     QCOMPARE(image, expected);
+}
+
+namespace {
+
+// Paints nothing of its cells.
+class BlankDelegate : public QItemDelegate
+{
+public:
+    using QItemDelegate::QItemDelegate;
+    void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
+};
+
+} // namespace
+
+void tst_VelQTableView::cellsHideBackgroundIsTheGridsChoice_data()
+{
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<bool>("ownDelegate");
+    QTest::addColumn<QRgb>("underBlankColumn");
+
+    // Unpainted pixels keep the colour the image was filled with.
+    QTest::newRow("hidden, a column delegate") << true << false << QRgb(0xff000000);
+    QTest::newRow("painted, a column delegate") << false << false << kBackground;
+    QTest::newRow("hidden, another delegate for every cell") << true << true << kBackground;
+}
+
+// Whether the cells hide the background is the grid's setting, not a
+// guess at what each cell paints: a column whose delegate paints nothing
+// shows no background while the setting is on, unless the grid's own
+// delegate is replaced altogether.
+void tst_VelQTableView::cellsHideBackgroundIsTheGridsChoice()
+{
+    QFETCH(bool, hide);
+    QFETCH(bool, ownDelegate);
+    QFETCH(QRgb, underBlankColumn);
+
+    BlankDelegate blank;
+    auto grid = makeGrid(kSkinnedGrid, 3);
+    QVERIFY(grid);
+    if (ownDelegate)
+        grid->setItemDelegate(&blank);
+    else
+        grid->setItemDelegateForColumn(1, &blank);
+    grid->setCellsHideBackground(hide);
+    QCOMPARE(grid->cellsHideBackground(), hide);
+    const QImage image = renderWidget(grid.get());
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 1, 1, 10, 3))), underBlankColumn);
+    // Below the last row there are no cells to hide it.
+    QCOMPARE(image.pixel(inGrid(*grid, cellPoint(*grid, 2, 1, 10, 3) + QPoint(0, 60))), kBackground);
 }
 
 // Cells drawn once and then with another item font or column width show
