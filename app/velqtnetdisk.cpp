@@ -208,7 +208,10 @@ void VelQtNetDisk::CbkToggled(bool checked)
     Q_UNUSED(checked);
     if (!m_cbkMax || sender() != m_cbkMax)
         return;
-    setWindowState(m_cbkMax->checkState() == Qt::Checked ? Qt::WindowMaximized : Qt::WindowNoState);
+    const bool maximise = m_cbkMax->checkState() == Qt::Checked;
+    // Icon only: the name says what a press does now, as the icon shows.
+    m_cbkMax->setAccessibleName(maximise ? tr("Restore") : tr("Maximise"));
+    setWindowState(maximise ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
 void VelQtNetDisk::headerChecked(bool checked)

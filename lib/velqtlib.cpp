@@ -1,5 +1,6 @@
 #include "velqtlib.h"
 
+#include "accessibility/velqaccessiblefactory_p.h"
 #include "controls/input/cscrollbarstyle.h"
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqresourcemanager.h"
@@ -17,6 +18,9 @@ void initializeLibrary()
     QApplication::setStyle(new CScrollBarStyle);
     registerBuiltinControls();
     VelQResourceManager::instance()->createBuiltinGlyphs();
+    // Controls the library paints itself describe themselves to assistive
+    // technology the way the Qt widgets they resemble do.
+    installAccessibleFactory();
     initialized = true;
 }
 

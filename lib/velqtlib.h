@@ -5,8 +5,9 @@ namespace VelQtLib {
 
 // Brings the library up once per process, after the QApplication exists and
 // before the first window: installs the application-wide proxy style, fills
-// the control registry (deciding preview mode) and draws the built-in
-// glyphs. Later calls do nothing.
+// the control registry (deciding preview mode), draws the built-in glyphs
+// and installs the accessible interfaces of the library's custom-painted
+// controls. Later calls do nothing.
 void initializeLibrary();
 
 } // namespace VelQtLib

@@ -11,6 +11,9 @@ packages=(
     qtbase5-private-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-noto-core fonts-dejavu-core
+    # the AT-SPI end-to-end test: a session bus, the accessibility bus and
+    # registry, and a reader client
+    dbus at-spi2-core python3-pyatspi
     # the fuzz targets: Clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-dev
 )

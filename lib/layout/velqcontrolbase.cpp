@@ -144,6 +144,12 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
         m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     if (keys.readString({"tooltip", "the tool tip (GBK)"}, text))
         m_widget->setToolTip(fromGbk(text));
+    // What a screen reader says for the control, in the tool tip's
+    // encoding: an icon-only control has no text of its own to say.
+    if (keys.readString({"accessibleName", "what assistive technology (a screen reader) calls the control (GBK)"}, text))
+        m_widget->setAccessibleName(fromGbk(text));
+    if (keys.readString({"accessibleDescription", "what assistive technology says the control does (GBK)"}, text))
+        m_widget->setAccessibleDescription(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
     // Showing a control that was never resized sizes it to its size hint

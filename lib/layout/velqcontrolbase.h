@@ -55,7 +55,8 @@ public:
     explicit VelQControlBase(QWidget *widget);
     virtual ~VelQControlBase();
 
-    // Reads "name", "tooltip", "visibility", "enable" and the geometry.
+    // Reads "name", "tooltip", "accessibleName", "accessibleDescription",
+    // "visibility", "enable" and the geometry.
     virtual void loadAttributes(const Json::Value &node);
 
     // While one lives on a thread, the controls loaded there under `root`

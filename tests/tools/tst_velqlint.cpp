@@ -586,8 +586,9 @@ void TestVelQLint::keysOfTheButton()
                                     "attr.iconVer", "attr.iconX", "attr.iconY", "attr.showText", "attr.text",
                                     "attr.txtX", "attr.txtY"}));
     // Those of every control and of the builder.
-    for (const char *common : {"type", "name", "tooltip", "visibility", "enable", "layout", "x", "y", "w", "h",
-                               "style", "attr", "child", "layout.type", "layout.x", "layout.r", "layout.hor"})
+    for (const char *common : {"type", "name", "tooltip", "accessibleName", "accessibleDescription", "visibility",
+                               "enable", "layout", "x", "y", "w", "h", "style", "attr", "child", "layout.type",
+                               "layout.x", "layout.r", "layout.hor"})
         QVERIFY2(keys.contains(QLatin1String(common)), common);
 
     const ToolRun unknown = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral("--keys"), QStringLiteral("qtbuton")});

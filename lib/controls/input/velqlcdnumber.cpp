@@ -67,8 +67,10 @@ bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
         lcd->setDigitCount(digits);
     readDigitColor(*attr, digitColor);
     std::string text;
-    if (VelQJson::readString(*attr, {"text", "the number or text shown (UTF-8)"}, text))
-        lcd->display(QString::fromUtf8(text.data(), int(text.size())));
+    if (VelQJson::readString(*attr, {"text", "the number or text shown (UTF-8)"}, text)) {
+        displayedText = QString::fromUtf8(text.data(), int(text.size()));
+        lcd->display(displayedText);
+    }
     return result;
 }
 

@@ -23,6 +23,9 @@ public:
 
     QColor digitColor;
     VelQSkinStyle background;
+    // The document's "text", as displayed: QLCDNumber keeps the string it
+    // shows to itself, and an accessible name needs it.
+    QString displayedText;
 };
 
 // Qt's seven-segment display over a skinned background.

@@ -534,14 +534,9 @@ void VelQTableHeader::paintEvent(QPaintEvent *)
 void VelQTableHeader::mousePressEvent(QMouseEvent *event)
 {
     if (m_impl && event && orientation() == Qt::Horizontal && m_impl->checkStyle && count() > 0) {
-        const QRect section = sectionRect(0);
-        if (m_impl->checkGlyphZone(section).contains(event->pos())) {
-            m_impl->headerChecked = !m_impl->headerChecked;
-            viewport()->repaint(section);
-            if (VelQTableView *view = m_impl->grid())
-                emit view->headerCheckedChanged(m_impl->headerChecked);
-            viewport()->update();
-        }
+        VelQTableView *view = m_impl->grid();
+        if (view && m_impl->checkGlyphZone(sectionRect(0)).contains(event->pos()))
+            view->toggleHeaderChecked();
     }
     QHeaderView::mousePressEvent(event);
 }
@@ -642,6 +637,20 @@ VelQTableView::~VelQTableView()
     setItemDelegate(nullptr);
     delete m_delegate;
     m_delegate = nullptr;
+}
+
+void VelQTableView::toggleHeaderChecked()
+{
+    VelQTableViewImpl *impl = d();
+    if (!impl || !impl->checkStyle || !m_hheader || m_hheader->count() == 0)
+        return;
+    impl->headerChecked = !impl->headerChecked;
+    m_hheader->viewport()->repaint(m_hheader->sectionRect(0));
+    // A listener may delete the grid while the signal runs.
+    const QPointer<VelQTableHeader> header(m_hheader);
+    emit headerCheckedChanged(impl->headerChecked);
+    if (header)
+        header->viewport()->update();
 }
 
 void VelQTableView::setColumnWidget(int column, QWidget *widget)

@@ -217,6 +217,10 @@ public:
 
     VelQTableHeader *skinnedHorizontalHeader() const { return m_hheader; }
 
+    // What a click on the header's check box does: the box flips and
+    // headerCheckedChanged() says so. Nothing without the check column.
+    void toggleHeaderChecked();
+
     // "stretchColumn": the column that takes the width the other columns
     // leave in the viewport. The width it is given (setColumnWidth, a drag
     // of its header) stays its least width, so it gives the spare width

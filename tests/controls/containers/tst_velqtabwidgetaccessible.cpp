@@ -6,11 +6,11 @@
 #include "controls/containers/velqtabwidget.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
+#include "velqtlib.h"
 
 #include "striptestsupport.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QPushButton>
 #include <QtGui/private/qguiapplication_p.h>
@@ -36,64 +36,6 @@ QObject *&listenedTo()
 {
     static QObject *object = nullptr;
     return object;
-}
-
-// Stands in for the strip's accessible interface: one child per item,
-// which is all Qt asks of it to deliver the events.
-class ItemInterface : public QAccessibleInterface
-{
-public:
-    ItemInterface(VelQTabWidget *strip, int index)
-        : m_strip(strip)
-        , m_index(index)
-    {
-    }
-    bool isValid() const override { return m_strip; }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_strip); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text) const override { return m_strip ? m_strip->itemText(m_index) : QString(); }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return QRect(); }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
-    QAccessible::State state() const override { return QAccessible::State(); }
-
-private:
-    QPointer<VelQTabWidget> m_strip;
-    int m_index;
-};
-
-class StripInterface : public QAccessibleWidget
-{
-public:
-    explicit StripInterface(VelQTabWidget *strip)
-        : QAccessibleWidget(strip, QAccessible::PageTabList)
-    {
-        for (int i = 0; i < strip->count(); ++i)
-            m_items.append(QAccessible::uniqueId(new ItemInterface(strip, i)));
-    }
-    ~StripInterface() override
-    {
-        for (QAccessible::Id item : m_items)
-            QAccessible::deleteAccessibleInterface(item);
-    }
-    int childCount() const override { return m_items.size(); }
-    QAccessibleInterface *child(int index) const override
-    {
-        return index >= 0 && index < m_items.size() ? QAccessible::accessibleInterface(m_items.at(index)) : nullptr;
-    }
-
-private:
-    QVector<QAccessible::Id> m_items;
-};
-
-QAccessibleInterface *standInFactory(const QString &className, QObject *object)
-{
-    auto *strip = qobject_cast<VelQTabWidget *>(object);
-    return strip && className == QLatin1String("VelQtLib::VelQTabWidget") ? new StripInterface(strip) : nullptr;
 }
 
 void recordEvent(QAccessibleEvent *event)
@@ -122,14 +64,14 @@ private slots:
 void tst_VelQTabWidgetAccessible::initTestCase()
 {
     watchWarnings();
-    registerBuiltinControls();
+    // Brings the strip's accessible interface, whose items the events name.
+    initializeLibrary();
     loadColourStyles();
     QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
     if (!platform || !platform->accessibility())
         QSKIP("the platform has no accessibility bridge to switch on");
     platform->accessibility()->setActive(true);
     QVERIFY(QAccessible::isActive());
-    QAccessible::installFactory(standInFactory);
     QAccessible::installUpdateHandler(recordEvent);
 }
 
