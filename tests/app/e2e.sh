@@ -35,10 +35,6 @@ shots="$work/shots"
 mkdir -p "$shots"
 # The client must reach this display, whatever platform the caller set.
 unset QT_QPA_PLATFORM
-# The client paints without OpenGL. Qt would load Mesa's GLX driver to pick
-# window visuals, and that driver leaks a block whose stack the sanitizer
-# runs cannot name (it is unloaded by the time the leaks are told).
-export QT_XCB_GL_INTEGRATION=none
 # Qt wants a private runtime folder; give it one rather than a warning.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
