@@ -3,6 +3,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
 #include "resources/velqstyles.h"
+#include "velqtcompat.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -101,15 +102,6 @@ void prefetchObject(const void *object)
     __builtin_prefetch(bytes + 120);
 }
 
-// The storage of a children list: QList holds nothing but a pointer to it.
-const void *listStorage(const QObjectList &list)
-{
-    static_assert(sizeof(QObjectList) == sizeof(void *), "QList is one pointer");
-    const void *storage = nullptr;
-    std::memcpy(&storage, &list, sizeof storage);
-    return storage;
-}
-
 // How many children ahead the walk asks for a child object's lines.
 constexpr int kObjectLead = 4;
 // How many of a control's children the walk of its parent asks for.
@@ -170,7 +162,7 @@ void VelQControlBase::prefetchChildList(const VelQControlBase *base)
     // The storage of the children list the control's own walk reads
     // first; the line that points at it was asked for a step earlier.
     if (base && base->m_widget)
-        prefetchLines(listStorage(base->m_widget->children()), 2);
+        prefetchLines(velqListStorage(base->m_widget->children()), 2);
 }
 
 void VelQControlBase::prefetchChildObjects(const VelQControlBase *base)
@@ -180,7 +172,7 @@ void VelQControlBase::prefetchChildObjects(const VelQControlBase *base)
     if (!base || !base->m_widget)
         return;
     const QObjectList &children = base->m_widget->children();
-    const int count = std::min(children.size(), kAheadChildren);
+    const int count = std::min(int(children.size()), kAheadChildren);
     for (int i = 0; i < count; ++i)
         prefetchObject(children.at(i));
 }

@@ -390,7 +390,7 @@ void tst_VelQStyles::fontFromTextStyle()
     const QFont font = VelQtLib::fontFromTextStyle(style);
     QCOMPARE(font.pixelSize(), size);
     QCOMPARE(font.family(), style.family);
-    QCOMPARE(font.weight(), bold ? 75 : 50);
+    QCOMPARE(int(font.weight()), int(bold ? QFont::Bold : QFont::Normal));
     QCOMPARE(font.style(), italic ? QFont::StyleItalic : QFont::StyleNormal);
     QCOMPARE(font.underline(), underline);
 }

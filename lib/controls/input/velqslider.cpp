@@ -163,7 +163,7 @@ QRect VelQSlider::thumbRect() const
 }
 
 // Moves only matter while the pointer is over the control.
-void VelQSlider::enterEvent(QEvent *event)
+void VelQSlider::enterEvent(VelQEnterEvent *event)
 {
     VelQControl::enterEvent(event);
     setMouseTracking(true);

@@ -65,7 +65,7 @@ public:
     QRect thumbRect() const;
 
 protected:
-    void enterEvent(QEvent *event) override;
+    void enterEvent(VelQEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 };
 

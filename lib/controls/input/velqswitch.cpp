@@ -207,7 +207,7 @@ void VelQSwitch::mouseReleaseEvent(QMouseEvent *event)
         d()->onMouseRelease(event);
 }
 
-void VelQSwitch::enterEvent(QEvent *event)
+void VelQSwitch::enterEvent(VelQEnterEvent *event)
 {
     if (d())
         d()->onEnter(event);
