@@ -53,6 +53,8 @@ cmake --build "$build-qt6" -j"$jobs"
 end "qt6 build"
 begin "qt6 tests"
 (cd "$build-qt6" && ctest --output-on-failure -j"$jobs")
+# What differs in the texts the two builds paint (information, no check).
+bash "$root/scripts/compare-text-rendering.sh" "$build" "$build-qt6"
 end "qt6 tests"
 
 begin "sanitizer build"
