@@ -19,12 +19,9 @@ cxx=$6
 qt_major=${7:-5}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-if [[ "$qt_major" == 6 ]]; then
-    lib=VelQt6Lib headers=include/VelQt6Lib/VelQtLib tool=6
-else
-    lib=VelQtLib headers=include/VelQtLib tool=
-fi
-pc=${lib,,}
+# shellcheck source=names.sh
+source "$here/names.sh"
+velq_install_names "$qt_major"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -14,14 +14,15 @@ build=$1
 work=$2
 qt_major=${3:-5}
 
+# shellcheck source=names.sh
+source "$(dirname "${BASH_SOURCE[0]}")/names.sh"
+velq_install_names "$qt_major"
+headers=usr/$headers
 if [[ "$qt_major" == 6 ]]; then
-    lib=VelQt6Lib headers=usr/include/VelQt6Lib/VelQtLib tool=6
     qt_runtime=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6core5compat6) qt_dev=qt6-base-dev
 else
-    lib=VelQtLib headers=usr/include/VelQtLib tool=
     qt_runtime=(libqt5core5a libqt5gui5 libqt5widgets5) qt_dev=qtbase5-dev
 fi
-pc=${lib,,}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -14,6 +14,8 @@ hello_source=$4
 generator=$5
 cxx=$6
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=names.sh
+source "$here/names.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -40,12 +42,12 @@ shared=$(comm -12 "$work/files5" "$work/files6")
 needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }'; }
 
 for major in 5 6; do
+    velq_install_names $major
     if [[ $major == 6 ]]; then
-        lib=VelQt6Lib qt=libQt6Widgets.so.6 other=libVelQtLib.so.0.1
+        qt=libQt6Widgets.so.6 other=libVelQtLib.so.0.1
     else
-        lib=VelQtLib qt=libQt5Widgets.so.5 other=libVelQt6Lib.so.0.1
+        qt=libQt5Widgets.so.5 other=libVelQt6Lib.so.0.1
     fi
-    pc=${lib,,}
 
     hello="$work/hello$major"
     cmake -S "$hello_source" -B "$hello" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" -DQT_MAJOR_VERSION=$major \
