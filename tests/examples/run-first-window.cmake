@@ -8,7 +8,7 @@
 #
 #   cmake -DSOURCE_DIR=<repository> -DBUILD_DIR=<scratch folder>
 #         -DSHIM=<firstwindowshim module> -DGENERATOR=<generator>
-#         -DCXX_COMPILER=<compiler> -P run-first-window.cmake
+#         -DCXX_COMPILER=<compiler> [-DQT_MAJOR_VERSION=<5 or 6>] -P run-first-window.cmake
 #
 # The scratch folder is kept, so later runs build only what changed.
 
@@ -31,6 +31,10 @@ set(configure "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/examples/first-window" -B "${
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVELQ_WERROR=ON)
 if(CXX_COMPILER)
     list(APPEND configure "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+endif()
+# The Qt of the build that runs the test, which the shim is built against.
+if(QT_MAJOR_VERSION)
+    list(APPEND configure "-DQT_MAJOR_VERSION=${QT_MAJOR_VERSION}")
 endif()
 run_step("configuring the example" ${configure})
 # As a subproject the repository brings the library and the tools only.

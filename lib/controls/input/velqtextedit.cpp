@@ -181,7 +181,7 @@ bool VelQTextEdit::eventFilter(QObject *watched, QEvent *event)
     return QTextEdit::eventFilter(watched, event);
 }
 
-void VelQTextEdit::enterEvent(QEvent *event)
+void VelQTextEdit::enterEvent(VelQEnterEvent *event)
 {
     QWidget::enterEvent(event);
     if (!hasFocus())

@@ -5,6 +5,7 @@
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QAbstractItemModel>
 #include <QPainter>
@@ -116,7 +117,7 @@ void VelQListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 QSize VelQListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(index);
-    return QSize(option.rect.width(), m_impl ? m_impl->effectiveItemHeight() : 20);
+    return QSize(velqItemOptionWidth(option), m_impl ? m_impl->effectiveItemHeight() : 20);
 }
 
 VelQList::VelQList(QWidget *parent)

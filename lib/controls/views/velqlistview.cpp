@@ -6,6 +6,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -191,7 +192,7 @@ void VelQListViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 QSize VelQListViewItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(index);
-    return m_impl ? m_impl->itemSize(option.rect.width()) : QSize(option.rect.width(), 20);
+    return m_impl ? m_impl->itemSize(velqItemOptionWidth(option)) : QSize(velqItemOptionWidth(option), 20);
 }
 
 const VelQTemplateControl *VelQListViewItemDelegate::hitTest(int row, const QPoint &pos) const

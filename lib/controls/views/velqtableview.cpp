@@ -7,6 +7,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -459,7 +460,7 @@ bool VelQTableViewitemDelegate::editorEvent(QEvent *event, QAbstractItemModel *m
         }
         if (view && m_impl->hasColumnTemplate(index.column())) {
             QWidget *viewport = view->viewport();
-            if (globalRect(viewport, option.rect).contains(mouse->globalPos()))
+            if (globalRect(viewport, option.rect).contains(velqGlobalPos(mouse)))
                 viewport->repaint(option.rect);
         }
         break;
