@@ -20,6 +20,8 @@
 // With SETTINGS_SHOT set, the General and the Storage page are saved there
 // side by side.
 
+#include "exampleshim.h"
+
 #include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAccessible>
@@ -34,19 +36,14 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
-#include <cstdio>
 
 namespace {
 
 void report(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    ExampleShim::report(line.toUtf8());
 }
 
 QString colourAt(const QImage &image, const QPoint &at)
@@ -54,14 +51,7 @@ QString colourAt(const QImage &image, const QPoint &at)
     return QString::number(image.pixel(at) & 0xffffff, 16).rightJustified(6, QLatin1Char('0'));
 }
 
-QWidget *exampleWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->inherits("VelQtLib::VelQWindow"))
-            return widget;
-    }
-    return nullptr;
-}
+using ExampleShim::exampleWindow;
 
 class Driver
 {
@@ -266,19 +256,9 @@ void Driver::run()
         m_window->close();
 }
 
-int g_waits = 0;
-
-void start()
+void start(QWidget *window)
 {
-    QWidget *window = exampleWindow();
-    QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!handle || !handle->isExposed() || !handle->isActive()) {
-        if (++g_waits < 100) {
-            QTimer::singleShot(50, start);
-            return;
-        }
-    }
-    if (!window || !handle) {
+    if (!window) {
         report(QStringLiteral("controls none"));
         QApplication::exit(3);
         return;
@@ -288,7 +268,7 @@ void start()
 
 void armTimer()
 {
-    QTimer::singleShot(100, start);
+    ExampleShim::whenShown(start);
 }
 
 } // namespace
