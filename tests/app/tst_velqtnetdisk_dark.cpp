@@ -8,11 +8,11 @@
 // icons themselves, so the style document cannot swap them). The copy is
 // made and linted by velqpack.
 //
-// rendersViews saves the window into dark-shots/ below the working folder
-// (mydisk.png, transfer.png; "@2x" ones when run with QT_SCALE_FACTOR=2), for
-// a look at the skin; docs/dark-*.png are copies of the 1x ones. The copy of
-// the package goes there too, so the client started in that folder shows
-// the dark skin.
+// rendersViews saves the window (mydisk.png, transfer.png; "@2x" ones when
+// run with QT_SCALE_FACTOR=2) into the folder VELQ_DARK_SHOTS names, for a
+// look at the skin, or else into the test's scratch folder, so that a run
+// leaves nothing behind. The copy of the package goes there too, so the
+// client started in that folder shows the dark skin.
 
 #include "velqtnetdisk.h"
 
@@ -172,7 +172,7 @@ private:
     QDir m_packed;
     QDir m_dark;
     QString m_darkPackage;
-    // dark-shots/ below the working folder.
+    // Where rendersViews saves: VELQ_DARK_SHOTS, or the scratch folder.
     QDir m_shots;
     ToolRun m_packRun;
     bool m_darkLoaded = false;
@@ -183,7 +183,8 @@ private:
 void TestVelQtNetDiskDark::initTestCase()
 {
     QVERIFY(m_work.isValid());
-    m_shots.setPath(QDir::current().filePath(QStringLiteral("dark-shots")));
+    const QString shots = qEnvironmentVariable("VELQ_DARK_SHOTS");
+    m_shots.setPath(shots.isEmpty() ? m_work.filePath(QStringLiteral("shots")) : shots);
     m_packed.setPath(m_work.filePath(QStringLiteral("packed")));
     m_dark.setPath(m_work.filePath(QStringLiteral("dark")));
     for (const QDir &folder : {m_packed, m_dark}) {
