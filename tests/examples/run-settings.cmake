@@ -18,7 +18,13 @@ set(EXAMPLE settings)
 include(${CMAKE_CURRENT_LIST_DIR}/build-example.cmake)
 
 # The package lints clean: no error, no warning, not even a note.
-execute_process(COMMAND "${BUILD_DIR}/velqtlib/tools/velqlint" "${SOURCE_DIR}/examples/settings/package"
+# A Qt 6 build names its tools with a 6 (velqlint6).
+if(QT_MAJOR_VERSION EQUAL 6)
+    set(velqlint "${BUILD_DIR}/velqtlib/tools/velqlint6")
+else()
+    set(velqlint "${BUILD_DIR}/velqtlib/tools/velqlint")
+endif()
+execute_process(COMMAND "${velqlint}" "${SOURCE_DIR}/examples/settings/package"
     RESULT_VARIABLE result OUTPUT_VARIABLE linted ERROR_VARIABLE linted)
 if(NOT result EQUAL 0 OR NOT linted STREQUAL "")
     message(FATAL_ERROR "velqlint on the settings package ended with ${result}:\n${linted}")
