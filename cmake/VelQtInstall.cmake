@@ -6,29 +6,34 @@
 #   Devel    headers, the .so link, CMake package,   -> libvelqtlib-dev
 #            pkg-config file, velqlint, velqpack and velqpreview, the
 #            README and the layout reference
+#
+# Every name follows VELQ_LIB_NAME, so a Qt 6 build makes VelQt6Lib,
+# velqt6lib.pc, libvelqt6lib<soversion> and libvelqt6lib-dev.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(VELQ_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VelQtLib)
+set(VELQ_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${VELQ_LIB_NAME})
 # The library is built against this Qt; an older one lacks its symbols.
-set(VELQ_QT_VERSION ${Qt5_VERSION_MAJOR}.${Qt5_VERSION_MINOR})
+set(VELQ_QT_VERSION ${Qt${QT_MAJOR_VERSION}_VERSION_MAJOR}.${Qt${QT_MAJOR_VERSION}_VERSION_MINOR})
+string(TOLOWER ${VELQ_LIB_NAME} VELQ_PC_NAME)
 
 install(EXPORT VelQtLibTargets
-    NAMESPACE VelQt::
+    NAMESPACE ${VELQ_NAMESPACE}::
     DESTINATION ${VELQ_CMAKE_DIR}
+    FILE ${VELQ_LIB_NAME}Targets.cmake
     COMPONENT Devel)
 
 configure_package_config_file(cmake/VelQtLibConfig.cmake.in
-    ${CMAKE_CURRENT_BINARY_DIR}/VelQtLibConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/${VELQ_LIB_NAME}Config.cmake
     INSTALL_DESTINATION ${VELQ_CMAKE_DIR})
 # Before 1.0 only the same minor release is compatible, as the SONAME says.
-write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VelQtLibConfigVersion.cmake
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${VELQ_LIB_NAME}ConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
     COMPATIBILITY SameMinorVersion)
 install(FILES
-        ${CMAKE_CURRENT_BINARY_DIR}/VelQtLibConfig.cmake
-        ${CMAKE_CURRENT_BINARY_DIR}/VelQtLibConfigVersion.cmake
+        ${CMAKE_CURRENT_BINARY_DIR}/${VELQ_LIB_NAME}Config.cmake
+        ${CMAKE_CURRENT_BINARY_DIR}/${VELQ_LIB_NAME}ConfigVersion.cmake
         ${CMAKE_CURRENT_SOURCE_DIR}/cmake/VelQtPackage.cmake
     DESTINATION ${VELQ_CMAKE_DIR}
     COMPONENT Devel)
@@ -38,15 +43,15 @@ install(FILES
 set(VELQ_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH VELQ_PC_TO_PREFIX /prefix/${VELQ_PC_DIR} /prefix)
 string(REGEX REPLACE "/$" "" VELQ_PC_TO_PREFIX "${VELQ_PC_TO_PREFIX}")
-configure_file(cmake/velqtlib.pc.in ${CMAKE_CURRENT_BINARY_DIR}/velqtlib.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velqtlib.pc
+configure_file(cmake/velqtlib.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${VELQ_PC_NAME}.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${VELQ_PC_NAME}.pc
     DESTINATION ${VELQ_PC_DIR}
     COMPONENT Devel)
 
 # The README and the layout reference, for the programmers and the layout
 # authors the -dev package serves, under its name as Debian keeps them; the
 # reference keeps its place beside the README, which links to it.
-set(VELQ_DEV_PACKAGE libvelqtlib-dev)
+set(VELQ_DEV_PACKAGE lib${VELQ_PC_NAME}-dev)
 set(VELQ_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VELQ_DEV_PACKAGE})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md
     DESTINATION ${VELQ_DOC_DIR}
@@ -60,7 +65,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/layout-reference.md
 # come from dpkg-shlibdeps; the -dev package also needs the -dev packages
 # whose headers and CMake files ours name, and exactly our runtime.
 get_target_property(VELQ_SOVERSION VelQtLib SOVERSION)
-set(CPACK_PACKAGE_NAME velqtlib)
+set(CPACK_PACKAGE_NAME ${VELQ_PC_NAME})
 set(CPACK_PACKAGE_VENDOR "VelQt")
 set(CPACK_PACKAGE_CONTACT "VelQt developers <velqt-devel@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -80,15 +85,19 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # comes from the component dependency above.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelqtlib${VELQ_SOVERSION})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME lib${VELQ_PC_NAME}${VELQ_SOVERSION})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-    "VelQtLib runtime library\nThe shared library that builds skinned Qt 5 widget trees from JSON layout\ndocuments and a style document read from a ZIP resource package.")
+    "${VELQ_LIB_NAME} runtime library\nThe shared library that builds skinned Qt ${QT_MAJOR_VERSION} widget trees from JSON layout\ndocuments and a style document read from a ZIP resource package.")
 
 set(CPACK_DEBIAN_DEVEL_PACKAGE_NAME ${VELQ_DEV_PACKAGE})
 set(CPACK_DEBIAN_DEVEL_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qtbase5-dev (>= ${VELQ_QT_VERSION}), libjsoncpp-dev")
+if(QT_MAJOR_VERSION EQUAL 5)
+    set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qtbase5-dev (>= ${VELQ_QT_VERSION}), libjsoncpp-dev")
+else()
+    set(CPACK_DEBIAN_DEVEL_PACKAGE_DEPENDS "qt6-base-dev (>= ${VELQ_QT_VERSION}), libjsoncpp-dev")
+endif()
 set(CPACK_DEBIAN_DEVEL_DESCRIPTION
-    "VelQtLib development files and authoring tools\nHeaders, the CMake package (find_package(VelQtLib)), the pkg-config file,\nthe linter velqlint, the packer velqpack, the previewer velqpreview,\nvelq_add_package(), the README and the layout reference.")
+    "${VELQ_LIB_NAME} development files and authoring tools\nHeaders, the CMake package (find_package(${VELQ_LIB_NAME})), the pkg-config file,\nthe linter velqlint${VELQ_TOOL_SUFFIX}, the packer velqpack${VELQ_TOOL_SUFFIX}, the previewer velqpreview${VELQ_TOOL_SUFFIX},\nvelq_add_package(), the README and the layout reference.")
 
 include(CPack)

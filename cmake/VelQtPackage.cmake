@@ -25,15 +25,25 @@
 #   velq_add_package(TARGET GalleryPackage
 #       DIRECTORY ${PROJECT_SOURCE_DIR}/gallery
 #       OUTPUT Gallery.data)
+
+# The packer's target: VelQt::velqpack, or VelQt6::velqpack for the Qt 6
+# build, whose package sets VELQ_PACKER before it includes this file. Kept
+# where a function called from any folder finds it.
+if(NOT VELQ_PACKER)
+    set(VELQ_PACKER VelQt::velqpack)
+endif()
+set_property(GLOBAL PROPERTY VELQ_PACKER ${VELQ_PACKER})
+
 function(velq_add_package)
     cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;DIRECTORY;OUTPUT"
                           "EXTRA_DIRECTORIES;DEPENDS;LINT_OPTIONS")
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "velq_add_package: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
-    if(NOT TARGET VelQt::velqpack)
-        message(FATAL_ERROR "velq_add_package: the packer VelQt::velqpack is not there; "
-                            "find_package(VelQtLib) brings it")
+    get_property(packer GLOBAL PROPERTY VELQ_PACKER)
+    if(NOT TARGET ${packer})
+        message(FATAL_ERROR "velq_add_package: the packer ${packer} is not there; "
+                            "find_package(VelQtLib) (VelQt6Lib for Qt 6) brings it")
     endif()
     foreach(required TARGET DIRECTORY OUTPUT)
         if(NOT ARG_${required})
@@ -53,8 +63,8 @@ function(velq_add_package)
     get_filename_component(name "${output}" NAME)
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND ${VELQ_TOOL_LAUNCHER} $<TARGET_FILE:VelQt::velqpack> ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
-        DEPENDS VelQt::velqpack ${tracked} ${ARG_DEPENDS}
+        COMMAND ${VELQ_TOOL_LAUNCHER} $<TARGET_FILE:${packer}> ${folders} -o "${output}" ${ARG_LINT_OPTIONS}
+        DEPENDS ${packer} ${tracked} ${ARG_DEPENDS}
         COMMENT "Linting and packing ${name}"
         VERBATIM)
     add_custom_target(${ARG_TARGET} ALL DEPENDS "${output}")

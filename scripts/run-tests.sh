@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test, the
-# end-to-end test of the real binary included, in three stages:
+# end-to-end test of the real binary included, in four stages:
 #
-#   1. the normal build (build/) and its tests;
-#   2. the same with AddressSanitizer and UndefinedBehaviorSanitizer
+#   1. the normal build against Qt 5 (build/) and its tests;
+#   2. the same against Qt 6 (build-qt6/, -DQT_MAJOR_VERSION=6), every
+#      test again, and both builds installed side by side;
+#   3. the Qt 5 build with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-sanitize/), every test again;
-#   3. the libFuzzer targets built with Clang (build-fuzz/), each run for
+#   4. the libFuzzer targets built with Clang (build-fuzz/), each run for
 #      FUZZ_SECONDS (default 60); skipped without clang++.
 #
-# VELQ_BUILD_DIR moves the three folders (default: build in the checkout;
-# the others get -sanitize and -fuzz appended). Fails on any failure;
+# VELQ_BUILD_DIR moves the four folders (default: build in the checkout;
+# the others get -qt6, -sanitize and -fuzz appended). Fails on any failure;
 # prints what each stage took.
 set -euo pipefail
 
@@ -44,6 +46,16 @@ begin "test order"
 bash "$root/scripts/check-test-order.sh" "$build" "" 'tst_robustness|tst_velqtnetdisk_missing' |
     { grep -v -E '^(ok|skip) ' || true; }
 end "test order"
+
+begin "qt6 build"
+cmake -S "$root" -B "$build-qt6" -DVELQ_WERROR=ON -DQT_MAJOR_VERSION=6 -DVELQ_QT5_BUILD_DIR="$build"
+cmake --build "$build-qt6" -j"$jobs"
+end "qt6 build"
+begin "qt6 tests"
+(cd "$build-qt6" && ctest --output-on-failure -j"$jobs")
+# What differs in the texts the two builds paint (information, no check).
+bash "$root/scripts/compare-text-rendering.sh" "$build" "$build-qt6"
+end "qt6 tests"
 
 begin "sanitizer build"
 cmake -S "$root" -B "$build-sanitize" -DVELQ_WERROR=ON -DVELQ_SANITIZE=ON

@@ -7,6 +7,12 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config dpkg-dev file
     qtbase5-dev qtbase5-dev-tools qttools5-dev libjsoncpp-dev libzip-dev zlib1g-dev
+    # Qt's platform interface, for the test that switches accessibility on
+    qtbase5-private-dev
+    # the Qt 6 build (QT_MAJOR_VERSION=6): Core5Compat for QTextCodec, the
+    # tools for UiTools (the build benchmark, which needs Qt's OpenGL), the
+    # xcb and offscreen platforms
+    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-noto-core fonts-dejavu-core
     # the AT-SPI end-to-end test: a session bus, the accessibility bus and

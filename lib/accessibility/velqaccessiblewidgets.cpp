@@ -17,8 +17,6 @@ namespace {
 
 // What the switch and the tab strip offer of their state, in one place
 // each.
-// TODO(merge): VelQTabWidget::count(), currentIndex(), setCurrentIndex()
-// and itemText().
 bool isOn(const VelQSwitch *control)
 {
     return control && control->isOn();
@@ -33,29 +31,24 @@ void toggle(VelQSwitch *control)
 
 int itemCount(const VelQTabWidget *strip)
 {
-    return strip && strip->d() ? strip->d()->items.size() : 0;
+    return strip ? strip->count() : 0;
 }
 
 int currentItem(const VelQTabWidget *strip)
 {
-    return strip && strip->d() ? strip->d()->currentIndex : -1;
+    return strip ? strip->currentIndex() : -1;
 }
 
 QString itemText(const VelQTabWidget *strip, int index)
 {
-    return index >= 0 && index < itemCount(strip) ? strip->d()->items.at(index).text : QString();
+    return strip ? strip->itemText(index) : QString();
 }
 
-// What a press on the item does: it becomes current and the strip says so.
+// The item becomes current, with its page, and the strip says so.
 void makeCurrent(VelQTabWidget *strip, int index)
 {
-    if (index < 0 || index >= itemCount(strip))
-        return;
-    strip->d()->currentIndex = index;
-    const QPointer<VelQTabWidget> alive(strip);
-    emit strip->currentChanged(index);
-    if (alive)
-        alive->update();
+    if (strip)
+        strip->setCurrentIndex(index);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtcompat.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace VelQtLib {
@@ -38,7 +40,9 @@ template <class QtBase, class Impl, unsigned Forwarding = ForwardAll>
 class VelQControl : public QtBase, public IVelQControlBase
 {
 public:
-    template <class... Args>
+    // Only what the Qt base is made from: a control is neither copied nor
+    // moved, which Qt 6's meta-types ask of every QObject class.
+    template <class... Args, class = std::enable_if_t<std::is_constructible_v<QtBase, Args &&...>>>
     explicit VelQControl(Args &&...args)
         : QtBase(std::forward<Args>(args)...)
         , m_base(this)
@@ -147,7 +151,7 @@ protected:
         }
     }
 
-    void enterEvent(QEvent *event) override
+    void enterEvent(VelQEnterEvent *event) override
     {
         QtBase::enterEvent(event);
         if constexpr ((Forwarding & ForwardHover) != 0) {

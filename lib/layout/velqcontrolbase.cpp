@@ -3,6 +3,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
 #include "resources/velqstyles.h"
+#include "velqtcompat.h"
 
 #include <QWidget>
 

@@ -8,11 +8,13 @@
 #include "window/velqwindow.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace VelQtLib {
 
@@ -29,6 +31,64 @@ VelQBuildObserver &buildObserver()
     static VelQBuildObserver observer;
     return observer;
 }
+
+struct BuildFollower
+{
+    QPointer<QWidget> control;
+    std::function<void()> step;
+};
+
+std::vector<BuildFollower> &buildFollowers()
+{
+    static std::vector<BuildFollower> followers;
+    return followers;
+}
+
+int &buildDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// While a step runs: a step that builds does not start the steps over.
+bool &inStep()
+{
+    static bool running = false;
+    return running;
+}
+
+// One build seen from outside: when the outermost one ends, the followers
+// of the window it built into hear of it.
+class OutermostBuild
+{
+public:
+    OutermostBuild() { ++buildDepth(); }
+    ~OutermostBuild()
+    {
+        if (--buildDepth() != 0 || !m_root || inStep())
+            return;
+        inStep() = true;
+        std::vector<BuildFollower> &followers = buildFollowers();
+        followers.erase(std::remove_if(followers.begin(), followers.end(),
+                                       [](const BuildFollower &f) { return !f.control; }),
+                        followers.end());
+        // A step may build, register or delete: it runs from a copy.
+        const QWidget *window = m_root->window();
+        const std::vector<BuildFollower> now = followers;
+        for (const BuildFollower &follower : now) {
+            if (follower.control && follower.control->window() == window)
+                follower.step();
+        }
+        inStep() = false;
+    }
+    OutermostBuild(const OutermostBuild &) = delete;
+    OutermostBuild &operator=(const OutermostBuild &) = delete;
+
+    void setRoot(QWidget *root) { m_root = root; }
+
+private:
+    QPointer<QWidget> m_root;
+};
 
 void applyWindowKeys(const Json::Value &document, VelQWindow *window)
 {
@@ -182,6 +242,8 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
     if (!elements || elements->empty())
         return nullptr;
 
+    OutermostBuild build;
+    build.setRoot(parent);
     DocumentBuilder builder(parent);
     int siblings = libraryControlsIn(parent, Qt::FindDirectChildrenOnly);
     QWidget *last = nullptr;
@@ -215,18 +277,33 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
 
 QWidget *buildNode(const Json::Value &node, QWidget *parent)
 {
+    OutermostBuild build;
     DocumentBuilder builder(parent);
     if (!builder.hasRoom(libraryControlsIn(parent, Qt::FindDirectChildrenOnly))) {
         if (diagnosticsSink())
             builder.reportNoRoom(&node);
         return nullptr;
     }
-    return builder.build(node, parent);
+    QWidget *built = builder.build(node, parent);
+    build.setRoot(parent ? parent : built);
+    return built;
 }
 
 void setBuildObserver(VelQBuildObserver observer)
 {
     buildObserver() = std::move(observer);
+}
+
+void followBuilds(QWidget *control, std::function<void()> step)
+{
+    if (!control || !step)
+        return;
+    buildFollowers().push_back(BuildFollower{control, step});
+    if (buildDepth() != 0 || inStep())
+        return;
+    inStep() = true;
+    step();
+    inStep() = false;
 }
 
 } // namespace VelQtLib

@@ -32,6 +32,14 @@ QWidget *buildNode(const Json::Value &node, QWidget *parent);
 using VelQBuildObserver = std::function<void(QWidget *control, const Json::Value &node)>;
 void setBuildObserver(VelQBuildObserver observer);
 
+// Runs `step` each time a build into the window that holds `control` is
+// done, every node of the document built and placed, for as long as
+// `control` lives: how a control finds what comes after it in its document
+// (a tab strip its pages). A build is one loadLayoutFile, or a buildElements
+// or buildNode called from outside a build. Outside a build `step` also runs
+// at once. A build that a step makes runs no steps.
+void followBuilds(QWidget *control, std::function<void()> step);
+
 } // namespace VelQtLib
 
 #endif

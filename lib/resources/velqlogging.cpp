@@ -38,7 +38,9 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString quoted(const std::string &text)
+// By value: for a std::string lvalue, argument-dependent lookup would
+// otherwise prefer std::quoted, which Qt 6's headers bring in.
+QString quoted(std::string text)
 {
     return quoted(fromUtf8(text));
 }

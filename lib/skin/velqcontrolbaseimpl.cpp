@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QFocusFrame>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -96,6 +99,48 @@ void restyleAllControls()
     }
 }
 
+// The focus look, laid over the control as a child of its own, so that it
+// shows above whatever the control paints and holds (viewports, bars, the
+// text of a line edit) without any control painting it. A QFocusFrame,
+// which accessibility leaves out of the owner's children.
+class FocusOverlay : public QFocusFrame
+{
+public:
+    explicit FocusOverlay(VelQControlBaseImpl *impl)
+        : m_impl(impl)
+    {
+        // Set before it has a parent, so the owner hears of no child.
+        setAttribute(Qt::WA_NoChildEventsForParent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        Q_UNUSED(event);
+        if (!m_impl)
+            return;
+        QPainter painter(this);
+        m_impl->drawFocus(&painter, rect());
+    }
+
+private:
+    QPointer<VelQControlBaseImpl> m_impl;
+};
+
+bool isKeyboardReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+// Focus that leaves for another window or a pop-up comes back the way it
+// was shown.
+bool isPassingReason(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 } // namespace
 
 VelQControlBaseImpl::VelQControlBaseImpl(QWidget *owner)
@@ -103,6 +148,10 @@ VelQControlBaseImpl::VelQControlBaseImpl(QWidget *owner)
     , m_owner(owner)
 {
     followStyleChanges();
+    m_focusFrame.enabled = false;
+    m_focusFrame.fillOnly = false;
+    if (m_owner)
+        m_owner->installEventFilter(this);
 }
 
 VelQControlBaseImpl::~VelQControlBaseImpl() = default;
@@ -212,6 +261,101 @@ bool VelQControlBaseImpl::beginLoad(const Json::Value *node)
 {
     m_loaded = m_loaded || node != nullptr;
     return node != nullptr;
+}
+
+bool VelQControlBaseImpl::isFocusShown() const
+{
+    return m_focusFromKeyboard && m_owner && m_owner->hasFocus();
+}
+
+bool VelQControlBaseImpl::hasFocusFrame() const
+{
+    return m_focusFrame.enabled || m_focusFrame.fillOnly;
+}
+
+void VelQControlBaseImpl::drawFocus(QPainter *painter, const QRect &rect) const
+{
+    if (!painter)
+        return;
+    if (hasFocusFrame()) {
+        if (!m_focusFrame.enabled)
+            return;
+        if (!m_focusFrame.fillOnly) {
+            drawSkin(painter, m_focusFrame, rect);
+            return;
+        }
+        // Fills are opaque: over the control only the border can be seen.
+        VelQFillStyle border = m_focusFrame.fill;
+        border.color = Qt::transparent;
+        border.gradient = false;
+        drawFill(painter, border, rect.left(), rect.top(), rect.width(), rect.height());
+        return;
+    }
+
+    // Two lines, the control's colour and black or white against it, so
+    // that one of them shows on any background.
+    QColor own = m_focusText ? m_focusText->color : QColor();
+    if (!own.isValid() && m_owner)
+        own = m_owner->palette().color(QPalette::Text);
+    own.setAlpha(255);
+    const QColor against = qGray(own.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    const QRect outer = rect.adjusted(1, 1, -2, -2);
+    const QRect inner = rect.adjusted(2, 2, -3, -3);
+    if (outer.width() > 0 && outer.height() > 0) {
+        painter->setPen(QPen(own, 1));
+        painter->drawRect(outer);
+    }
+    if (inner.width() > 0 && inner.height() > 0) {
+        painter->setPen(QPen(against, 1));
+        painter->drawRect(inner);
+    }
+}
+
+void VelQControlBaseImpl::showFocus(bool shown)
+{
+    if (!m_owner)
+        return;
+    if (!shown) {
+        if (m_focusOverlay)
+            m_focusOverlay->hide();
+        return;
+    }
+    if (!m_focusOverlay) {
+        m_focusOverlay = new FocusOverlay(this);
+        m_focusOverlay->setParent(m_owner);
+    }
+    m_focusOverlay->setGeometry(m_owner->rect());
+    m_focusOverlay->raise();
+    m_focusOverlay->show();
+}
+
+bool VelQControlBaseImpl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_owner || !event)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!isPassingReason(reason))
+            m_focusFromKeyboard = isKeyboardReason(reason);
+        showFocus(m_focusFromKeyboard);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (!isPassingReason(static_cast<QFocusEvent *>(event)->reason()))
+            m_focusFromKeyboard = false;
+        showFocus(false);
+        break;
+    case QEvent::Resize:
+        if (m_focusOverlay)
+            m_focusOverlay->setGeometry(m_owner->rect());
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 const Json::Value *VelQControlBaseImpl::attrOf(const Json::Value &node)

@@ -4,6 +4,7 @@
 #include "resources/velqstyles.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -90,6 +91,25 @@ public:
     // for code that paints right after loading styles.
     static void restylePendingControls();
 
+    // Keyboard focus is shown once it came from the keyboard (Tab, Backtab,
+    // a shortcut), as platform styles show it, and until the control loses
+    // it to anything but another window or a pop-up: by the document's focus
+    // frame where the control's slot table has one and the document gives
+    // it, else by a ring in the control's own colours. Both are drawn over
+    // the whole control, its children included.
+    bool isFocusShown() const;
+    // The record of a control's "focus frame" slot: an image drawn by its
+    // nine pieces over the control (give it a transparent centre), or a fill
+    // of which only the border is drawn. "empty" shows no focus at all.
+    VelQSkinStyle *focusFrame() { return &m_focusFrame; }
+    // Whether a document has set focusFrame(); the ring is drawn otherwise.
+    bool hasFocusFrame() const;
+    // The text style whose colour the ring takes (the control's main text);
+    // without one, or while its colour is unset, the owner's palette text.
+    void setFocusColourSource(const VelQTextStyle *text) { m_focusText = text; }
+    // The focus frame or ring over `rect`.
+    void drawFocus(QPainter *painter, const QRect &rect) const;
+
     VelQControlState state() const { return m_state; }
     void setState(VelQControlState state) { m_state = state; }
     QWidget *owner() const { return m_owner; }
@@ -138,6 +158,12 @@ public:
     static Qt::Alignment horizontalAlignment(int code);
     static Qt::Alignment verticalAlignment(int code);
 
+    // The role of every control's focus frame slot in its slot table.
+    static constexpr const char *FocusFrameRole = "focus frame (keyboard focus)";
+    static constexpr const char *FocusFrameMeaning =
+        "drawn over the control while keyboard focus is shown: an image by its nine pieces, of a fill only its "
+        "border; \"empty\" shows no focus; without it, a ring in the control's text colour";
+
 protected:
     void repaintOwner();
     // What a control derived at load time from its records or from images,
@@ -145,12 +171,23 @@ protected:
     // palettes set on the widget, sizes taken from images. Nothing by
     // default.
     virtual void restyled();
+    // Follows the owner's focus and size for the focus look; never consumes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showFocus(bool shown);
+
     VelQControlState m_state = StateNormal;
     QWidget *m_owner;
     bool m_loaded = false;
     std::unique_ptr<VelQStyleMemory> m_styleMemory;
+    // Constructed switched off and not fill-only, which no style lookup
+    // yields ("empty" is fill-only): so hasFocusFrame() can tell.
+    VelQSkinStyle m_focusFrame;
+    const VelQTextStyle *m_focusText = nullptr;
+    bool m_focusFromKeyboard = false;
+    // Created on the first keyboard focus; a child of the owner.
+    QPointer<QWidget> m_focusOverlay;
 };
 
 } // namespace VelQtLib

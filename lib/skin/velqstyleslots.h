@@ -78,7 +78,7 @@ private:
 // fan-out group that the same style also fills. A control declares its table
 // in loadStyle and applies it to the node:
 //
-//   VelQStyleSlots()
+//   VelQStyleSlots(this)
 //       .skinStates(0, skins)      // 0 fans out to all four, 1..3 single
 //       .role("background", "painted over the whole button")
 //       .textStates(4, texts)
@@ -90,10 +90,10 @@ private:
 // sink hears the whole table, which is how the layout reference lists each
 // control's codes.
 //
-// Given the implementation object whose records the table fills,
-// `VelQStyleSlots(this)`, the table also remembers the entries it applies
-// in the object's style memory, so the control follows when the styles
-// change (VelQControlBaseImpl::restyle).
+// Given the implementation object whose records the table fills, as above,
+// the table also remembers the entries it applies in the object's style
+// memory, so the control follows when the styles change
+// (VelQControlBaseImpl::restyle).
 class VelQStyleSlots
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
+#include "velqtcompat.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -123,7 +124,7 @@ void VelQWindowImpl::press(QMouseEvent *event)
     QWidget *window = owner();
     if (!window)
         return;
-    const QPoint p = window->mapFromGlobal(event->globalPos());
+    const QPoint p = window->mapFromGlobal(velqGlobalPos(event));
     if (m_resizable && !window->isMaximized()) {
         const int zone = zoneAt(p);
         if (zone != ResizeNone)
@@ -133,7 +134,7 @@ void VelQWindowImpl::press(QMouseEvent *event)
         m_dragging = true;
         event->accept();
     }
-    m_lastGlobalPos = event->globalPos();
+    m_lastGlobalPos = velqGlobalPos(event);
 }
 
 void VelQWindowImpl::updateHoverCursor(const QPoint &p)
@@ -218,7 +219,7 @@ bool VelQWindowImpl::move(QMouseEvent *event)
     QWidget *window = owner();
     if (!window)
         return true;
-    const QPoint g = event->globalPos();
+    const QPoint g = velqGlobalPos(event);
     const QPoint p = window->mapFromGlobal(g);
     const bool canResize = m_resizable && !window->isMaximized();
 
@@ -254,7 +255,7 @@ void VelQWindowImpl::doubleClick(QMouseEvent *event)
     QWidget *window = owner();
     if (!window || !m_doubleClickMaximize)
         return;
-    if (window->mapFromGlobal(event->globalPos()).y() >= m_captionHeight)
+    if (window->mapFromGlobal(velqGlobalPos(event)).y() >= m_captionHeight)
         return;
     if (window->isMaximized())
         window->showNormal();

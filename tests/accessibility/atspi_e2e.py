@@ -73,10 +73,6 @@ class Desktop:
         self.env["XDG_RUNTIME_DIR"] = runtime
         # Settings stay in memory: nothing of the user's dconf is read or written.
         self.env["GSETTINGS_BACKEND"] = "memory"
-        # The client paints with the raster engine; Mesa's GLX driver, which
-        # xcb would load for nothing, leaks a block that the sanitizer run
-        # cannot name (the driver is unloaded by then).
-        self.env["QT_XCB_GL_INTEGRATION"] = "none"
 
     def start(self, args, **kwargs):
         process = subprocess.Popen(args, env=self.env, **kwargs)

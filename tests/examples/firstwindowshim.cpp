@@ -10,46 +10,23 @@
 //   greeting <text>                 of the label after the click
 //   close
 
+#include "exampleshim.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
-
-#include <cstdio>
 
 namespace {
 
-void report(const QByteArray &line)
-{
-    std::fputs(line.constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+using ExampleShim::exampleWindow;
+using ExampleShim::report;
 
-QWidget *exampleWindow()
+void reportAndClose(QWidget *window)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->inherits("VelQtLib::VelQWindow"))
-            return widget;
-    }
-    return nullptr;
-}
-
-int g_waits = 0;
-
-void reportAndClose()
-{
-    QWidget *window = exampleWindow();
-    QWindow *handle = window ? window->windowHandle() : nullptr;
-    if ((!handle || !handle->isExposed()) && ++g_waits < 100) {
-        QTimer::singleShot(50, reportAndClose);
-        return;
-    }
     if (!window) {
         report("controls none");
         QApplication::exit(3);
@@ -88,7 +65,7 @@ void reportAndClose()
 
 void armTimer()
 {
-    QTimer::singleShot(100, reportAndClose);
+    ExampleShim::whenShown(reportAndClose);
 }
 
 } // namespace

@@ -895,7 +895,9 @@ bool isEnvironmentMessage(const QString &message)
 
 void countMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || type == QtFatalMsg) {
+    // Qt 6 tells the image readers' complaints as information, Qt 5 warns.
+    const bool readerNote = type == QtInfoMsg && qstrcmp(context.category, "qt.gui.imageio") == 0;
+    if ((type == QtDebugMsg || type == QtInfoMsg || type == QtFatalMsg) && !readerNote) {
         g_previousHandler(type, context, message);
         return;
     }

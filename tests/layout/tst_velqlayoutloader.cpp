@@ -116,6 +116,8 @@ private slots:
     void packageBeforeDisk();
     void documentEndsAtZeroByte();
     void observerHearsEveryBuiltControl();
+    void followersHearOfEveryBuildOfTheirWindow();
+    void followersOutsideABuild();
 
 private:
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -619,6 +621,72 @@ void tst_VelQLayoutLoader::observerHearsEveryBuiltControl()
     QWidget other;
     QVERIFY(loadLayoutFile(&other, "watch.json"));
     QCOMPARE(heard.size(), 4);
+}
+
+void tst_VelQLayoutLoader::followersHearOfEveryBuildOfTheirWindow()
+{
+    QWidget window;
+    window.resize(300, 200);
+    // What the follower of "first" finds each time it runs.
+    QStringList heard;
+    setBuildObserver([&heard, &window](QWidget *control, const Json::Value &node) {
+        if (VelQJson::stringOr(node, "name") != "first")
+            return;
+        followBuilds(control, [&heard, &window, control] {
+            const QWidget *last = window.findChild<QWidget *>(QStringLiteral("last"));
+            heard << QStringLiteral("%1 at %2, %3 children")
+                         .arg(last ? QStringLiteral("last") : QStringLiteral("no last"))
+                         .arg(control->x())
+                         .arg(window.findChildren<QWidget *>().size());
+        });
+    });
+    auto reset = qScopeGuard([] { setBuildObserver(nullptr); });
+
+    // Once, after the nodes that follow it are built and everything placed.
+    QVERIFY(buildElements(parseText(R"({"elements": [
+        {"type": "qttest", "name": "first", "x": 5, "w": 10, "h": 10},
+        {"type": "qttest", "name": "box", "child": [{"type": "qttest", "name": "last"}]}]})"),
+                          &window));
+    QCOMPARE(heard, QStringList{"last at 5, 3 children"});
+
+    // Again after a build into its window, of a document or a node.
+    auto *box = window.findChild<QWidget *>(QStringLiteral("box"));
+    QVERIFY(buildElements(parseText(R"({"elements": [{"type": "qttest"}]})"), box));
+    QVERIFY(buildNode(parseText(R"({"type": "qttest"})"), box));
+    QCOMPARE(heard, (QStringList{"last at 5, 3 children", "last at 5, 4 children", "last at 5, 5 children"}));
+
+    // Not after a build into another window.
+    QWidget other;
+    QVERIFY(buildElements(parseText(R"({"elements": [{"type": "qttest"}]})"), &other));
+    QCOMPARE(heard.size(), 3);
+
+    // Nor once the control is gone.
+    delete window.findChild<QWidget *>(QStringLiteral("first"));
+    QVERIFY(buildElements(parseText(R"({"elements": [{"type": "qttest"}]})"), box));
+    QCOMPARE(heard.size(), 3);
+}
+
+void tst_VelQLayoutLoader::followersOutsideABuild()
+{
+    QWidget window;
+    TestControl *control = new TestControl(&window);
+    int runs = 0;
+    // Registered outside a build: at once, and after every build.
+    followBuilds(control, [&runs, control] {
+        ++runs;
+        // A step that builds starts no further round.
+        buildNode(parseText(R"({"type": "qttest"})"), control);
+    });
+    QCOMPARE(runs, 1);
+    QVERIFY(buildNode(parseText(R"({"type": "qttest"})"), &window));
+    QCOMPARE(runs, 2);
+    QCOMPARE(control->findChildren<TestControl *>().size(), 2);
+    // Nothing to follow, or nothing to do: nothing registered.
+    followBuilds(nullptr, [&runs] { ++runs; });
+    followBuilds(control, std::function<void()>());
+    QVERIFY(buildNode(parseText(R"({"type": "qttest"})"), &window));
+    QCOMPARE(runs, 3);
+    delete control;
 }
 
 QTEST_MAIN(tst_VelQLayoutLoader)

@@ -108,6 +108,8 @@ private slots:
     void skinAndTextColours_data();
     void skinAndTextColours();
     void fromGbk();
+    void gbkTable_data();
+    void gbkTable();
     void fontFromTextStyle_data();
     void fontFromTextStyle();
 
@@ -362,6 +364,47 @@ void tst_VelQStyles::fromGbk()
     QVERIFY(VelQtLib::fromGbk(std::string()).isEmpty());
 }
 
+// What GBK bytes decode to, written out rather than asked of a codec: the
+// Qt 5 and the Qt 6 builds (whose QTextCodec is Core5Compat's) must both
+// give exactly this, faults and private-use mappings included.
+void tst_VelQStyles::gbkTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto units = [](std::initializer_list<char16_t> codes) {
+        QString text;
+        for (const char16_t code : codes)
+            text += QChar(code);
+        return text;
+    };
+    QTest::newRow("GB2312 hanzi") << QByteArray("\xC4\xE3\xBA\xC3") << units({0x4F60, 0x597D});
+    QTest::newRow("YaHei") << QByteArray("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA") << units({0x5FAE, 0x8F6F, 0x96C5, 0x9ED1});
+    QTest::newRow("mixed with ASCII") << QByteArray("ok \xC4\xE3!") << units({'o', 'k', ' ', 0x4F60, '!'});
+    QTest::newRow("GBK extension, first") << QByteArray("\x81\x40") << units({0x4E02});
+    QTest::newRow("GBK extension, last row") << QByteArray("\xFE\x4F") << units({0xFA29});
+    QTest::newRow("trail byte below 0x80") << QByteArray("\xC4\x61") << units({0x8176});
+    QTest::newRow("ideographic space") << QByteArray("\xA1\xA1") << units({0x3000});
+    QTest::newRow("middle dot") << QByteArray("\xA1\xA4") << units({0x00B7});
+    QTest::newRow("em dash") << QByteArray("\xA1\xAA") << units({0x2014});
+    QTest::newRow("fullwidth yuan") << QByteArray("\xA3\xA4") << units({0xFFE5});
+    QTest::newRow("euro sign") << QByteArray("\x80") << units({0x20AC});
+    QTest::newRow("user-defined area") << QByteArray("\xAA\xA1") << units({0xE000});
+    QTest::newRow("unassigned, private use") << QByteArray("\xA2\xE3") << units({0xE76C});
+    QTest::newRow("lone 0xFF") << QByteArray("\xFF") << units({0xF8F5});
+    QTest::newRow("bad trail byte") << QByteArray("\x81\x20x") << units({0xFFFD, ' ', 'x'});
+    QTest::newRow("cut after a lead byte") << QByteArray("ab\xC4") << units({'a', 'b'});
+    QTest::newRow("GB18030 four bytes are no GBK") << QByteArray("\x81\x30\x81\x30") << units({0xFFFD, '0', 0xFFFD, '0'});
+}
+
+void tst_VelQStyles::gbkTable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(VelQtLib::fromGbk(bytes.constData()), text);
+    QCOMPARE(VelQtLib::fromGbk(bytes.toStdString()), text);
+}
+
 void tst_VelQStyles::fontFromTextStyle_data()
 {
     QTest::addColumn<bool>("bold");
@@ -390,7 +433,7 @@ void tst_VelQStyles::fontFromTextStyle()
     const QFont font = VelQtLib::fontFromTextStyle(style);
     QCOMPARE(font.pixelSize(), size);
     QCOMPARE(font.family(), style.family);
-    QCOMPARE(font.weight(), bold ? 75 : 50);
+    QCOMPARE(int(font.weight()), int(bold ? QFont::Bold : QFont::Normal));
     QCOMPARE(font.style(), italic ? QFont::StyleItalic : QFont::StyleNormal);
     QCOMPARE(font.underline(), underline);
 }

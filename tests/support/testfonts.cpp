@@ -54,6 +54,13 @@ void pinTestFonts()
         QFont::insertSubstitutions(name, sans);
     for (const QString &name : {QStringLiteral("Serif"), QStringLiteral("serif")})
         QFont::insertSubstitutions(name, serif);
+
+    // The platform's default size, which Qt's own widgets paint and measure
+    // with: Qt 5's offscreen platform gives 12 points at 100 dpi, 17 pixels,
+    // Qt 6's 9 points at 96 dpi. Both get Qt 5's.
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(17);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 //
 // Writes <output folder>/images/<name>.png and, for 2x screens,
 // <name>@2x.png (the same drawing on twice the pixels): the demo client's
-// images, or with "--set gallery" those of the control gallery. Line icons
+// images, or with "--set gallery" those of the control gallery. The demo's
+// dark skin gets its own drawing of every image whose light one would not
+// suit a dark window, as images/dark/<name>.png; images that suit both
+// (the file types, the logo, the caption glyphs) exist once. Line icons
 // are drawn on a 24-unit grid and scaled to their size, so one drawing
 // serves every size and colour; the nine-patch images are drawn at the size
 // their slices expect.
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -335,18 +339,28 @@ void drawAvatar(QPainter &p)
     p.drawEllipse(QRectF(0.8, 0.8, 26.4, 26.4));
 }
 
-void drawCheck(QPainter &p, bool checked)
+struct CheckLook
+{
+    QColor on;
+    QColor tick;
+    QColor offBorder;
+    QColor offFill;
+};
+
+const CheckLook lightCheck{Palette::accent, Palette::white, QColor(0xb8, 0xc1, 0xcf), Palette::white};
+
+void drawCheck(QPainter &p, bool checked, const CheckLook &look = lightCheck)
 {
     const QRectF box(1.5, 1.5, 13, 13);
     if (checked) {
-        p.setPen(QPen(Palette::accent, 1));
-        p.setBrush(Palette::accent);
+        p.setPen(QPen(look.on, 1));
+        p.setBrush(look.on);
         p.drawRoundedRect(box, 3.5, 3.5);
-        p.setPen(strokePen(Palette::white, 1.8));
+        p.setPen(strokePen(look.tick, 1.8));
         p.drawPolyline(QPolygonF({{4.6, 8.2}, {7, 10.6}, {11.6, 5.6}}));
     } else {
-        p.setPen(QPen(QColor(0xb8, 0xc1, 0xcf), 1));
-        p.setBrush(Palette::white);
+        p.setPen(QPen(look.offBorder, 1));
+        p.setBrush(look.offFill);
         p.drawRoundedRect(box, 3.5, 3.5);
     }
 }
@@ -355,31 +369,50 @@ void drawCheck(QPainter &p, bool checked)
 // Nine-patch images
 // ---------------------------------------------------------------------------
 
+struct CaptionLook
+{
+    QColor left;
+    QColor middle;
+    QColor right;
+    int glossAlpha;
+    // A hairline along the bottom edge; invalid: none.
+    QColor bottomLine;
+};
+
 // The caption bar: stretched over the whole bar (no slices).
-void drawCaptionBackground(QPainter &p, int w, int h)
+void drawCaptionBackground(QPainter &p, int w, int h, const CaptionLook &look)
 {
     QLinearGradient band(0, 0, w, 0);
-    band.setColorAt(0, QColor(0x1b, 0x47, 0xd1));
-    band.setColorAt(0.55, QColor(0x2f, 0x6b, 0xff));
-    band.setColorAt(1, QColor(0x3a, 0x9a, 0xf5));
+    band.setColorAt(0, look.left);
+    band.setColorAt(0.55, look.middle);
+    band.setColorAt(1, look.right);
     p.fillRect(QRect(0, 0, w, h), band);
     QLinearGradient gloss(0, 0, 0, h);
-    gloss.setColorAt(0, QColor(255, 255, 255, 28));
+    gloss.setColorAt(0, QColor(255, 255, 255, look.glossAlpha));
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(QRect(0, 0, w, h), gloss);
+    if (look.bottomLine.isValid())
+        p.fillRect(QRect(0, h - 1, w, 1), look.bottomLine);
 }
 
 // The sliding indicator: the pill lives in the 108-pixel left slice, the
 // rest is transparent, so the indicator may stretch to any width on its
 // right and still shows one pill under the active button.
-void drawNavIndicator(QPainter &p)
+struct NavLook
+{
+    QColor fill;
+    QColor border;
+    QColor mark;
+};
+
+void drawNavIndicator(QPainter &p, const NavLook &look)
 {
     QPainterPath pill;
     pill.addRoundedRect(QRectF(0.5, 0.5, 107, 35), 17.5, 17.5);
-    p.fillPath(pill, QColor(255, 255, 255, 48));
-    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    p.fillPath(pill, look.fill);
+    p.setPen(QPen(look.border, 1));
     p.drawPath(pill);
-    p.setPen(strokePen(Palette::white, 3));
+    p.setPen(strokePen(look.mark, 3));
     p.drawLine(QPointF(42, 33.5), QPointF(66, 33.5));
 }
 
@@ -404,33 +437,125 @@ void drawButton(QPainter &p, const ButtonLook &look)
     p.drawRoundedRect(body, 8, 8);
 }
 
-// The search field, 40 x 36 with 18-pixel side slices and a 4-pixel centre.
-void drawSearchField(QPainter &p)
+struct SurfaceLook
 {
-    p.setPen(QPen(QColor(0xd6, 0xdc, 0xe6), 1));
-    p.setBrush(Palette::white);
+    QColor fill;
+    QColor border;
+};
+
+// The search field, 40 x 36 with 18-pixel side slices and a 4-pixel centre.
+void drawSearchField(QPainter &p, const SurfaceLook &look)
+{
+    p.setPen(QPen(look.border, 1));
+    p.setBrush(look.fill);
     p.drawRoundedRect(QRectF(0.5, 0.5, 39, 35), 17.5, 17.5);
 }
 
-// A white card with a soft shadow, 48 x 48 with 16-pixel slices.
-void drawCard(QPainter &p)
+struct CardLook
+{
+    SurfaceLook surface;
+    // The shadow's colour; its rings get `shadowAlpha` + i * `shadowStep`
+    // from the outermost (i = 0) inwards.
+    QColor shadow;
+    int shadowAlpha;
+    int shadowStep;
+};
+
+// A card with a soft shadow, 48 x 48 with 16-pixel slices.
+void drawCard(QPainter &p, const CardLook &look)
 {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 7; ++i) {
         const qreal grow = 7 - i;
-        p.setBrush(QColor(0x1b, 0x2a, 0x4a, 3 + i * 2));
+        QColor ring = look.shadow;
+        ring.setAlpha(look.shadowAlpha + i * look.shadowStep);
+        p.setBrush(ring);
         p.drawRoundedRect(QRectF(8 - grow, 9 - grow, 32 + 2 * grow, 32 + 2 * grow), 10 + grow, 10 + grow);
     }
-    p.setBrush(Palette::white);
-    p.setPen(QPen(QColor(0xe6, 0xea, 0xf2), 1));
+    p.setBrush(look.surface.fill);
+    p.setPen(QPen(look.surface.border, 1));
     p.drawRoundedRect(QRectF(7.5, 7.5, 33, 33), 10, 10);
 }
 
-std::vector<ImageRecipe> imageRecipes()
+// What the images of one skin are drawn in. The light skin's images keep
+// their bare names; another skin's go to a folder of their own.
+struct Theme
 {
-    std::vector<ImageRecipe> recipes;
+    QString folder;
+    QColor accent;
+    QColor icon;
+    QColor iconDark;
+    QColor iconMuted;
+    QColor danger;
+    CheckLook check;
+    CaptionLook caption;
+    NavLook nav;
+    SurfaceLook search;
+    CardLook card;
+    ButtonLook primary;
+    ButtonLook primaryHot;
+    ButtonLook primaryDown;
+    ButtonLook plain;
+    ButtonLook plainHot;
+    ButtonLook plainDown;
+};
 
-    // Line icons of the side menus: grey, and blue for the chosen entry.
+Theme lightTheme()
+{
+    Theme theme;
+    theme.accent = Palette::accent;
+    theme.icon = Palette::icon;
+    theme.iconDark = Palette::iconDark;
+    theme.iconMuted = Palette::iconMuted;
+    theme.danger = Palette::danger;
+    theme.check = lightCheck;
+    theme.caption = {QColor(0x1b, 0x47, 0xd1), QColor(0x2f, 0x6b, 0xff), QColor(0x3a, 0x9a, 0xf5), 28, QColor()};
+    theme.nav = {QColor(255, 255, 255, 48), QColor(255, 255, 255, 90), Palette::white};
+    theme.search = {Palette::white, QColor(0xd6, 0xdc, 0xe6)};
+    theme.card = {{Palette::white, QColor(0xe6, 0xea, 0xf2)}, QColor(0x1b, 0x2a, 0x4a), 3, 2};
+    theme.primary = {Palette::accent, QColor(), QColor(0x1e, 0x54, 0xe6, 70)};
+    theme.primaryHot = {Palette::accentHot, QColor(), QColor(0x1e, 0x54, 0xe6, 90)};
+    theme.primaryDown = {Palette::accentDown, QColor(), QColor()};
+    theme.plain = {Palette::white, QColor(0xd6, 0xdc, 0xe6), QColor(0x1b, 0x2a, 0x4a, 14)};
+    theme.plainHot = {QColor(0xf4, 0xf7, 0xff), QColor(0x9d, 0xb8, 0xff), QColor(0x2f, 0x6b, 0xff, 24)};
+    theme.plainDown = {QColor(0xe6, 0xee, 0xff), QColor(0x7f, 0xa2, 0xff), QColor()};
+    return theme;
+}
+
+// The dark skin: blue-grey surfaces that get lighter the nearer they are
+// (page, menu, card, controls), light grey icons, and the accent a step
+// brighter so that it keeps its weight on the dark ground. Shadows are
+// black, as a blue-grey one would vanish.
+Theme darkTheme()
+{
+    Theme theme;
+    theme.folder = QStringLiteral("dark/");
+    theme.accent = QColor(0x6d, 0x9b, 0xff);
+    theme.icon = QColor(0x8b, 0x95, 0xa7);
+    theme.iconDark = QColor(0xc3, 0xca, 0xd6);
+    theme.iconMuted = QColor(0x76, 0x80, 0x92);
+    theme.danger = QColor(0xff, 0x6b, 0x70);
+    theme.check = {QColor(0x3d, 0x78, 0xff), Palette::white, QColor(0x64, 0x6e, 0x82), QColor(0x17, 0x1b, 0x23)};
+    theme.caption = {QColor(0x10, 0x14, 0x1f), QColor(0x14, 0x1b, 0x2c), QColor(0x17, 0x22, 0x3a), 10,
+                     QColor(0x24, 0x2a, 0x36)};
+    theme.nav = {QColor(255, 255, 255, 20), QColor(255, 255, 255, 36), QColor(0x6d, 0x9b, 0xff)};
+    theme.search = {QColor(0x1a, 0x1f, 0x29), QColor(0x30, 0x37, 0x45)};
+    theme.card = {{QColor(0x1d, 0x22, 0x2c), QColor(0x29, 0x2f, 0x3b)}, QColor(0, 0, 0), 6, 5};
+    theme.primary = {QColor(0x2a, 0x5c, 0xd6), QColor(), QColor(0, 0, 0, 90)};
+    theme.primaryHot = {QColor(0x38, 0x6c, 0xea), QColor(), QColor(0, 0, 0, 110)};
+    theme.primaryDown = {QColor(0x24, 0x50, 0xbd), QColor(), QColor()};
+    theme.plain = {QColor(0x23, 0x29, 0x34), QColor(0x34, 0x3b, 0x49), QColor(0, 0, 0, 60)};
+    theme.plainHot = {QColor(0x28, 0x30, 0x40), QColor(0x4a, 0x6a, 0xb8), QColor(0, 0, 0, 70)};
+    theme.plainDown = {QColor(0x1f, 0x27, 0x3a), QColor(0x5b, 0x82, 0xe0), QColor()};
+    return theme;
+}
+
+// The images a skin draws in its own colours.
+void addThemedRecipes(std::vector<ImageRecipe> &recipes, const Theme &theme)
+{
+    const auto named = [&theme](const char *name) { return theme.folder + QString::fromLatin1(name); };
+
+    // Line icons of the side menus: grey, and the accent for the chosen entry.
     const struct
     {
         const char *name;
@@ -442,26 +567,61 @@ std::vector<ImageRecipe> imageRecipes()
         {"menu_upload", drawUpload},    {"menu_done", drawDone},
     };
     for (const auto &icon : menuIcons) {
-        recipes.push_back(lineIcon(QString::fromLatin1(icon.name), 18, Palette::icon, icon.shape));
-        recipes.push_back(lineIcon(QString::fromLatin1(icon.name) + "_on", 18, Palette::accent, icon.shape));
+        recipes.push_back(lineIcon(named(icon.name), 18, theme.icon, icon.shape));
+        recipes.push_back(lineIcon(named(icon.name) + "_on", 18, theme.accent, icon.shape));
     }
 
-    // Toolbars.
-    recipes.push_back(lineIcon("tb_upload", 16, Palette::white, drawUpload, 2.2));
-    recipes.push_back(lineIcon("tb_newfolder", 16, Palette::iconDark, drawNewFolder, 2.2));
-    recipes.push_back(lineIcon("tb_download", 16, Palette::iconDark, drawDownload, 2.2));
-    recipes.push_back(lineIcon("tb_share", 16, Palette::iconDark, drawShare, 2.2));
-    recipes.push_back(lineIcon("tb_delete", 16, Palette::iconDark, drawTrash, 2.2));
-    recipes.push_back(lineIcon("tb_pause", 16, Palette::iconDark, drawPause, 2.4));
-    recipes.push_back(lineIcon("tb_search", 16, Palette::iconMuted, drawSearch, 2.2));
+    // Toolbars (the upload icon sits on the primary button: see the shared ones).
+    recipes.push_back(lineIcon(named("tb_newfolder"), 16, theme.iconDark, drawNewFolder, 2.2));
+    recipes.push_back(lineIcon(named("tb_download"), 16, theme.iconDark, drawDownload, 2.2));
+    recipes.push_back(lineIcon(named("tb_share"), 16, theme.iconDark, drawShare, 2.2));
+    recipes.push_back(lineIcon(named("tb_delete"), 16, theme.iconDark, drawTrash, 2.2));
+    recipes.push_back(lineIcon(named("tb_pause"), 16, theme.iconDark, drawPause, 2.4));
+    recipes.push_back(lineIcon(named("tb_search"), 16, theme.iconMuted, drawSearch, 2.2));
 
     // Operation buttons of the transfer rows, grey and hovered.
-    recipes.push_back(lineIcon("op_pause", 16, Palette::icon, drawPause, 2.4));
-    recipes.push_back(lineIcon("op_pause_hot", 16, Palette::accent, drawPause, 2.4));
-    recipes.push_back(lineIcon("op_folder", 16, Palette::icon, drawFolder, 2.2));
-    recipes.push_back(lineIcon("op_folder_hot", 16, Palette::accent, drawFolder, 2.2));
-    recipes.push_back(lineIcon("op_delete", 16, Palette::icon, drawTrash, 2.2));
-    recipes.push_back(lineIcon("op_delete_hot", 16, Palette::danger, drawTrash, 2.2));
+    recipes.push_back(lineIcon(named("op_pause"), 16, theme.icon, drawPause, 2.4));
+    recipes.push_back(lineIcon(named("op_pause_hot"), 16, theme.accent, drawPause, 2.4));
+    recipes.push_back(lineIcon(named("op_folder"), 16, theme.icon, drawFolder, 2.2));
+    recipes.push_back(lineIcon(named("op_folder_hot"), 16, theme.accent, drawFolder, 2.2));
+    recipes.push_back(lineIcon(named("op_delete"), 16, theme.icon, drawTrash, 2.2));
+    recipes.push_back(lineIcon(named("op_delete_hot"), 16, theme.danger, drawTrash, 2.2));
+
+    const CheckLook check = theme.check;
+    recipes.push_back({named("chk_off"), 16, 16, [check](QPainter &p) { drawCheck(p, false, check); }});
+    recipes.push_back({named("chk_on"), 16, 16, [check](QPainter &p) { drawCheck(p, true, check); }});
+
+    const CaptionLook caption = theme.caption;
+    recipes.push_back(
+        {named("caption_bg"), 256, 60, [caption](QPainter &p) { drawCaptionBackground(p, 256, 60, caption); }});
+    const NavLook nav = theme.nav;
+    recipes.push_back({named("nav_indicator"), 118, 36, [nav](QPainter &p) { drawNavIndicator(p, nav); }});
+    const CardLook card = theme.card;
+    recipes.push_back({named("card"), 48, 48, [card](QPainter &p) { drawCard(p, card); }});
+    const SurfaceLook search = theme.search;
+    recipes.push_back({named("search_bg"), 40, 36, [search](QPainter &p) { drawSearchField(p, search); }});
+
+    const struct
+    {
+        const char *name;
+        ButtonLook look;
+    } buttons[] = {
+        {"btn_primary", theme.primary}, {"btn_primary_hot", theme.primaryHot}, {"btn_primary_down", theme.primaryDown},
+        {"btn_plain", theme.plain},     {"btn_plain_hot", theme.plainHot},     {"btn_plain_down", theme.plainDown},
+    };
+    for (const auto &button : buttons)
+        recipes.push_back({named(button.name), 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
+}
+
+std::vector<ImageRecipe> imageRecipes()
+{
+    std::vector<ImageRecipe> recipes;
+    addThemedRecipes(recipes, lightTheme());
+    addThemedRecipes(recipes, darkTheme());
+
+    // Shared by both skins: white on the primary button or the caption bar,
+    // or colours of their own.
+    recipes.push_back(lineIcon("tb_upload", 16, Palette::white, drawUpload, 2.2));
 
     // Caption buttons.
     recipes.push_back(captionGlyph("cap_min", [](QPainter &p) { p.drawLine(QPointF(3.5, 8.5), QPointF(12.5, 8.5)); }));
@@ -483,31 +643,8 @@ std::vector<ImageRecipe> imageRecipes()
     recipes.push_back({"disk", 24, 24, drawDiskType});
     recipes.push_back({"paused", 24, 24, drawPausedType});
 
-    recipes.push_back({"chk_off", 16, 16, [](QPainter &p) { drawCheck(p, false); }});
-    recipes.push_back({"chk_on", 16, 16, [](QPainter &p) { drawCheck(p, true); }});
     recipes.push_back({"logo", 36, 36, drawLogo});
     recipes.push_back({"avatar", 28, 28, drawAvatar});
-
-    recipes.push_back({"caption_bg", 256, 60, [](QPainter &p) { drawCaptionBackground(p, 256, 60); }});
-    recipes.push_back({"nav_indicator", 118, 36, drawNavIndicator});
-    recipes.push_back({"card", 48, 48, drawCard});
-    recipes.push_back({"search_bg", 40, 36, drawSearchField});
-
-    const struct
-    {
-        const char *name;
-        ButtonLook look;
-    } buttons[] = {
-        {"btn_primary", {Palette::accent, QColor(), QColor(0x1e, 0x54, 0xe6, 70)}},
-        {"btn_primary_hot", {Palette::accentHot, QColor(), QColor(0x1e, 0x54, 0xe6, 90)}},
-        {"btn_primary_down", {Palette::accentDown, QColor(), QColor()}},
-        {"btn_plain", {Palette::white, QColor(0xd6, 0xdc, 0xe6), QColor(0x1b, 0x2a, 0x4a, 14)}},
-        {"btn_plain_hot", {QColor(0xf4, 0xf7, 0xff), QColor(0x9d, 0xb8, 0xff), QColor(0x2f, 0x6b, 0xff, 24)}},
-        {"btn_plain_down", {QColor(0xe6, 0xee, 0xff), QColor(0x7f, 0xa2, 0xff), QColor()}},
-    };
-    for (const auto &button : buttons)
-        recipes.push_back({button.name, 24, 36, [look = button.look](QPainter &p) { drawButton(p, look); }});
-
     return recipes;
 }
 
@@ -608,7 +745,7 @@ bool writeImage(const QDir &folder, const ImageRecipe &recipe, int scale)
     recipe.draw(painter);
     painter.end();
     const QString path = folder.filePath(recipe.name + (scale == 2 ? "@2x.png" : ".png"));
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+    if (!folder.mkpath(QFileInfo(path).path()) || !image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "velqimagegen: cannot write %s\n", qPrintable(path));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "velqprobe.h"
 
+#include "controls/containers/velqtabwidget.h"
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
@@ -58,6 +59,7 @@ const QVector<Category> kCategories = {
     {"unpainted-fill", Severity::Warning, "a fill a skin never paints (no \"drawImg\": false)"},
     {"missing-document", Severity::Error, "a named document, or style.json, that is not there"},
     {"duplicate-name", Severity::Warning, "two controls of one document with the same \"name\""},
+    {"missing-pages", Severity::Warning, "a tab strip's \"pages\" that names no control of its document"},
     {"style-type", Severity::Warning, "a style entry whose \"type\" is neither 1 nor 2"},
     {"duplicate-style", Severity::Warning, "a style name defined twice (the first wins)"},
     {"unused-style", Severity::Note, "a style no document uses"},
@@ -554,6 +556,7 @@ public:
     void checkFill(const DefinedStyle &style, const VelQSkinStyle &skin);
     void analyseKeys(Document &doc);
     void analyseNames(Document &doc);
+    void analysePages(Document &doc);
     void paintControls(Document &doc);
     void paintStyles();
     void reportUnused();
@@ -922,6 +925,21 @@ void Linter::Private::analyseNames(Document &doc)
     }
 }
 
+void Linter::Private::analysePages(Document &doc)
+{
+    // The strip looks its pages up when the build is done: what it found is
+    // what the library will find.
+    for (int i : doc.controls) {
+        const auto *strip = qobject_cast<VelQTabWidget *>(doc.values[size_t(i)].control.data());
+        if (!strip || !strip->d() || strip->d()->pagesName.isEmpty() || strip->d()->pages)
+            continue;
+        reportAt(&doc, doc.member(doc.member(i, "attr"), "pages"), false, QStringLiteral("missing-pages"),
+                 QStringLiteral("\"pages\" names %1, but no control of this document has that name; the strip "
+                                "switches no pages unless another document of its window has one")
+                     .arg(quoted(strip->d()->pagesName)));
+    }
+}
+
 namespace {
 
 // Paints `widget` into a scratch image in each of its four looks, and
@@ -1245,6 +1263,7 @@ void Linter::Private::lintDocument(const QString &entry)
     }
     analyseKeys(doc);
     analyseNames(doc);
+    analysePages(doc);
     paintControls(doc);
     host.reset();
     current = nullptr;

@@ -233,7 +233,7 @@ QByteArray fingerprint(QWidget *control)
             const QMetaProperty property = meta->property(i);
             const QVariant value = property.read(widget);
             // Addresses differ between loads and say nothing.
-            if (QMetaType::typeFlags(value.userType()) & (QMetaType::PointerToQObject | QMetaType::PointerToGadget))
+            if (QMetaType(value.userType()).flags() & (QMetaType::PointerToQObject | QMetaType::PointerToGadget))
                 continue;
             QString text;
             QDebug(&text) << value;

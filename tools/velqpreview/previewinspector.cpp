@@ -4,6 +4,7 @@
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
+#include "velqtcompat.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -226,7 +227,7 @@ bool PreviewInspector::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_modifiers = mouse->modifiers();
         if ((m_modifiers & kInspectModifiers) == kInspectModifiers)
-            inspectAt(mouse->globalPos());
+            inspectAt(VelQtLib::velqGlobalPos(mouse));
         else if (m_target)
             stop();
         break;

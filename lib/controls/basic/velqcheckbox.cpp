@@ -29,6 +29,7 @@ VelQCheckBoxImpl::VelQCheckBoxImpl(QWidget *owner)
     , uncheckedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
     , checkedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
 {
+    setFocusColourSource(&uncheckedText);
 }
 
 bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
@@ -43,6 +44,8 @@ bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
         .role("text, unchecked", "the text while unchecked")
         .text(9, {&checkedText})
         .role("text, checked", "the text while checked")
+        .skin(10, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (const Json::Value *attrObject = attrOf(node)) {

@@ -35,6 +35,7 @@ VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
     , skins{outlinedSkin(0xFFF5F5F5), outlinedSkin(0xFFEDFBFF), outlinedSkin(0xFFF5F5F5), VelQSkinStyle()}
     , texts{centredText(), centredText(), centredText(), centredText()}
 {
+    setFocusColourSource(&texts[StateNormal]);
 }
 
 bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
@@ -45,6 +46,8 @@ bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
         .role("background", "painted over the whole button; a grey box with a grey border by default")
         .textStates(4, texts)
         .role("text", "the button's text, centred by default")
+        .skin(8, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (const Json::Value *attrObject = attrOf(node)) {

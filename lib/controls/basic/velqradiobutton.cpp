@@ -26,6 +26,7 @@ VelQRadioButtonImpl::VelQRadioButtonImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
     , uncheckedSkins{switchedOffSkin(), switchedOffSkin(), switchedOffSkin(), switchedOffSkin()}
 {
+    setFocusColourSource(&uncheckedText);
 }
 
 bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
@@ -40,6 +41,8 @@ bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
         .role("text, unchecked and checked", "the text in both states")
         .text(9, {&checkedText})
         .role("text, checked", "the text while checked")
+        .skin(10, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (const Json::Value *attrObject = attrOf(node)) {

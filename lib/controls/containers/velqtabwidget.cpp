@@ -1,9 +1,13 @@
 #include "controls/containers/velqtabwidget.h"
 
+#include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
+#include "layout/velqlayoutloader.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -12,9 +16,32 @@
 
 namespace VelQtLib {
 
+namespace {
+
+// The items of a document's "items": objects with a display "text" (GBK)
+// and an "icon" image name (UTF-8); other elements are passed over.
+QVector<VelQTabItem> documentItems(const Json::Value &list)
+{
+    QVector<VelQTabItem> items;
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        const Json::Value *element = VelQJson::element(list, i);
+        if (!element || !element->isObject())
+            continue;
+        std::string text;
+        std::string icon;
+        VelQJson::readString(*element, {"text", "the tab's text"}, text);
+        VelQJson::readString(*element, {"icon", "an image name kept for the program; tabs draw no icons"}, icon);
+        items.append(VelQTabItem{QString::fromUtf8(icon.data(), int(icon.size())), fromGbk(text)});
+    }
+    return items;
+}
+
+} // namespace
+
 VelQTabWidgetImpl::VelQTabWidgetImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemTexts[2]);
 }
 
 bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
@@ -27,6 +54,8 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
         .role("tab", "each tab: hover under the pointer, pressed the current tab, disabled never drawn")
         .textStates(5, itemTexts)
         .role("tab text", "each tab's text, by the same looks")
+        .skin(9, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (const Json::Value *attr = attrOf(node)) {
@@ -42,6 +71,17 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
             showText = flag != 0;
         if (VelQJson::readInt(*attr, {"hasIcon", "kept, changes nothing: tabs draw no icons"}, flag))
             hasIcon = flag != 0;
+        if (const Json::Value *list = VelQJson::arrayMember(
+                *attr, {"items", "the tabs, in order: objects with a \"text\" and an \"icon\""})) {
+            items = documentItems(*list);
+            hasDocumentItems = true;
+        }
+        std::string name;
+        if (VelQJson::readString(*attr,
+                                 {"pages", "the name of a control of the window whose child controls are the pages: "
+                                           "the one at the current tab is shown, the others hidden"},
+                                 name))
+            pagesName = QString::fromUtf8(name.data(), int(name.size()));
     }
     return result;
 }
@@ -101,7 +141,16 @@ void VelQTabWidgetImpl::draw(QPainter *painter, const QRect &rect)
 
 void VelQTabWidgetImpl::finishLoad()
 {
-    if (!owner() || !isPreviewMode())
+    auto *strip = qobject_cast<VelQTabWidget *>(owner());
+    // The pages may come later in the document, or in a later one.
+    if (strip && !pagesName.isEmpty()) {
+        const QPointer<VelQTabWidget> alive(strip);
+        followBuilds(strip, [alive] {
+            if (alive)
+                alive->showCurrentPage();
+        });
+    }
+    if (!owner() || !isPreviewMode() || hasDocumentItems)
         return;
     for (const char *text : {"item1", "item2", "item3"})
         addItem(QString(), QString::fromLatin1(text));
@@ -130,6 +179,137 @@ VelQTabWidget::VelQTabWidget(QWidget *parent)
     : VelQControl(parent)
 {
     setAttribute(Qt::WA_MouseTracking);
+    // As a tab bar: reached by Tab, while a click leaves focus where it is.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+int VelQTabWidget::count() const
+{
+    return d() ? d()->items.size() : 0;
+}
+
+int VelQTabWidget::currentIndex() const
+{
+    return d() ? d()->currentIndex : -1;
+}
+
+void VelQTabWidget::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == currentIndex())
+        return;
+    makeCurrent(index);
+}
+
+int VelQTabWidget::addItem(const QString &icon, const QString &text)
+{
+    VelQTabWidgetImpl *impl = d();
+    if (!impl)
+        return -1;
+    impl->addItem(icon, text);
+    const int index = impl->items.size() - 1;
+    if (impl->currentIndex < 0)
+        makeCurrent(0);
+    return index;
+}
+
+void VelQTabWidget::removeItem(int index)
+{
+    VelQTabWidgetImpl *impl = d();
+    if (!impl || index < 0 || index >= impl->items.size())
+        return;
+    impl->items.remove(index);
+    // The item under the pointer is found again by the next move.
+    impl->hoverIndex = -1;
+    const int current = impl->currentIndex;
+    const int left = impl->items.size();
+    if (left == 0 && current >= 0) {
+        makeCurrent(-1);
+    } else if (index == current) {
+        makeCurrent(std::min(index, left - 1));
+    } else if (index < current) {
+        makeCurrent(current - 1);
+    } else {
+        update();
+    }
+}
+
+void VelQTabWidget::clear()
+{
+    VelQTabWidgetImpl *impl = d();
+    if (!impl || impl->items.isEmpty())
+        return;
+    impl->items.clear();
+    impl->hoverIndex = -1;
+    makeCurrent(-1);
+}
+
+QString VelQTabWidget::itemText(int index) const
+{
+    return d() && index >= 0 && index < d()->items.size() ? d()->items.at(index).text : QString();
+}
+
+QString VelQTabWidget::itemIcon(int index) const
+{
+    return d() && index >= 0 && index < d()->items.size() ? d()->items.at(index).icon : QString();
+}
+
+void VelQTabWidget::makeCurrent(int index)
+{
+    VelQTabWidgetImpl *impl = d();
+    if (!impl)
+        return;
+    impl->currentIndex = index;
+    showCurrentPage();
+    announceCurrent();
+    // A listener may delete the strip while the signal runs: touch nothing
+    // of it afterwards unless it is still there, and only schedule the
+    // repaint rather than paint from inside the handler.
+    const QPointer<VelQTabWidget> alive(this);
+    emit currentChanged(index);
+    if (alive)
+        update();
+}
+
+void VelQTabWidget::showCurrentPage()
+{
+    VelQTabWidgetImpl *impl = d();
+    if (!impl || impl->pagesName.isEmpty())
+        return;
+    if (!impl->pages) {
+        for (QWidget *candidate : window()->findChildren<QWidget *>(impl->pagesName)) {
+            if (candidate != this && asControl(candidate)) {
+                impl->pages = candidate;
+                break;
+            }
+        }
+    }
+    if (!impl->pages)
+        return;
+    int page = 0;
+    for (QObject *child : impl->pages->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || !asControl(widget))
+            continue;
+        widget->setVisible(page == impl->currentIndex);
+        ++page;
+    }
+}
+
+void VelQTabWidget::announceCurrent()
+{
+    const int index = currentIndex();
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    // As a tab bar tells it: focus moves to the item if the strip has it,
+    // and the item is the one selected.
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
 }
 
 void VelQTabWidget::mousePressEvent(QMouseEvent *event)
@@ -140,14 +320,43 @@ void VelQTabWidget::mousePressEvent(QMouseEvent *event)
     const int index = impl->itemAt(event->pos());
     if (index < 0)
         return;
-    impl->currentIndex = index;
-    // A listener may delete the strip while the signal runs: touch nothing
-    // of it afterwards unless it is still there, and only schedule the
-    // repaint rather than paint from inside the handler.
-    const QPointer<VelQTabWidget> alive(this);
-    emit currentChanged(index);
-    if (alive)
-        update();
+    makeCurrent(index);
+}
+
+void VelQTabWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int items = count();
+    const bool vertical = d() && d()->vertical;
+    const int current = currentIndex();
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if ((event->key() == Qt::Key_Up) != vertical)
+            break;
+        target = current < 0 ? items - 1 : std::max(current - 1, 0);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if ((event->key() == Qt::Key_Down) != vertical)
+            break;
+        target = current < 0 ? 0 : std::min(current + 1, items - 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = items - 1;
+        break;
+    default:
+        break;
+    }
+    if (target < 0 || items == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setCurrentIndex(target);
 }
 
 void VelQTabWidget::mouseReleaseEvent(QMouseEvent *event)

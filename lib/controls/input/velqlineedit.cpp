@@ -205,7 +205,7 @@ void VelQLineEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
 }
 
-void VelQLineEdit::enterEvent(QEvent *event)
+void VelQLineEdit::enterEvent(VelQEnterEvent *event)
 {
     QWidget::enterEvent(event);
     if (d() && d()->state() != StatePressed)

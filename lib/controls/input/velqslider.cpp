@@ -171,7 +171,7 @@ QStyleOptionSlider VelQSlider::styleOption() const
 }
 
 // Moves only matter while the pointer is over the control.
-void VelQSlider::enterEvent(QEvent *event)
+void VelQSlider::enterEvent(VelQEnterEvent *event)
 {
     VelQControl::enterEvent(event);
     setMouseTracking(true);

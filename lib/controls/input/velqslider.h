@@ -69,7 +69,7 @@ public:
     QStyleOptionSlider styleOption() const;
 
 protected:
-    void enterEvent(QEvent *event) override;
+    void enterEvent(VelQEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 };
 

@@ -253,7 +253,7 @@ void VelQSwitch::mouseReleaseEvent(QMouseEvent *event)
         d()->onMouseRelease(event);
 }
 
-void VelQSwitch::enterEvent(QEvent *event)
+void VelQSwitch::enterEvent(VelQEnterEvent *event)
 {
     if (d())
         d()->onEnter(event);

@@ -132,6 +132,8 @@ VelQTextEdit::VelQTextEdit(QWidget *parent)
     installScrollBars(this);
     setFrameStyle(0);
     viewport()->installEventFilter(this);
+    // Tab walks on to the next control instead of typing a tab.
+    setTabChangesFocus(true);
 }
 
 VelQTextEdit::~VelQTextEdit()
@@ -179,7 +181,7 @@ bool VelQTextEdit::eventFilter(QObject *watched, QEvent *event)
     return QTextEdit::eventFilter(watched, event);
 }
 
-void VelQTextEdit::enterEvent(QEvent *event)
+void VelQTextEdit::enterEvent(VelQEnterEvent *event)
 {
     QWidget::enterEvent(event);
     if (!hasFocus())

@@ -16,6 +16,7 @@ namespace VelQtLib {
 VelQComboBoxImpl::VelQComboBoxImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&boxFonts[StateNormal]);
 }
 
 VelQComboBoxImpl::~VelQComboBoxImpl() = default;
@@ -39,6 +40,8 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
         .role("pop-up row", "a row of the open list: hover under the pointer, pressed selected, disabled unused")
         .textStates(17, popupItemFonts)
         .role("pop-up row text", "a row's text in the open list, by the same looks")
+        .skin(21, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (const Json::Value *attr = attrOf(node)) {

@@ -5,6 +5,7 @@
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QAbstractItemModel>
 #include <QPainter>
@@ -42,6 +43,7 @@ void paintSkinnedRow(QPainter *painter, const QRect &rect, const VelQSkinStyle &
 VelQListImpl::VelQListImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemFonts[StateNormal]);
 }
 
 VelQListImpl::~VelQListImpl() = default;
@@ -56,6 +58,8 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
         .role("row", "a row's background: hover under the pointer, pressed the selected row")
         .textStates(6, itemFonts)
         .role("row text", "a row's text, by the same looks")
+        .skin(10, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     VelQList *list = qobject_cast<VelQList *>(owner());
@@ -113,7 +117,7 @@ void VelQListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 QSize VelQListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(index);
-    return QSize(option.rect.width(), m_impl ? m_impl->effectiveItemHeight() : 20);
+    return QSize(velqItemOptionWidth(option), m_impl ? m_impl->effectiveItemHeight() : 20);
 }
 
 VelQList::VelQList(QWidget *parent)

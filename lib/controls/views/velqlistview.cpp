@@ -6,6 +6,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -60,6 +61,8 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
         .role("item, hover", "the template's skin for the item under the pointer")
         .skin(4, {&itemSkins[2]})
         .role("item, selected", "the template's skin for a selected item")
+        .skin(5, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     VelQListView *list = view();
@@ -189,7 +192,7 @@ void VelQListViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 QSize VelQListViewItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(index);
-    return m_impl ? m_impl->itemSize(option.rect.width()) : QSize(option.rect.width(), 20);
+    return m_impl ? m_impl->itemSize(velqItemOptionWidth(option)) : QSize(velqItemOptionWidth(option), 20);
 }
 
 const VelQTemplateControl *VelQListViewItemDelegate::hitTest(int row, const QPoint &pos) const

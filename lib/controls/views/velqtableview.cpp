@@ -7,6 +7,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "skin/velqstyleslots.h"
+#include "velqtcompat.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -44,6 +45,7 @@ QRect globalRect(const QWidget *widget, const QRect &rect)
 VelQTableViewImpl::VelQTableViewImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemFonts[StateNormal]);
     for (VelQSkinStyle &skin : itemSkins)
         skin.enabled = false;
 
@@ -156,6 +158,8 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
         .role("header", "the column header and each of its sections; only the normal look is drawn")
         .textStates(14, headerFonts)
         .role("header text", "the header's texts; only the normal look is used")
+        .skin(18, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     VelQTableView *view = grid();
@@ -472,7 +476,7 @@ bool VelQTableViewitemDelegate::editorEvent(QEvent *event, QAbstractItemModel *m
         }
         if (view && m_impl->hasColumnTemplate(index.column())) {
             QWidget *viewport = view->viewport();
-            if (globalRect(viewport, option.rect).contains(mouse->globalPos()))
+            if (globalRect(viewport, option.rect).contains(velqGlobalPos(mouse)))
                 viewport->repaint(option.rect);
         }
         break;
@@ -606,6 +610,8 @@ VelQTableView::VelQTableView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the next control; the arrows move inside.
+    setTabKeyNavigation(false);
     setFrameStyle(0);
     // Cells are the delegate's alone: the style's selected-row panel must not
     // show through a cell whose skin is switched off.

@@ -24,6 +24,7 @@ constexpr int kMaxItemHeight = 32767;
 VelQTreeViewImpl::VelQTreeViewImpl(QWidget *owner)
     : VelQControlBaseImpl(owner)
 {
+    setFocusColourSource(&itemFonts[StateNormal]);
 }
 
 VelQTreeViewImpl::~VelQTreeViewImpl() = default;
@@ -41,6 +42,8 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
         .role("row text, all four looks", "a row's text in every look, the only code for the selected row")
         .text(7, {&itemFonts[1]})
         .role("row text, hover", "the text of the row under the pointer")
+        .skin(8, {focusFrame()})
+        .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))

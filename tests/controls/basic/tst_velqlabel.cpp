@@ -26,6 +26,17 @@ std::unique_ptr<VelQLabel> shownLabel(const QByteArray &node, const QSize &size)
     return label;
 }
 
+// The brushes a palette sets itself rather than inherits (its resolve
+// mask, which Qt 5 and Qt 6 spell differently).
+QVector<bool> brushesSet(const QPalette &palette)
+{
+    QVector<bool> set;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            set.append(palette.isBrushSet(QPalette::ColorGroup(group), QPalette::ColorRole(role)));
+    return set;
+}
+
 } // namespace
 
 class tst_VelQLabel : public QObject
@@ -126,7 +137,7 @@ void tst_VelQLabel::paletteFollowsColourAndApplication()
         label.loadFromJson(parse(QByteArray(R"({"style":[[")") + style + "\",0,0]]}"));
         const QPalette expected = expectedFor(color);
         QCOMPARE(label.palette(), expected);
-        QCOMPARE(label.palette().resolve(), expected.resolve());
+        QCOMPARE(brushesSet(label.palette()), brushesSet(expected));
     };
     check("big", QColor(255, 0, 0));
     check("big", QColor(255, 0, 0));

@@ -4,6 +4,7 @@
 
 #include "striptestsupport.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -72,6 +73,19 @@ private slots:
     void hugeExtentsDrawAndHitSafely_data();
     void hugeExtentsDrawAndHitSafely();
     void listenerMayDeleteTheStrip();
+
+    void itemsByCode_data();
+    void itemsByCode();
+    void itemAccessorsOutOfRange();
+    void keys_data();
+    void keys();
+    void takesFocusByTabOnly();
+    void documentItems_data();
+    void documentItems();
+    void pagesFollowTheCurrentItem();
+    void pagesFromTheFirstBuild_data();
+    void pagesFromTheFirstBuild();
+    void pagesOfALaterDocument();
 };
 
 void tst_VelQTabWidget::initTestCase()
@@ -121,8 +135,9 @@ void tst_VelQTabWidget::styleSlots_data()
     QTest::newRow("5 fills every text record") << R"([["textRed",0,5]])" << "w" << "wwww" << QList<int>{11, 11, 11, 11};
     QTest::newRow("6 7 8 one text each") << R"([["textRed",0,6],["textGreen",0,7],["textBlue",0,8]])" << "w"
                                          << "wwww" << QList<int>{12, 11, 13, 15};
-    QTest::newRow("9 and negative ignored") << R"([["red",0,9],["red",0,-1],["textRed",0,9]])" << "w" << "wwww"
-                                            << plain;
+    // 9 is the focus frame, a record of the base.
+    QTest::newRow("9 to none of these, 10 and negative ignored")
+        << R"([["red",0,9],["red",0,10],["red",0,-1],["textRed",0,10]])" << "w" << "wwww" << plain;
     QTest::newRow("unknown name keeps") << R"([["red",0,1],["nosuch",0,1]])" << "w" << "rrrr" << plain;
 }
 
@@ -409,6 +424,317 @@ void tst_VelQTabWidget::listenerMayDeleteTheStrip()
     // Whatever the press scheduled must not reach the deleted strip.
     QCoreApplication::processEvents();
     QTest::qWait(20);
+}
+
+void tst_VelQTabWidget::itemsByCode_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("reported");
+
+    // Steps: "add" (texts a, b, c ... in turn), "set N", "remove N", "clear".
+    const QStringList three{"add", "add", "add"};
+    const QStringList abc{"a", "b", "c"};
+    QTest::newRow("items added to a new strip: 0 stays current") << three << abc << 0 << QList<int>{};
+    QTest::newRow("set") << three + QStringList{"set 2"} << abc << 2 << QList<int>{2};
+    QTest::newRow("set the current: no signal") << three + QStringList{"set 0"} << abc << 0 << QList<int>{};
+    QTest::newRow("set outside the items: ignored")
+        << three + QStringList{"set 3", "set -1", "set 2147483647"} << abc << 0 << QList<int>{};
+    QTest::newRow("set on an empty strip: ignored") << QStringList{"set 0", "set 1"} << QStringList{} << 0
+                                                    << QList<int>{};
+    QTest::newRow("remove the current: the right neighbour")
+        << three + QStringList{"set 1", "remove 1"} << QStringList{"a", "c"} << 1 << QList<int>{1, 1};
+    QTest::newRow("remove the current first item") << three + QStringList{"remove 0"} << QStringList{"b", "c"} << 0
+                                                   << QList<int>{0};
+    QTest::newRow("remove the current last item: the left neighbour")
+        << three + QStringList{"set 2", "remove 2"} << QStringList{"a", "b"} << 1 << QList<int>{2, 1};
+    QTest::newRow("remove before the current: it moves down")
+        << three + QStringList{"set 2", "remove 0"} << QStringList{"b", "c"} << 1 << QList<int>{2, 1};
+    QTest::newRow("remove after the current: no signal") << three + QStringList{"remove 2"} << QStringList{"a", "b"}
+                                                         << 0 << QList<int>{};
+    QTest::newRow("remove the only item: -1") << QStringList{"add", "remove 0"} << QStringList{} << -1
+                                              << QList<int>{-1};
+    QTest::newRow("remove outside the items: ignored")
+        << QStringList{"add", "add", "remove 2", "remove -1"} << QStringList{"a", "b"} << 0 << QList<int>{};
+    QTest::newRow("clear") << three + QStringList{"set 1", "clear"} << QStringList{} << -1 << QList<int>{1, -1};
+    QTest::newRow("clear an empty strip: nothing") << QStringList{"clear"} << QStringList{} << 0 << QList<int>{};
+    QTest::newRow("the first item after emptying becomes current")
+        << QStringList{"add", "clear", "add", "add"} << QStringList{"b", "c"} << 0 << QList<int>{-1, 0};
+}
+
+void tst_VelQTabWidget::itemsByCode()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, texts);
+    QFETCH(int, current);
+    QFETCH(QList<int>, reported);
+
+    auto strip = rowStrip(0);
+    QSignalSpy spy(strip.get(), &VelQTabWidget::currentChanged);
+    char next = 'a';
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        const int argument = parts.value(1).toInt();
+        if (parts.at(0) == QLatin1String("add")) {
+            const int expectedIndex = strip->count();
+            QCOMPARE(strip->addItem(QString(), QString(QLatin1Char(next++))), expectedIndex);
+        } else if (parts.at(0) == QLatin1String("set")) {
+            strip->setCurrentIndex(argument);
+        } else if (parts.at(0) == QLatin1String("remove")) {
+            strip->removeItem(argument);
+        } else {
+            strip->clear();
+        }
+    }
+    QStringList shown;
+    for (int i = 0; i < strip->count(); ++i)
+        shown << strip->itemText(i);
+    QCOMPARE(shown, texts);
+    QCOMPARE(strip->currentIndex(), current);
+    QList<int> heard;
+    for (const QList<QVariant> &arguments : spy)
+        heard << arguments.at(0).toInt();
+    QCOMPARE(heard, reported);
+    // The look follows: the current item (if any) is drawn blue.
+    const QImage image = renderWidget(strip.get(), magenta);
+    QCOMPARE(colorBoundsOf(image, blue), current < 0 || texts.isEmpty() ? QRect() : QRect(current * 60, 0, 50, 30));
+}
+
+void tst_VelQTabWidget::itemAccessorsOutOfRange()
+{
+    auto strip = rowStrip(0);
+    QCOMPARE(strip->addItem(QStringLiteral("images/gear.png"), QStringLiteral("General")), 0);
+    QCOMPARE(strip->itemIcon(0), QStringLiteral("images/gear.png"));
+    QCOMPARE(strip->itemText(0), QStringLiteral("General"));
+    for (int index : {-1, 1, INT_MAX, INT_MIN}) {
+        QVERIFY(strip->itemText(index).isNull());
+        QVERIFY(strip->itemIcon(index).isNull());
+    }
+}
+
+void tst_VelQTabWidget::keys_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("reported");
+    // Whether the last key was taken (else it goes on to the parent).
+    QTest::addColumn<bool>("taken");
+
+    using K = QList<int>;
+    QTest::newRow("row: Right") << false << 3 << K{Qt::Key_Right} << 1 << K{1} << true;
+    QTest::newRow("row: Right stops at the last")
+        << false << 3 << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 2 << K{1, 2} << true;
+    QTest::newRow("row: Left at the first") << false << 3 << K{Qt::Key_Left} << 0 << K{} << true;
+    QTest::newRow("row: Right then Left") << false << 3 << K{Qt::Key_Right, Qt::Key_Left} << 0 << K{1, 0} << true;
+    QTest::newRow("row: End, Home") << false << 3 << K{Qt::Key_End, Qt::Key_Home} << 0 << K{2, 0} << true;
+    QTest::newRow("row: Down is not the strip's") << false << 3 << K{Qt::Key_Down} << 0 << K{} << false;
+    QTest::newRow("row: Up is not the strip's") << false << 3 << K{Qt::Key_Up} << 0 << K{} << false;
+    QTest::newRow("column: Down, Down, Up") << true << 3 << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 1
+                                            << K{1, 2, 1} << true;
+    QTest::newRow("column: End") << true << 3 << K{Qt::Key_End} << 2 << K{2} << true;
+    QTest::newRow("column: Right is not the strip's") << true << 3 << K{Qt::Key_Right} << 0 << K{} << false;
+    QTest::newRow("empty strip: nothing is taken") << false << 0 << K{Qt::Key_Right} << 0 << K{} << false;
+    QTest::newRow("other keys go on") << false << 3 << K{Qt::Key_A} << 0 << K{} << false;
+}
+
+void tst_VelQTabWidget::keys()
+{
+    QFETCH(bool, vertical);
+    QFETCH(int, items);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, current);
+    QFETCH(QList<int>, reported);
+    QFETCH(bool, taken);
+
+    auto strip = buildStrip(vertical ? QStringLiteral(R"({"isHor":false})") : QString(), items, QSize(200, 200));
+    QSignalSpy spy(strip.get(), &VelQTabWidget::currentChanged);
+    bool accepted = false;
+    for (int key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip.get(), &press);
+        accepted = press.isAccepted();
+    }
+    QCOMPARE(accepted, taken);
+    QCOMPARE(strip->currentIndex(), current);
+    QList<int> heard;
+    for (const QList<QVariant> &arguments : spy)
+        heard << arguments.at(0).toInt();
+    QCOMPARE(heard, reported);
+}
+
+void tst_VelQTabWidget::takesFocusByTabOnly()
+{
+    auto strip = rowStrip();
+    // As a tab bar: a click switches items and leaves focus where it was.
+    QCOMPARE(strip->focusPolicy(), Qt::TabFocus);
+}
+
+void tst_VelQTabWidget::documentItems_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("icons");
+
+    QTest::newRow("text and icon") << QByteArray(R"([{"text":"General","icon":"images/gear.png"},{"text":"Advanced"}])")
+                                   << QStringList{"General", "Advanced"} << QStringList{"images/gear.png", ""};
+    // Display texts are GBK bytes, image names UTF-8.
+    QTest::newRow("GBK text, UTF-8 icon") << QByteArray("[{\"text\":\"\xc4\xe3\",\"icon\":\"\xc3\xa9.png\"}]")
+                                          << QStringList{QString::fromUtf8("\u4f60")}
+                                          << QStringList{QString::fromUtf8("\u00e9.png")};
+    QTest::newRow("elements other than objects are passed over")
+        << QByteArray(R"([1,"x",[],null,{"text":"kept"}])") << QStringList{"kept"} << QStringList{""};
+    QTest::newRow("members of the wrong kind read as absent")
+        << QByteArray(R"([{"text":5,"icon":[]}])") << QStringList{""} << QStringList{""};
+    QTest::newRow("empty list") << QByteArray("[]") << QStringList{} << QStringList{};
+    QTest::newRow("not a list: no items") << QByteArray(R"({"text":"a"})") << QStringList{} << QStringList{};
+}
+
+void tst_VelQTabWidget::documentItems()
+{
+    QFETCH(QByteArray, items);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, icons);
+
+    std::unique_ptr<QWidget> built(
+        buildNode(parse(QByteArray(R"({"type":"qttab","attr":{"items":)") + items + "}}"), nullptr));
+    auto *strip = qobject_cast<VelQTabWidget *>(built.get());
+    QVERIFY(strip);
+    QStringList shownTexts;
+    QStringList shownIcons;
+    for (int i = 0; i < strip->count(); ++i) {
+        shownTexts << strip->itemText(i);
+        shownIcons << strip->itemIcon(i);
+    }
+    QCOMPARE(shownTexts, texts);
+    QCOMPARE(shownIcons, icons);
+    QCOMPARE(strip->currentIndex(), 0);
+}
+
+namespace {
+
+// Which child controls of `book` are not hidden, as a string of indexes.
+QString shownPages(const QWidget *book)
+{
+    QString shown;
+    int i = 0;
+    for (QObject *child : book->children()) {
+        auto *page = qobject_cast<QWidget *>(child);
+        if (!page || !asControl(page))
+            continue;
+        if (!page->isHidden())
+            shown += QString::number(i);
+        ++i;
+    }
+    return shown;
+}
+
+const char kThreeItems[] = R"("items":[{"text":"a"},{"text":"b"},{"text":"c"}])";
+
+QByteArray stripNode(const char *pages, const char *more = "")
+{
+    return QByteArray(R"({"type":"qttab","name":"strip","w":200,"h":30,"attr":{"itemSize":50,"itemSpace":10,)")
+        + kThreeItems + R"(,"pages":")" + pages + "\"" + more + "}}";
+}
+
+QByteArray bookNode(int pages, const char *name = "book")
+{
+    QByteArray children;
+    for (int i = 0; i < pages; ++i)
+        children += QByteArray(i ? "," : "") + R"({"type":"qtcontainer","w":10,"h":10})";
+    return QByteArray(R"({"type":"qtcontainer","name":")") + name + R"(","child":[)" + children + "]}";
+}
+
+} // namespace
+
+void tst_VelQTabWidget::pagesFollowTheCurrentItem()
+{
+    QWidget window;
+    window.resize(300, 200);
+    // The pages come after the strip, inside another container.
+    buildElements(parse(QByteArray(R"({"elements":[)") + stripNode("book") + R"(,{"type":"qtcontainer","child":[)"
+                        + bookNode(3) + "]}]}"),
+                  &window);
+    auto *strip = window.findChild<VelQTabWidget *>(QStringLiteral("strip"));
+    auto *book = window.findChild<QWidget *>(QStringLiteral("book"));
+    QVERIFY(strip && book);
+    QCOMPARE(shownPages(book), QStringLiteral("0"));
+
+    QSignalSpy spy(strip, &VelQTabWidget::currentChanged);
+    QString seenByListener;
+    connect(strip, &VelQTabWidget::currentChanged, &window, [&] { seenByListener = shownPages(book); });
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(145, 15));
+    QCOMPARE(shownPages(book), QStringLiteral("2"));
+    // Listeners find the page switched already.
+    QCOMPARE(seenByListener, QStringLiteral("2"));
+    QTest::keyClick(strip, Qt::Key_Left);
+    QCOMPARE(shownPages(book), QStringLiteral("1"));
+    strip->setCurrentIndex(0);
+    QCOMPARE(shownPages(book), QStringLiteral("0"));
+    strip->removeItem(0);
+    QCOMPARE(shownPages(book), QStringLiteral("0"));
+    strip->setCurrentIndex(1);
+    QCOMPARE(shownPages(book), QStringLiteral("1"));
+    strip->clear();
+    QCOMPARE(shownPages(book), QString());
+    QCOMPARE(spy.count(), 6);
+}
+
+void tst_VelQTabWidget::pagesFromTheFirstBuild_data()
+{
+    QTest::addColumn<QByteArray>("elements");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("pages after the strip") << stripNode("book") + "," + bookNode(3) << "0";
+    QTest::newRow("pages before the strip") << bookNode(3) + "," + stripNode("book") << "0";
+    QTest::newRow("more pages than items") << stripNode("book") + "," + bookNode(5) << "0";
+    QTest::newRow("a page the document hides is shown when current")
+        << stripNode("book")
+               + R"(,{"type":"qtcontainer","name":"book","child":[)"
+                 R"({"type":"qtcontainer","visibility":false},{"type":"qtcontainer"}]})"
+        << "0";
+    QTest::newRow("no control of that name: nothing changes") << stripNode("nosuch") + "," + bookNode(3) << "012";
+    QTest::newRow("the strip is no book of its own") << stripNode("strip") + "," + bookNode(3) << "012";
+    QTest::newRow("no pages key") << QByteArray(R"({"type":"qttab","attr":{)") + kThreeItems + "}}," + bookNode(3)
+                                  << "012";
+}
+
+void tst_VelQTabWidget::pagesFromTheFirstBuild()
+{
+    QFETCH(QByteArray, elements);
+    QFETCH(QString, shown);
+
+    QWidget window;
+    window.resize(300, 200);
+    buildElements(parse(QByteArray(R"({"elements":[)") + elements + "]}"), &window);
+    auto *book = window.findChild<QWidget *>(QStringLiteral("book"));
+    QVERIFY(book);
+    QCOMPARE(shownPages(book), shown);
+}
+
+void tst_VelQTabWidget::pagesOfALaterDocument()
+{
+    QWidget window;
+    window.resize(300, 200);
+    buildElements(
+        parse(QByteArray(R"({"elements":[)") + stripNode("book") + R"(,{"type":"qtcontainer","name":"book"}]})"),
+        &window);
+    auto *strip = window.findChild<VelQTabWidget *>(QStringLiteral("strip"));
+    auto *book = window.findChild<QWidget *>(QStringLiteral("book"));
+    QVERIFY(strip && book);
+    strip->setCurrentIndex(1);
+    // The pages themselves come with later documents, loaded into the book.
+    buildElements(parse(R"({"elements":[{"type":"qtcontainer"},{"type":"qtcontainer"}]})"), book);
+    QCOMPARE(shownPages(book), QStringLiteral("1"));
+    buildElements(parse(R"({"elements":[{"type":"qtcontainer"}]})"), book);
+    QCOMPARE(shownPages(book), QStringLiteral("1"));
+
+    // A build into another window leaves this one alone.
+    QWidget other;
+    buildElements(parse(QByteArray(R"({"elements":[)") + bookNode(2) + "]}"), &other);
+    QCOMPARE(shownPages(other.findChild<QWidget *>(QStringLiteral("book"))), QStringLiteral("01"));
 }
 
 QTEST_MAIN(tst_VelQTabWidget)

@@ -23,6 +23,8 @@ private slots:
     void cleanup();
     void documentStripShowsThreeSampleItems();
     void itemsComeOnlyWithFinishLoad();
+    void documentItemsTakeThePlaceOfTheSamples_data();
+    void documentItemsTakeThePlaceOfTheSamples();
 };
 
 void tst_VelQTabWidgetPreview::initTestCase()
@@ -70,6 +72,32 @@ void tst_VelQTabWidgetPreview::itemsComeOnlyWithFinishLoad()
     QVERIFY(strip->d()->items.isEmpty());
     strip->finishLoad();
     QCOMPARE(strip->d()->items.size(), 3);
+}
+
+void tst_VelQTabWidgetPreview::documentItemsTakeThePlaceOfTheSamples_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("two items") << R"([{"text":"General"},{"text":"Advanced"}])" << QStringList{"General", "Advanced"};
+    // An author who lists no items previews an empty strip.
+    QTest::newRow("an empty list") << "[]" << QStringList{};
+    QTest::newRow("not a list: the samples") << R"("General")" << QStringList{"item1", "item2", "item3"};
+}
+
+void tst_VelQTabWidgetPreview::documentItemsTakeThePlaceOfTheSamples()
+{
+    QFETCH(QString, items);
+    QFETCH(QStringList, texts);
+
+    std::unique_ptr<QWidget> built(
+        buildNode(parse(QStringLiteral(R"({"type":"qttab","attr":{"items":%1}})").arg(items)), nullptr));
+    auto *strip = qobject_cast<VelQTabWidget *>(built.get());
+    QVERIFY(strip);
+    QStringList shown;
+    for (int i = 0; i < strip->count(); ++i)
+        shown << strip->itemText(i);
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(tst_VelQTabWidgetPreview)

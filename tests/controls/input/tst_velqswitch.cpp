@@ -601,13 +601,14 @@ void tst_VelQSwitch::controlStatePicksKnob()
     QCoreApplication::sendEvent(control.get(), &enter);
     QCOMPARE(knobIn(kKnobHover), atRight);
 
-    QMouseEvent press(QEvent::MouseButtonPress, centre(control.get()), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, centre(control.get()), centre(control.get()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(control.get(), &press);
     QVERIFY(control->d()->isAnimating);
     QCOMPARE(knobIn(kKnobPressed), atRight);
 
-    QMouseEvent release(QEvent::MouseButtonRelease, centre(control.get()), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre(control.get()), centre(control.get()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(control.get(), &release);
     QCOMPARE(knobIn(kKnob), atRight);
 
@@ -632,7 +633,7 @@ void tst_VelQSwitch::eventsStayWithTheSwitch()
     control->resize(100, 30);
 
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
-        QMouseEvent event(type, QPointF(50, 15), Qt::LeftButton,
+        QMouseEvent event(type, QPointF(50, 15), QPointF(50, 15), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(control, &event);
         QVERIFY(event.isAccepted());
@@ -663,7 +664,7 @@ void tst_VelQSwitch::hostileSizes()
     QImage image(64, 32, QImage::Format_ARGB32);
     image.fill(0);
     control->render(&image);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(control.get(), &press);
     QTRY_VERIFY(!control->d()->isAnimating);
     QVERIFY(control->d()->isOff);

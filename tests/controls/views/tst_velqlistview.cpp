@@ -195,6 +195,14 @@ void tst_VelQListView::slotCodes()
 
 void tst_VelQListView::attrs_data()
 {
+    // A list-mode row asks for the option's width (150 below) under Qt 5 and
+    // for none under Qt 6, whose views stretch it to the viewport
+    // (velqItemOptionWidth).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const int row = 0;
+#else
+    const int row = 150;
+#endif
     QTest::addColumn<QString>("attr");
     QTest::addColumn<int>("viewMode");
     QTest::addColumn<int>("spacing");
@@ -202,16 +210,16 @@ void tst_VelQListView::attrs_data()
 
     const int list = QListView::ListMode;
     const int icon = QListView::IconMode;
-    QTest::newRow("defaults") << "{}" << list << 1 << QSize(150, 20);
-    QTest::newRow("height 0 counts as 20") << R"({"itemHeight":0})" << list << 1 << QSize(150, 20);
-    QTest::newRow("height 36") << R"({"itemHeight":36,"itemWidth":64})" << list << 1 << QSize(150, 36);
+    QTest::newRow("defaults") << "{}" << list << 1 << QSize(row, 20);
+    QTest::newRow("height 0 counts as 20") << R"({"itemHeight":0})" << list << 1 << QSize(row, 20);
+    QTest::newRow("height 36") << R"({"itemHeight":36,"itemWidth":64})" << list << 1 << QSize(row, 36);
     QTest::newRow("itemMode 2 is icon mode") << R"({"itemMode":2})" << icon << 1 << QSize(20, 20);
     QTest::newRow("icon mode width 0 counts as 20") << R"({"itemMode":1,"itemWidth":0,"itemHeight":48})" << icon << 1
                                                     << QSize(20, 48);
     QTest::newRow("icon mode sizes") << R"({"itemMode":1,"itemWidth":64,"itemHeight":48})" << icon << 1
                                      << QSize(64, 48);
-    QTest::newRow("itemMode 0 is list mode") << R"({"itemMode":0})" << list << 1 << QSize(150, 20);
-    QTest::newRow("spacing") << R"({"spacing":4})" << list << 4 << QSize(150, 20);
+    QTest::newRow("itemMode 0 is list mode") << R"({"itemMode":0})" << list << 1 << QSize(row, 20);
+    QTest::newRow("spacing") << R"({"spacing":4})" << list << 4 << QSize(row, 20);
 }
 
 void tst_VelQListView::attrs()
