@@ -3,6 +3,7 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
+#include <QHash>
 #include <QTextCodec>
 
 #include <cctype>
@@ -29,17 +30,15 @@ QColor rgbaFromHex(const std::string &text)
     return color;
 }
 
-// FNV-1a over the fields' values, 64 bits: two records that differ give
-// the same digest by chance about once in 2^64.
+// Each field's value is mixed in by an xor and a multiplication by an odd
+// constant, both one-to-one, so records that differ in one field never give
+// the same digest; texts count with 64 bits of hash.
 class Fingerprint
 {
 public:
     Fingerprint &add(uint64_t value)
     {
-        for (int i = 0; i < 8; ++i) {
-            m_hash ^= (value >> (8 * i)) & 0xFF;
-            m_hash *= 0x100000001B3ull;
-        }
+        m_hash = (m_hash ^ value) * 0x9E3779B97F4A7C15ull;
         return *this;
     }
     Fingerprint &add(const QColor &color)
@@ -49,10 +48,7 @@ public:
     }
     Fingerprint &add(const QString &text)
     {
-        add(uint64_t(text.size()));
-        for (const QChar c : text)
-            add(uint64_t(c.unicode()));
-        return *this;
+        return add(uint64_t(text.size()) << 32 | qHash(text, 0)).add(qHash(text, 0x5bd1e995));
     }
     uint64_t value() const { return m_hash; }
 

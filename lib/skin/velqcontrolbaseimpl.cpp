@@ -156,17 +156,9 @@ VelQControlBaseImpl::VelQControlBaseImpl(QWidget *owner)
 
 VelQControlBaseImpl::~VelQControlBaseImpl() = default;
 
-VelQStyleMemory &VelQControlBaseImpl::styleMemory()
-{
-    if (!m_styleMemory)
-        m_styleMemory = std::make_unique<VelQStyleMemory>();
-    return *m_styleMemory;
-}
-
 void VelQControlBaseImpl::restyle()
 {
-    if (m_styleMemory)
-        m_styleMemory->reapply(*VelQResourceManager::instance());
+    m_styleMemory.reapply(*VelQResourceManager::instance());
     // A control that code made and configured keeps what code gave it.
     if (m_loaded)
         restyled();

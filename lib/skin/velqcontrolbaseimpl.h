@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQCONTROLBASEIMPL_H
 
 #include "resources/velqstyles.h"
+#include "skin/velqstyleslots.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <json/value.h>
 
 #include <cstdint>
-#include <memory>
 
 class QEvent;
 class QFont;
@@ -23,8 +23,6 @@ class QPainter;
 class QWidget;
 
 namespace VelQtLib {
-
-class VelQStyleMemory;
 
 enum VelQControlState : int32_t {
     StateNormal = 0,
@@ -76,8 +74,8 @@ public:
     static const Json::Value *attrOf(const Json::Value &node);
 
     // The "style" entries the control's slot tables applied
-    // (VelQStyleSlots(this)), kept to apply them again; made on first use.
-    VelQStyleMemory &styleMemory();
+    // (VelQStyleSlots(this)), kept to apply them again.
+    VelQStyleMemory &styleMemory() { return m_styleMemory; }
     // Follows a change of the styles: applies the kept entries again against
     // VelQResourceManager::instance() (a record code has set since keeps
     // what code gave it), lets a control that was loaded from a node derive
@@ -180,7 +178,7 @@ private:
     VelQControlState m_state = StateNormal;
     QWidget *m_owner;
     bool m_loaded = false;
-    std::unique_ptr<VelQStyleMemory> m_styleMemory;
+    VelQStyleMemory m_styleMemory;
     // Constructed switched off and not fill-only, which no style lookup
     // yields ("empty" is fill-only): so hasFocusFrame() can tell.
     VelQSkinStyle m_focusFrame;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace VelQtLib {
@@ -28,14 +29,19 @@ uint16_t keep(std::vector<Kept> &kept, Record *record)
     return uint16_t(kept.size() - 1);
 }
 
-template <class Record, class Kept>
-void rememberEntry(std::vector<Kept> &kept, std::vector<uint16_t> &targets, Record *const *records,
-                   std::size_t count)
+// Entries of `name` for the records, as many as they take.
+template <class Record, class Kept, class Entry>
+void addEntries(std::vector<Entry> &entries, std::vector<Kept> &kept, const QString &name, bool isText,
+                Record *const *records, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint16_t index = keep(kept, records[i]);
-        kept[index].live = true;
-        targets.push_back(index);
+    for (std::size_t done = 0; done < count;) {
+        Entry entry{name, isText, 0, {}};
+        for (; done < count && entry.count < std::size(entry.targets); ++done) {
+            const uint16_t index = keep(kept, records[done]);
+            kept[index].live = true;
+            entry.targets[entry.count++] = index;
+        }
+        entries.push_back(entry);
     }
 }
 
@@ -62,11 +68,11 @@ void resetRecords(std::vector<Kept> &kept)
 }
 
 template <class Kept, class Record>
-void copyInto(std::vector<Kept> &kept, const uint16_t *targets, std::size_t count, const Record *style)
+void copyInto(std::vector<Kept> &kept, const uint16_t *targets, uint8_t count, const Record *style)
 {
     if (!style)
         return;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (uint8_t i = 0; i < count; ++i) {
         Kept &record = kept[targets[i]];
         if (record.live)
             *record.record = *style;
@@ -79,16 +85,29 @@ VelQStyleMemory::VelQStyleMemory() = default;
 
 VelQStyleMemory::~VelQStyleMemory() = default;
 
-void VelQStyleMemory::remember(const QString &name, VelQSkinStyle *const *targets, std::size_t count)
+void VelQStyleMemory::add(const QString &name, VelQSkinStyle *const *targets, std::size_t count,
+                          const VelQResourceManager &registry)
 {
-    m_entries.push_back(Entry{name, false, uint32_t(m_targets.size()), uint32_t(count)});
-    rememberEntry(m_skins, m_targets, targets, count);
+    const std::size_t first = m_entries.size();
+    addEntries(m_entries, m_skins, name, false, targets, count);
+    for (std::size_t i = first; i < m_entries.size(); ++i)
+        applyEntry(i, registry);
 }
 
-void VelQStyleMemory::remember(const QString &name, VelQTextStyle *const *targets, std::size_t count)
+void VelQStyleMemory::add(const QString &name, VelQTextStyle *const *targets, std::size_t count,
+                          const VelQResourceManager &registry)
 {
-    m_entries.push_back(Entry{name, true, uint32_t(m_targets.size()), uint32_t(count)});
-    rememberEntry(m_texts, m_targets, targets, count);
+    const std::size_t first = m_entries.size();
+    addEntries(m_entries, m_texts, name, true, targets, count);
+    for (std::size_t i = first; i < m_entries.size(); ++i)
+        applyEntry(i, registry);
+}
+
+void VelQStyleMemory::reserve(std::size_t entries, std::size_t skins, std::size_t texts)
+{
+    m_entries.reserve(m_entries.size() + entries);
+    m_skins.reserve(m_skins.size() + skins);
+    m_texts.reserve(m_texts.size() + texts);
 }
 
 void VelQStyleMemory::settle()
@@ -100,11 +119,10 @@ void VelQStyleMemory::settle()
 void VelQStyleMemory::applyEntry(std::size_t index, const VelQResourceManager &registry)
 {
     const Entry &entry = m_entries[index];
-    const uint16_t *targets = m_targets.data() + entry.first;
     if (entry.isText)
-        copyInto(m_texts, targets, entry.count, registry.textStyle(entry.name));
+        copyInto(m_texts, entry.targets, entry.count, registry.textStyle(entry.name));
     else
-        copyInto(m_skins, targets, entry.count, registry.skinStyle(entry.name));
+        copyInto(m_skins, entry.targets, entry.count, registry.skinStyle(entry.name));
 }
 
 void VelQStyleMemory::reapply(const VelQResourceManager &registry)
@@ -263,6 +281,8 @@ void VelQStyleSlots::apply(const Json::Value &node) const
     if (!styles)
         return;
     VelQStyleMemory *memory = m_control && styles->size() > 0 ? &m_control->styleMemory() : nullptr;
+    if (memory)
+        memory->reserve(styles->size(), m_skins.size(), m_texts.size());
     for (Json::ArrayIndex i = 0; i < styles->size(); ++i)
         applyEntry((*styles)[i], memory);
     if (memory)
@@ -297,10 +317,9 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry, VelQStyleMemory *memor
         // Remembered whether the name is known now or not: other styles
         // may know it.
         if (slot->isText)
-            memory->remember(styleName, m_texts.data() + slot->first, slot->count);
+            memory->add(styleName, m_texts.data() + slot->first, slot->count, *registry);
         else
-            memory->remember(styleName, m_skins.data() + slot->first, slot->count);
-        memory->applyEntry(memory->m_entries.size() - 1, *registry);
+            memory->add(styleName, m_skins.data() + slot->first, slot->count, *registry);
         return;
     }
     // The registry's record is copied straight into the targets.

@@ -48,19 +48,27 @@ private:
         uint64_t made;
         bool live;
     };
+    // The records one entry can fill; a slot of more (no control has one)
+    // is remembered as several entries of its style.
+    static constexpr std::size_t MaxTargets = 6;
     struct Entry
     {
         QString name;
         bool isText;
-        // Indices into m_skins or m_texts (by isText), m_targets[first] on.
-        uint32_t first;
-        uint32_t count;
+        uint8_t count;
+        // Indices into m_skins or m_texts (by isText).
+        uint16_t targets[MaxTargets];
     };
 
-    // Remembers one entry whose slot fills `targets`, keeping each record
-    // not yet kept with its value now; marks them live.
-    void remember(const QString &name, VelQSkinStyle *const *targets, std::size_t count);
-    void remember(const QString &name, VelQTextStyle *const *targets, std::size_t count);
+    // Remembers an entry whose slot fills `targets`, keeping each record not
+    // yet kept with its value now, and applies it against `registry`; marks
+    // the records live.
+    void add(const QString &name, VelQSkinStyle *const *targets, std::size_t count,
+             const VelQResourceManager &registry);
+    void add(const QString &name, VelQTextStyle *const *targets, std::size_t count,
+             const VelQResourceManager &registry);
+    // Room for `entries` more entries of a table of so many records.
+    void reserve(std::size_t entries, std::size_t skins, std::size_t texts);
     // Fingerprints what the live records hold now, and marks them not live.
     void settle();
     // Copies the style of entry `index`, when `registry` has it, into its
@@ -68,7 +76,6 @@ private:
     void applyEntry(std::size_t index, const VelQResourceManager &registry);
 
     std::vector<Entry> m_entries;
-    std::vector<uint16_t> m_targets;
     std::vector<Kept<VelQSkinStyle>> m_skins;
     std::vector<Kept<VelQTextStyle>> m_texts;
 };
