@@ -29,11 +29,13 @@ uint16_t keep(std::vector<Kept> &kept, Record *record)
     return uint16_t(kept.size() - 1);
 }
 
-// Entries of `name` for the records, as many as they take.
+// Entries of `name` for the records, as many as they take; the index of
+// the first.
 template <class Record, class Kept, class Entry>
-void addEntries(std::vector<Entry> &entries, std::vector<Kept> &kept, const QString &name, bool isText,
-                Record *const *records, std::size_t count)
+std::size_t addEntries(std::vector<Entry> &entries, std::vector<Kept> &kept, const QString &name, bool isText,
+                       Record *const *records, std::size_t count)
 {
+    const std::size_t first = entries.size();
     for (std::size_t done = 0; done < count;) {
         Entry entry{name, isText, 0, {}};
         for (; done < count && entry.count < std::size(entry.targets); ++done) {
@@ -43,6 +45,7 @@ void addEntries(std::vector<Entry> &entries, std::vector<Kept> &kept, const QStr
         }
         entries.push_back(entry);
     }
+    return first;
 }
 
 template <class Kept>
@@ -88,19 +91,13 @@ VelQStyleMemory::~VelQStyleMemory() = default;
 void VelQStyleMemory::add(const QString &name, VelQSkinStyle *const *targets, std::size_t count,
                           const VelQResourceManager &registry)
 {
-    const std::size_t first = m_entries.size();
-    addEntries(m_entries, m_skins, name, false, targets, count);
-    for (std::size_t i = first; i < m_entries.size(); ++i)
-        applyEntry(i, registry);
+    applyFrom(addEntries(m_entries, m_skins, name, false, targets, count), registry);
 }
 
 void VelQStyleMemory::add(const QString &name, VelQTextStyle *const *targets, std::size_t count,
                           const VelQResourceManager &registry)
 {
-    const std::size_t first = m_entries.size();
-    addEntries(m_entries, m_texts, name, true, targets, count);
-    for (std::size_t i = first; i < m_entries.size(); ++i)
-        applyEntry(i, registry);
+    applyFrom(addEntries(m_entries, m_texts, name, true, targets, count), registry);
 }
 
 void VelQStyleMemory::reserve(std::size_t entries, std::size_t skins, std::size_t texts)
@@ -116,21 +113,22 @@ void VelQStyleMemory::settle()
     settleRecords(m_texts);
 }
 
-void VelQStyleMemory::applyEntry(std::size_t index, const VelQResourceManager &registry)
+void VelQStyleMemory::applyFrom(std::size_t first, const VelQResourceManager &registry)
 {
-    const Entry &entry = m_entries[index];
-    if (entry.isText)
-        copyInto(m_texts, entry.targets, entry.count, registry.textStyle(entry.name));
-    else
-        copyInto(m_skins, entry.targets, entry.count, registry.skinStyle(entry.name));
+    for (std::size_t i = first; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries[i];
+        if (entry.isText)
+            copyInto(m_texts, entry.targets, entry.count, registry.textStyle(entry.name));
+        else
+            copyInto(m_skins, entry.targets, entry.count, registry.skinStyle(entry.name));
+    }
 }
 
 void VelQStyleMemory::reapply(const VelQResourceManager &registry)
 {
     resetRecords(m_skins);
     resetRecords(m_texts);
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        applyEntry(i, registry);
+    applyFrom(0, registry);
     settle();
 }
 

@@ -71,9 +71,9 @@ private:
     void reserve(std::size_t entries, std::size_t skins, std::size_t texts);
     // Fingerprints what the live records hold now, and marks them not live.
     void settle();
-    // Copies the style of entry `index`, when `registry` has it, into its
-    // live records.
-    void applyEntry(std::size_t index, const VelQResourceManager &registry);
+    // Copies the style of each entry from `first` on, when `registry` has
+    // it, into the entry's live records.
+    void applyFrom(std::size_t first, const VelQResourceManager &registry);
 
     std::vector<Entry> m_entries;
     std::vector<Kept<VelQSkinStyle>> m_skins;
