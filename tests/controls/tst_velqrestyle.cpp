@@ -362,6 +362,7 @@ private slots:
     void widgetFontsFollowBeforeAnyPaint();
     void shownPartsRepaint_data();
     void shownPartsRepaint();
+    void focusAndGeometryStay();
     void slidingSwitchFinishesItsSlide();
     void signalOncePerLoad_data();
     void signalOncePerLoad();
@@ -699,6 +700,41 @@ void tst_VelQRestyle::shownPartsRepaint()
     VelQtTest::PaintCounter paints(painted);
     QVERIFY(manager->loadStylesFromBytes(fills({{"bg", "ff00ff00"}})));
     QTRY_VERIFY(paints.count > 0);
+}
+
+// The focus, the look it gives and where the controls are stay as they were.
+void tst_VelQRestyle::focusAndGeometryStay()
+{
+    VelQResourceManager *manager = VelQResourceManager::instance();
+    QVERIFY(manager->loadStylesFromBytes(fills({{"bg", "ffff0000"}})));
+    QWidget window;
+    window.resize(200, 80);
+    QWidget *first = buildNode(parse(R"({"type":"qtbutton","x":0,"y":0,"w":80,"h":30,"style":[["bg",0,0]]})"),
+                               &window);
+    QWidget *edit = buildNode(parse(R"({"type":"qtdedit","x":0,"y":40,"w":120,"h":30,"style":[["bg",0,0]],
+                                        "attr":{"text":"some text"}})"),
+                              &window);
+    QVERIFY(first && edit);
+    asControl(first)->controlBase()->relayout();
+    asControl(edit)->controlBase()->relayout();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QTRY_VERIFY(edit->hasFocus());
+    auto *field = static_cast<VelQLineEdit *>(edit);
+    field->setCursorPosition(3);
+    QVERIFY(field->d()->isFocusShown());
+    const QRect geometry = edit->geometry();
+
+    QVERIFY(manager->loadStylesFromBytes(fills({{"bg", "ff00ff00"}})));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(edit->hasFocus());
+    QVERIFY(field->d()->isFocusShown());
+    QCOMPARE(field->d()->state(), StatePressed);
+    QCOMPARE(field->cursorPosition(), 3);
+    QCOMPARE(edit->geometry(), geometry);
+    QCOMPARE(field->d()->backgrounds[StatePressed].fill.color, QColor(0, 255, 0));
 }
 
 // A restyle leaves a running slide alone: the knob arrives, the state
