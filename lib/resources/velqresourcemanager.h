@@ -85,9 +85,10 @@ public:
     // package holds, are dropped, so the next lookup finds the new package's,
     // and pointers to them dangle, as do pointers to old entries; the
     // built-in glyphs and the other images found on the disk stay. A package
-    // that cannot be read changes nothing but the styles, which a style.json
-    // on the disk still replaces. True when the package was read and its
-    // style document (or that file) parsed and had a "style" member.
+    // that cannot be read changes nothing but the styles, which the style
+    // document found then (in the package held, or on the disk) replaces.
+    // True when the package was read and its style document (or that file)
+    // parsed and had a "style" member.
     bool loadPackage(const QString &path);
     const VelQPackageEntry *findPackageEntry(const char *key) const;
     bool packageData(const QString &name, const char *&data, uint32_t &size) const;
