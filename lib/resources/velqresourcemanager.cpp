@@ -422,7 +422,8 @@ bool VelQResourceManager::loadStyleDocument(const QByteArray &document, const QS
     Json::Value root;
     if (!VelQJson::parseDocument(document.constData(), static_cast<std::size_t>(document.size()), root))
         return false;
-    const Json::Value *styles = VelQJson::member(root, "style");
+    const Json::Value *styles = VelQJson::member(
+        root, {"style", "the array of style entries; a document without it is no style document"});
     if (!styles)
         return false;
     loadStyles(*styles);
