@@ -207,11 +207,19 @@ void VelQResourceManager::extractEntries(const VelQZipReader &reader, std::vecto
         thread.join();
 }
 
-VelQResourceManager::VelQResourceManager() = default;
+VelQResourceManager::VelQResourceManager()
+    : m_notifier(new VelQStyleNotifier)
+{
+}
 
 VelQResourceManager::~VelQResourceManager()
 {
     qDeleteAll(m_images);
+}
+
+VelQStyleNotifier *VelQResourceManager::styleNotifier() const
+{
+    return m_notifier.get();
 }
 
 // The suffix goes before the extension of the file name, or at the end of a
@@ -237,6 +245,7 @@ void VelQResourceManager::clear()
     m_missingVariants.clear();
     m_imageFolder.clear();
     m_missingInImageFolder.clear();
+    announceStylesChanged();
 }
 
 VelQResourceManager *VelQResourceManager::instance()
@@ -254,9 +263,14 @@ bool VelQResourceManager::loadPackage(const QString &path)
 {
     m_missingVariants.clear();
     m_missingInImageFolder.clear();
-    std::set<std::string> added;
-    const bool packageRead = readPackage(path, added);
-    dropImagesAnsweredBy(added);
+    std::set<std::string> replaced;
+    const bool packageRead = readPackage(path, replaced);
+    if (packageRead) {
+        // The old entries are gone: what was decoded from them, and what the
+        // disk gave for a name the new package holds, is looked up again.
+        dropImagesAnsweredBy(replaced);
+        m_undecodableEntries.clear();
+    }
     if (packageRead && !findPackageEntry(kStyleDocument))
         reportPackageFailed(path, VelQPackageFault::NoStyleDocument);
     // Found the way documents are, so documents and images read as plain
@@ -264,19 +278,25 @@ bool VelQResourceManager::loadPackage(const QString &path)
     QByteArray bytes;
     QString source;
     const QString styleDocument = QString::fromLatin1(kStyleDocument);
-    if (!documentBytes(styleDocument, bytes, &source)) {
+    bool styled = false;
+    if (documentBytes(styleDocument, bytes, &source))
+        styled = loadStyleDocument(bytes, styleDocument, source);
+    else
         reportDocumentMissing(VelQDocumentKind::Style, styleDocument);
-        return false;
-    }
-    return loadStyleDocument(bytes, styleDocument, source) && packageRead;
+    // A new package without a style document of its own paints with the
+    // built-in looks, as it would in a process that loaded only it.
+    if (packageRead && !styled)
+        fillStyles(Json::Value());
+    if (packageRead || styled)
+        announceStylesChanged();
+    return styled && packageRead;
 }
 
 void VelQResourceManager::dropImagesAnsweredBy(const std::set<std::string> &keys)
 {
     if (keys.empty())
         return;
-    // Only a name the package could not answer before was looked for on the
-    // disk; the glyphs shadow the package on purpose.
+    // The glyphs shadow the package on purpose.
     for (auto it = m_images.begin(); it != m_images.end();) {
         const QString name = it.key().second == 1 ? it.key().first : doubleDensityName(it.key().first);
         QByteArray key;
@@ -289,7 +309,7 @@ void VelQResourceManager::dropImagesAnsweredBy(const std::set<std::string> &keys
     }
 }
 
-bool VelQResourceManager::readPackage(const QString &path, std::set<std::string> &added)
+bool VelQResourceManager::readPackage(const QString &path, std::set<std::string> &replaced)
 {
     VelQZipReader reader;
     // A zero character would end the name the system sees early.
@@ -322,6 +342,9 @@ bool VelQResourceManager::readPackage(const QString &path, std::set<std::string>
         if (reporting)
             skips.push_back(Skip{index, name, reason});
     };
+
+    // The new package, which replaces the one held once it is read.
+    std::map<std::string, std::unique_ptr<VelQPackageEntry>> package;
 
     // Which entries to read, in archive order. Entries of a key already
     // wanted wait behind it: the first entry of a key that extracts
@@ -362,10 +385,6 @@ bool VelQResourceManager::readPackage(const QString &path, std::set<std::string>
             continue;
         }
         std::string key = packageKey(name);
-        if (m_package.count(key)) {
-            skipped(i, name, VelQEntrySkip::DuplicateName);
-            continue;
-        }
         const std::size_t position = wanted.size();
         wanted.push_back(PendingEntry{i, size, std::move(name), {}, VelQEntrySkip::Damaged});
         nextOfKey.push_back(SIZE_MAX);
@@ -404,8 +423,7 @@ bool VelQResourceManager::readPackage(const QString &path, std::set<std::string>
         auto entry = std::make_unique<VelQPackageEntry>();
         entry->data = std::move(wanted[position].data);
         entry->size = static_cast<int32_t>(wanted[position].size);
-        m_package.emplace(key.first, std::move(entry));
-        added.insert(key.first);
+        package.emplace(key.first, std::move(entry));
     }
     if (VelQDiagnosticsSink *sink = diagnosticsSink()) {
         std::sort(skips.begin(), skips.end(), [](const Skip &a, const Skip &b) { return a.index < b.index; });
@@ -413,6 +431,11 @@ bool VelQResourceManager::readPackage(const QString &path, std::set<std::string>
             sink->packageEntrySkipped(path, skip.index, skip.name, skip.reason);
     }
     reader.close();
+    for (const auto &entry : m_package)
+        replaced.insert(entry.first);
+    for (const auto &entry : package)
+        replaced.insert(entry.first);
+    m_package.swap(package);
     return true;
 }
 
@@ -426,7 +449,7 @@ bool VelQResourceManager::loadStyleDocument(const QByteArray &document, const QS
         root, {"style", "the array of style entries; a document without it is no style document"});
     if (!styles)
         return false;
-    loadStyles(*styles);
+    fillStyles(*styles);
     setImageFolder(root);
     return true;
 }
@@ -439,12 +462,18 @@ bool VelQResourceManager::loadStylesFromFile(const QString &path)
         reportDocumentMissing(VelQDocumentKind::Style, path);
         return false;
     }
-    return loadStyleDocument(bytes, path, path);
+    if (!loadStyleDocument(bytes, path, path))
+        return false;
+    announceStylesChanged();
+    return true;
 }
 
 bool VelQResourceManager::loadStylesFromBytes(const QByteArray &document)
 {
-    return loadStyleDocument(document, QStringLiteral("(style bytes)"), QString());
+    if (!loadStyleDocument(document, QStringLiteral("(style bytes)"), QString()))
+        return false;
+    announceStylesChanged();
+    return true;
 }
 
 const VelQPackageEntry *VelQResourceManager::findPackageEntry(const char *key) const
@@ -495,8 +524,25 @@ int VelQResourceManager::packageEntryCount() const
 
 bool VelQResourceManager::loadStyles(const Json::Value &styles)
 {
+    fillStyles(styles);
+    announceStylesChanged();
+    return true;
+}
+
+void VelQResourceManager::announceStylesChanged()
+{
+    emit m_notifier->stylesChanged();
+}
+
+void VelQResourceManager::fillStyles(const Json::Value &styles)
+{
+    // A new document replaces the styles as a whole, so what it does not
+    // define is no longer found.
+    m_skinStyles.clear();
+    m_textStyles.clear();
+    m_imageFolder.clear();
     if (!styles.isArray())
-        return true;
+        return;
     const Json::ArrayIndex count = styles.size();
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value *entry = VelQJson::element(styles, i);
@@ -531,7 +577,6 @@ bool VelQResourceManager::loadStyles(const Json::Value &styles)
             reportStyleDefined(*entry, VelQStyleKind::Text, name);
         }
     }
-    return true;
 }
 
 bool VelQResourceManager::findSkinStyle(const QString &name, VelQSkinStyle &out) const

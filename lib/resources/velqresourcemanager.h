@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMap>
+#include <QObject>
 #include <QPair>
 #include <QSet>
 #include <QSize>
@@ -31,6 +32,24 @@ struct VelQPackageEntry
     int32_t size = 0;
 };
 
+// Tells that a manager's styles or package changed, for whatever painted
+// from them: each load of styles (loadStyles, loadStylesFromFile,
+// loadStylesFromBytes) and each package load that read a package or a style
+// document emits stylesChanged() once, right after the change, as does
+// clear(); a load that fails and changes nothing is silent. The library's
+// controls of VelQResourceManager::instance() follow by themselves, on the
+// next turn of the event loop; code that paints from styles or images of
+// its own connects here.
+class VelQStyleNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void stylesChanged();
+};
+
 // Process-wide owner of the resource package, the style tables and the
 // image cache. instance() is the one the library uses; separate instances
 // can be made (tests do) and behave the same.
@@ -52,15 +71,23 @@ public:
     // their styles, so a built tree stays valid.
     void clear();
 
+    // Emits stylesChanged() after every change of the styles or the package
+    // (see VelQStyleNotifier); owned by the manager.
+    VelQStyleNotifier *styleNotifier() const;
+
     // Package side. `path` is handed to the system in the file system's
-    // encoding; a path that fails so is tried as Latin-1 as well. The style
-    // document is then found the way documents are (the package first, then
-    // the disk), so without a package a style.json beside the documents is
-    // read too. True when the package was read and its style document (or
-    // that file) parsed and had a "style" member. Entries already held stay;
-    // a cached image whose name the package now answers (one found on the
-    // disk before) is dropped, so the next lookup finds the package's, and
-    // pointers to it dangle. The built-in glyphs stay.
+    // encoding; a path that fails so is tried as Latin-1 as well. A package
+    // that is read replaces the one held, entries and styles: its style
+    // document is found the way documents are (the package first, then the
+    // disk, so without a package a style.json beside the documents is read
+    // too), and without one that parses no style is defined. Cached images
+    // that came from the old package, or from the disk under a name the new
+    // package holds, are dropped, so the next lookup finds the new package's,
+    // and pointers to them dangle, as do pointers to old entries; the
+    // built-in glyphs and the other images found on the disk stay. A package
+    // that cannot be read changes nothing but the styles, which a style.json
+    // on the disk still replaces. True when the package was read and its
+    // style document (or that file) parsed and had a "style" member.
     bool loadPackage(const QString &path);
     const VelQPackageEntry *findPackageEntry(const char *key) const;
     bool packageData(const QString &name, const char *&data, uint32_t &size) const;
@@ -73,12 +100,13 @@ public:
     bool documentBytes(const QString &name, QByteArray &out, QString *source = nullptr) const;
     int packageEntryCount() const;
 
-    // Style side.
+    // Style side. The "style" array replaces every style defined before;
+    // within it, of two entries with one name the first counts.
     bool loadStyles(const Json::Value &styles);
-    // Add the styles of a style document ({"style": [...]}) read from a
-    // regular file, or given as its text (named "(style bytes)" in
-    // diagnostics); a name already defined keeps its first definition. True
-    // when the document parsed and had a "style" member.
+    // The same for a style document ({"style": [...]}) read from a regular
+    // file, or given as its text (named "(style bytes)" in diagnostics).
+    // True when the document parsed and had a "style" member; otherwise the
+    // styles stay as they were.
     bool loadStylesFromFile(const QString &path);
     bool loadStylesFromBytes(const QByteArray &document);
     bool findSkinStyle(const QString &name, VelQSkinStyle &out) const;
@@ -123,19 +151,23 @@ private:
     QImage *findImageOfName(const QString &name, qreal devicePixelRatio, bool reportMissing);
     QImage *findImageAtScale(const QString &name, int scale, bool reportMissing);
     void setImageFolder(const Json::Value &styleDocument);
-    // Inserts the entries whose keys are new, and lists those keys in
-    // `added`.
-    bool readPackage(const QString &path, std::set<std::string> &added);
-    // Drops the cached images, but the glyphs, that entries of these keys
-    // now answer.
+    // Replaces the entries by the package's, once it is read, and lists the
+    // keys of both in `replaced`.
+    bool readPackage(const QString &path, std::set<std::string> &replaced);
+    // Drops the cached images, but the glyphs, of names with these keys.
     void dropImagesAnsweredBy(const std::set<std::string> &keys);
+    // Replaces the style tables by those of the document, if it parses and
+    // has a "style" member; quiet.
     bool loadStyleDocument(const QByteArray &document, const QString &name, const QString &source);
+    void fillStyles(const Json::Value &styles);
+    void announceStylesChanged();
     struct PendingEntry;
     static void extractEntry(const VelQZipReader &reader, PendingEntry &entry);
     // Extracts entries[positions[i]] for every i, on several threads.
     static void extractEntries(const VelQZipReader &reader, std::vector<PendingEntry> &entries,
                                const std::vector<std::size_t> &positions);
 
+    std::unique_ptr<VelQStyleNotifier> m_notifier;
     std::map<std::string, std::unique_ptr<VelQPackageEntry>> m_package;
     QMap<QString, VelQSkinStyle> m_skinStyles;
     QMap<QString, VelQTextStyle> m_textStyles;
@@ -151,8 +183,8 @@ private:
     // Names in the image folder found missing, for the same reason; a
     // package load forgets them.
     QSet<QString> m_missingInImageFolder;
-    // Package entries that did not decode as images. Entries never change,
-    // so they are not decoded again; the disk is still searched each time.
+    // Package entries that did not decode as images, so they are not decoded
+    // again while the package is held; the disk is still searched each time.
     QSet<const char *> m_undecodableEntries;
 };
 

@@ -28,10 +28,11 @@ inline QImage solidImage(int w, int h, QRgb colour)
     return image;
 }
 
-// Writes a package to `path` with one fill skin style per entry and the
+// Writes a package to `path` with one fill skin style per entry, then the
+// style entries `more` (a JSON array's members, comma-separated), and the
 // images, and loads it into the process-wide resource manager.
 inline bool loadSkinPackage(const QString &path, const QVector<FillStyle> &fills,
-                            const QVector<PackageImage> &images = {})
+                            const QVector<PackageImage> &images = {}, const QString &more = QString())
 {
     QStringList entries;
     for (const FillStyle &fill : fills) {
@@ -39,6 +40,8 @@ inline bool loadSkinPackage(const QString &path, const QVector<FillStyle> &fills
                        .arg(QLatin1String(fill.first))
                        .arg(fill.second, 8, 16, QLatin1Char('0'));
     }
+    if (!more.isEmpty())
+        entries << more;
     ZipBuilder zip;
     zip.addFile("style.json", QStringLiteral(R"({"style":[%1]})").arg(entries.join(QLatin1Char(','))).toUtf8());
     for (const PackageImage &image : images)

@@ -1401,6 +1401,9 @@ void tst_Robustness::tiledCentreDrawsOnlyWhatCanBeSeen()
     const QString path = tempPath(QStringLiteral("tile.data"));
     QVERIFY(ZipBuilder().addImage("robust-tile.png", patch).write(path));
     VelQResourceManager::instance()->loadPackage(path);
+    // The tile's package replaces the shared one, which the later tests use.
+    const auto restore =
+        qScopeGuard([this] { VelQResourceManager::instance()->loadPackage(tempPath(QStringLiteral("fuzz.data"))); });
 
     QImage surface(40, 30, QImage::Format_ARGB32_Premultiplied);
     surface.fill(0);

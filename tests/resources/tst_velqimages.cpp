@@ -371,30 +371,31 @@ void tst_VelQImages::packageLoadDropsWhatItAnswers_data()
     QTest::addColumn<QString>("before");   // where the first lookup finds the image
     QTest::addColumn<QString>("name");     // the name looked up
     QTest::addColumn<qreal>("ratio");      // the device pixel ratio asked for
-    QTest::addColumn<bool>("fromPackage"); // whether the second load's entry is served
+    QTest::addColumn<QString>("after");    // what the second lookup finds: "new", "old" or "none"
 
     const qreal one = 1.0;
     const qreal two = 2.0;
     // The second package holds "shared.png", "shared@2x.png" and
     // "idb_checked", all green.
-    QTest::newRow("working directory") << "disk" << "shared.png" << one << true;
-    QTest::newRow("images folder") << "images" << "shared.png" << one << true;
-    QTest::newRow("another spelling") << "disk" << "Shared.PNG" << one << true;
-    QTest::newRow("double-density variant") << "disk" << "shared.png" << two << true;
-    QTest::newRow("a name the package lacks") << "disk" << "other.png" << one << false;
-    // Package entries are never replaced: an earlier one keeps serving.
-    QTest::newRow("an earlier package") << "package" << "shared.png" << one << false;
-    QTest::newRow("a glyph") << "glyph" << "IDB_CHECKED" << one << false;
+    QTest::newRow("working directory") << "disk" << "shared.png" << one << "new";
+    QTest::newRow("images folder") << "images" << "shared.png" << one << "new";
+    QTest::newRow("another spelling") << "disk" << "Shared.PNG" << one << "new";
+    QTest::newRow("double-density variant") << "disk" << "shared.png" << two << "new";
+    QTest::newRow("a name the package lacks") << "disk" << "other.png" << one << "old";
+    // The second package replaces the first, entries and all.
+    QTest::newRow("an earlier package") << "package" << "shared.png" << one << "new";
+    QTest::newRow("a name only the earlier package had") << "package" << "other.png" << one << "none";
+    QTest::newRow("a glyph") << "glyph" << "IDB_CHECKED" << one << "old";
 }
 
 // A package load makes the names it holds answered by the package, whatever
-// the cache had found on the disk before.
+// the cache had found before; what the package it replaces answered goes.
 void tst_VelQImages::packageLoadDropsWhatItAnswers()
 {
     QFETCH(QString, before);
     QFETCH(QString, name);
     QFETCH(qreal, ratio);
-    QFETCH(bool, fromPackage);
+    QFETCH(QString, after);
 
     const QRgb red = 0xFFFF0000;
     const QRgb green = 0xFF00FF00;
@@ -422,9 +423,13 @@ void tst_VelQImages::packageLoadDropsWhatItAnswers()
         .addImage("idb_checked", solid(3, green));
     QVERIFY(loadPackage(manager, second));
     QImage *found = manager.findImage(name, ratio);
+    if (after == QLatin1String("none")) {
+        QVERIFY(!found);
+        return;
+    }
     QVERIFY(found);
-    QCOMPARE(found->pixel(0, 0), fromPackage ? green : old);
-    if (!fromPackage)
+    QCOMPARE(found->pixel(0, 0), after == QLatin1String("new") ? green : old);
+    if (after == QLatin1String("old"))
         QCOMPARE(found, cached);
     QCOMPARE(found->devicePixelRatio(), ratio);
 }

@@ -68,7 +68,8 @@ private slots:
     void styleDocument_data();
     void styleDocument();
     void styleDocumentWithoutStyleEntry();
-    void secondPackageAddsOnlyNewKeys();
+    void secondPackageReplacesTheFirst_data();
+    void secondPackageReplacesTheFirst();
     void documentBytesFallsBackToDisk();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
@@ -81,7 +82,7 @@ private slots:
     void styleDocumentBesidePlainFiles();
     void stylesFromFileAndBytes_data();
     void stylesFromFileAndBytes();
-    void laterStyleDocumentsAddOnlyNewNames();
+    void laterStyleDocumentsReplaceEarlierOnes();
 
 private:
     QString writePackage(const ZipBuilder &zip);
@@ -490,23 +491,50 @@ void tst_VelQPackage::styleDocumentWithoutStyleEntry()
     QVERIFY(manager.findPackageEntry("mainframe.json"));
 }
 
-void tst_VelQPackage::secondPackageAddsOnlyNewKeys()
+void tst_VelQPackage::secondPackageReplacesTheFirst_data()
 {
+    QTest::addColumn<QString>("second");   // "styled", "unstyled" or "unreadable"
+    QTest::addColumn<bool>("loaded");      // what the second load returns
+    QTest::addColumn<bool>("replaced");    // whether the second package's entries are held instead
+    QTest::addColumn<bool>("firstStyle");  // whether the first package's style is still defined
+
+    QTest::newRow("with a style document") << "styled" << true << true << false;
+    // As in a process that loaded only that package: no styles.
+    QTest::newRow("without one") << "unstyled" << false << true << false;
+    QTest::newRow("not an archive") << "unreadable" << false << false << true;
+}
+
+void tst_VelQPackage::secondPackageReplacesTheFirst()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, loaded);
+    QFETCH(bool, replaced);
+    QFETCH(bool, firstStyle);
+
     ZipBuilder first;
-    first.addFile("a.txt", "one").addFile("style.json", kStyleDoc);
+    first.addFile("a.txt", "one").addFile("old.txt", "gone").addFile("style.json", kStyleDoc);
     VelQResourceManager manager;
     QVERIFY(manager.loadPackage(writePackage(first)));
 
-    ZipBuilder second;
-    second.addFile("A.txt", "two").addFile("b.txt", "new");
     const QString secondPath = m_dir->filePath(QStringLiteral("second.data"));
-    QVERIFY(second.write(secondPath));
-    // style.json is still the first package's, so the load reports success.
-    QVERIFY(manager.loadPackage(secondPath));
+    if (second == QLatin1String("unreadable")) {
+        QFile file(secondPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a zip archive");
+    } else {
+        ZipBuilder zip;
+        zip.addFile("A.txt", "two").addFile("b.txt", "new");
+        if (second == QLatin1String("styled"))
+            zip.addFile("style.json", R"({"style": [{"type": 1, "name": "other"}]})");
+        QVERIFY(zip.write(secondPath));
+    }
+    QCOMPARE(manager.loadPackage(secondPath), loaded);
 
-    QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray("one"));
-    QCOMPARE(entryBytes(manager, QStringLiteral("b.txt")), QByteArray("new"));
-    QCOMPARE(manager.packageEntryCount(), 3);
+    QCOMPARE(entryBytes(manager, QStringLiteral("a.txt")), QByteArray(replaced ? "two" : "one"));
+    QCOMPARE(entryBytes(manager, QStringLiteral("b.txt")), replaced ? QByteArray("new") : QByteArray());
+    QCOMPARE(entryBytes(manager, QStringLiteral("old.txt")), replaced ? QByteArray() : QByteArray("gone"));
+    QCOMPARE(hasSkin(manager, QStringLiteral("btn")), firstStyle);
+    QCOMPARE(hasSkin(manager, QStringLiteral("other")), second == QLatin1String("styled"));
 }
 
 void tst_VelQPackage::documentBytesFallsBackToDisk()
@@ -761,10 +789,11 @@ void tst_VelQPackage::stylesFromFileAndBytes()
     QCOMPARE(fromFile.packageEntryCount(), 0);
 }
 
-void tst_VelQPackage::laterStyleDocumentsAddOnlyNewNames()
+void tst_VelQPackage::laterStyleDocumentsReplaceEarlierOnes()
 {
     VelQResourceManager manager;
-    QVERIFY(manager.loadStylesFromBytes(R"({"style": [{"type": 1, "name": "btn", "clr": "ffff0000"}]})"));
+    QVERIFY(manager.loadStylesFromBytes(R"({"style": [{"type": 1, "name": "btn", "clr": "ffff0000"},
+                                                      {"type": 1, "name": "old"}]})"));
     const QString path = m_dir->filePath(QStringLiteral("more.json"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -774,14 +803,19 @@ void tst_VelQPackage::laterStyleDocumentsAddOnlyNewNames()
 
     VelQSkinStyle skin;
     QVERIFY(manager.findSkinStyle(QStringLiteral("btn"), skin));
-    QCOMPARE(skin.fill.color, QColor(255, 0, 0));
+    QCOMPARE(skin.fill.color, QColor(0, 0, 255));
+    QVERIFY(!hasSkin(manager, QStringLiteral("old")));
     VelQTextStyle text;
     QVERIFY(manager.findTextStyle(QStringLiteral("txt"), text));
 
+    // Documents that are not read change nothing.
     QVERIFY(!manager.loadStylesFromFile(m_dir->filePath(QStringLiteral("missing.json"))));
     QVERIFY(!manager.loadStylesFromFile(m_dir->path()));
     QVERIFY(!manager.loadStylesFromFile(QString()));
     QVERIFY(!manager.loadStylesFromFile(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    QVERIFY(!manager.loadStylesFromBytes("{\"styles\": []}"));
+    QVERIFY(!manager.loadStylesFromBytes("not json"));
+    QVERIFY(manager.findTextStyle(QStringLiteral("txt"), text));
 }
 
 QTEST_GUILESS_MAIN(tst_VelQPackage)

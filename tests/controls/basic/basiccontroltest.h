@@ -38,10 +38,12 @@ inline void loadStyles(const QByteArray &styleArray)
 }
 
 // Skins A-D (opaque blue 0xaa-0xdd, drawn as fills) and text styles tA, tB
-// (blue 0xa0, 0xb0), black, red and blue, for the slot tables and painting.
-inline void loadCommonStyles()
+// (blue 0xa0, 0xb0), black, red and blue, for the slot tables and painting,
+// followed by the entries of the array `more`: a load replaces every style
+// loaded before.
+inline void loadCommonStyles(const QByteArray &more = "[]")
 {
-    loadStyles(R"([
+    Json::Value styles = parse(R"([
         {"type":1, "name":"A", "drawImg":false, "clr":"ff0000aa"},
         {"type":1, "name":"B", "drawImg":false, "clr":"ff0000bb"},
         {"type":1, "name":"C", "drawImg":false, "clr":"ff0000cc"},
@@ -52,6 +54,9 @@ inline void loadCommonStyles()
         {"type":2, "name":"red", "clr":"ff0000"},
         {"type":2, "name":"blue", "clr":"0000ff"}
     ])");
+    for (const Json::Value &entry : parse(more))
+        styles.append(entry);
+    VelQtLib::VelQResourceManager::instance()->loadStyles(styles);
 }
 
 // How describe() names the common styles' records.

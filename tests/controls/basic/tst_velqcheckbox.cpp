@@ -57,14 +57,13 @@ private:
 void tst_VelQCheckBox::initTestCase()
 {
     VelQResourceManager::instance()->createBuiltinGlyphs();
-    loadCommonStyles();
+    // Bold, so that glyph stems reach their full colour.
+    loadCommonStyles(R"([{"type":2, "name":"boldRed", "clr":"ff0000", "size":16, "bold":true},
+                         {"type":2, "name":"boldBlue", "clr":"0000ff", "size":16, "bold":true}])");
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QVERIFY(blank(QSize(10, 10), kRed).save("box.png"));
     QVERIFY(blank(QSize(10, 10), kBlue).save("hot.png"));
-    // Bold, so that glyph stems reach their full colour.
-    loadStyles(R"([{"type":2, "name":"boldRed", "clr":"ff0000", "size":16, "bold":true},
-                   {"type":2, "name":"boldBlue", "clr":"0000ff", "size":16, "bold":true}])");
 }
 
 void tst_VelQCheckBox::styleSlots_data()

@@ -148,8 +148,9 @@ private:
 void tst_VelQTextEdit::initTestCase()
 {
     initializeLibrary();
-    loadColourStyles();
-    VelQResourceManager::instance()->loadStyles(parse(R"([
+    loadColourStyles(R"([
+        {"type":1, "name":"framed", "drawImg":false, "clr":"ffff0000", "border":true,
+         "borderSize":1, "borderclr":"ff0000ff"},
         {"type":2, "name":"tipRed", "clr":"ff0000", "size":30},
         {"type":2, "name":"bigRed", "clr":"ff0000", "size":30, "family":"Sans"},
         {"type":2, "name":"bigGreen", "clr":"00ff00", "size":30, "family":"Sans"},
@@ -158,7 +159,7 @@ void tst_VelQTextEdit::initTestCase()
          "bold":true, "italic":true, "underline":true},
         {"type":2, "name":"sizeZero", "clr":"ff0000", "size":0, "family":"Serif"},
         {"type":2, "name":"sizeNegative", "clr":"ff0000", "size":-4, "family":"Serif"}
-    ])"));
+    ])");
     VelQtTest::watchQtWarnings();
 }
 
@@ -260,9 +261,6 @@ void tst_VelQTextEdit::skinCoversTheMarginBand()
 {
     // A skin with a 1-pixel blue border: it runs along the control's edges,
     // not along the text area's, and the band between them is filled.
-    VelQResourceManager::instance()->loadStyles(parse(R"([
-        {"type":1, "name":"framed", "drawImg":false, "clr":"ffff0000", "border":true,
-         "borderSize":1, "borderclr":"ff0000ff"}])"));
     auto edit = buildEdit(QStringLiteral(R"({"type":"qttext","style":[["framed",0,0],["tipRed",0,8]],
         "attr":{"leftMargin":10,"topMargin":8,"rightMargin":6,"bottomMargin":4}})"));
     QVERIFY(edit);

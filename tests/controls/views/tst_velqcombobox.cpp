@@ -74,14 +74,13 @@ void tst_VelQComboBox::initTestCase()
     const QString path = m_dir.filePath(QStringLiteral("pkg.data"));
     QVERIFY(zip.write(path));
     QVERIFY(VelQResourceManager::instance()->loadPackage(path));
-    loadColourStyles();
     // Bold, so that glyph stems reach their full colour.
-    VelQResourceManager::instance()->loadStyles(parse(R"([
+    loadColourStyles(R"([
         {"type":2, "name":"boldRed", "clr":"ff0000", "size":16, "bold":true},
         {"type":2, "name":"boldGreen", "clr":"00ff00", "size":16, "bold":true},
         {"type":2, "name":"boldBlue", "clr":"0000ff", "size":16, "bold":true},
         {"type":2, "name":"boldMagenta", "clr":"ff00ff", "size":16, "bold":true}
-    ])"));
+    ])");
 }
 
 void tst_VelQComboBox::init()

@@ -172,15 +172,14 @@ void tst_VelQTableView::initTestCase()
                                         {"itemS", kItemSelected},
                                         {"hdr", kHeader}},
                                        {{"icon.png", VelQtTest::solidImage(8, 8, kIcon)},
-                                        {"tall.png", VelQtTest::solidImage(20, 30, kIcon)}}));
-    // Bold, so that glyph stems reach their full colour.
-    VelQResourceManager::instance()->loadStyles(parse(R"([
+                                        {"tall.png", VelQtTest::solidImage(20, 30, kIcon)}},
+                                       // Bold, so that glyph stems reach their full colour.
+                                       QStringLiteral(R"(
         {"type":2, "name":"tN", "clr":"ff0000", "size":16, "bold":true},
         {"type":2, "name":"tH", "clr":"00ff00", "size":16, "bold":true},
         {"type":2, "name":"tS", "clr":"0000ff", "size":16, "bold":true},
         {"type":2, "name":"tX", "clr":"ff00ff", "size":16, "bold":true},
-        {"type":2, "name":"tHdr", "clr":"ffff00", "size":16, "bold":true}
-    ])"));
+        {"type":2, "name":"tHdr", "clr":"ffff00", "size":16, "bold":true})")));
 }
 
 void tst_VelQTableView::init()

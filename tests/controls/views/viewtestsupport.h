@@ -32,10 +32,11 @@ inline const QColor white(255, 255, 255);
 // Skin styles "red", "green", "blue", "yellow", "cyan", "magenta" (opaque
 // fills without border) and text styles "textRed", "textGreen", "textBlue"
 // (distinct sizes 11, 13, 15, so records are told apart by size as well) and
-// "textHuge" (40 pixels).
-inline void loadColourStyles()
+// "textHuge" (40 pixels), followed by the entries of the array `more`: a
+// load replaces every style loaded before.
+inline void loadColourStyles(const char *more = "[]")
 {
-    VelQtLib::VelQResourceManager::instance()->loadStyles(parse(R"([
+    Json::Value styles = parse(R"([
         {"type":1, "name":"red", "drawImg":false, "clr":"ffff0000"},
         {"type":1, "name":"green", "drawImg":false, "clr":"ff00ff00"},
         {"type":1, "name":"blue", "drawImg":false, "clr":"ff0000ff"},
@@ -46,7 +47,10 @@ inline void loadColourStyles()
         {"type":2, "name":"textGreen", "clr":"00ff00", "size":13},
         {"type":2, "name":"textBlue", "clr":"0000ff", "size":15},
         {"type":2, "name":"textHuge", "clr":"000000", "size":40}
-    ])"));
+    ])");
+    for (const Json::Value &entry : parse(more))
+        styles.append(entry);
+    VelQtLib::VelQResourceManager::instance()->loadStyles(styles);
 }
 
 // Paints one row through `delegate` into a `size` image with `state` set on
