@@ -469,10 +469,11 @@ void TestVelQLint::demoPackageIsClean()
 {
     const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral(VELQ_PACKAGE_FILE)});
     // The linter knows one style document: it reads the dark skin's as a
-    // layout document with a member nothing reads, and sees no use of the
-    // dark skin's images.
+    // layout document with members nothing reads (its image folder and its
+    // styles), and sees no use of the dark skin's images.
     static const QRegularExpression darkDocument(QStringLiteral(
-        "\\(style-dark\\.json\\):2:3: warning: unknown key 'style' in the document root.*\\[unknown-key\\]$"));
+        "\\(style-dark\\.json\\):[23]:3: warning: unknown key '(imageFolder|style)' in the document root.*"
+        "\\[unknown-key\\]$"));
     int darkDocumentWarnings = 0;
     for (const QString &line : run.errLines()) {
         QVERIFY2(VelQtTest::isDiagnosticLine(line), qPrintable(line));
@@ -488,7 +489,7 @@ void TestVelQLint::demoPackageIsClean()
             QStringLiteral("'images/(folder|rar|pic|disk|paused|dark/[a-z_]+)(@2x)?\\.png'"));
         QVERIFY2(codeLoaded.match(line).hasMatch(), qPrintable(line));
     }
-    QCOMPARE(darkDocumentWarnings, 1);
+    QCOMPARE(darkDocumentWarnings, 2);
     QCOMPARE(run.exitCode, 1);
 }
 
