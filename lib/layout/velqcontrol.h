@@ -104,6 +104,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
+        // New styles reach every control before any of them paints.
+        VelQControlBaseImpl::restylePendingControls();
         if constexpr ((Forwarding & ForwardPaint) != 0) {
             if (m_impl)
                 m_impl->onPaint(event);

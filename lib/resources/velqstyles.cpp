@@ -29,7 +29,61 @@ QColor rgbaFromHex(const std::string &text)
     return color;
 }
 
+// FNV-1a over the fields' values, 64 bits: two records that differ give
+// the same digest by chance about once in 2^64.
+class Fingerprint
+{
+public:
+    Fingerprint &add(uint64_t value)
+    {
+        for (int i = 0; i < 8; ++i) {
+            m_hash ^= (value >> (8 * i)) & 0xFF;
+            m_hash *= 0x100000001B3ull;
+        }
+        return *this;
+    }
+    Fingerprint &add(const QColor &color)
+    {
+        // The spec tells an invalid colour from opaque black.
+        return add(uint64_t(color.spec())).add(uint64_t(color.rgba64()));
+    }
+    Fingerprint &add(const QString &text)
+    {
+        add(uint64_t(text.size()));
+        for (const QChar c : text)
+            add(uint64_t(c.unicode()));
+        return *this;
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
 } // namespace
+
+uint64_t fingerprintOf(const VelQSkinStyle &skin)
+{
+    const VelQFillStyle &f = skin.fill;
+    const VelQImageSlices &s = skin.slices;
+    Fingerprint print;
+    print.add(skin.enabled).add(skin.fillOnly);
+    print.add(f.color).add(f.gradientColor).add(f.borderColor).add(f.gradient).add(uint64_t(f.round));
+    print.add(uint64_t(f.borderSize)).add(f.border).add(f.leftBorder).add(f.topBorder).add(f.rightBorder);
+    print.add(f.bottomBorder).add(skin.img);
+    print.add(uint64_t(s.left)).add(uint64_t(s.right)).add(uint64_t(s.top)).add(uint64_t(s.bottom));
+    print.add(s.repeatLeft).add(s.repeatRight).add(s.repeatTop).add(s.repeatBottom).add(s.repeatCenter);
+    return print.value();
+}
+
+uint64_t fingerprintOf(const VelQTextStyle &text)
+{
+    Fingerprint print;
+    print.add(text.bold).add(text.italic).add(uint64_t(text.size)).add(text.underline).add(text.family);
+    print.add(text.color).add(uint64_t(text.x)).add(uint64_t(text.y)).add(text.isHor).add(uint64_t(text.hor));
+    print.add(uint64_t(text.ver)).add(uint64_t(text.elideMode));
+    return print.value();
+}
 
 QString fromGbk(const char *bytes)
 {

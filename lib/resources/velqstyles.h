@@ -14,7 +14,8 @@ namespace VelQtLib {
 
 // The fill block of a skin: colour, optional gradient, border and corners.
 // Constructed defaults are the controls' built-in look; documents use the
-// defaults of fillStyleFromJson() instead.
+// defaults of fillStyleFromJson() instead. fingerprintOf() reads every
+// field of these records: a new field belongs there too.
 struct VelQFillStyle
 {
     QColor color = QColor(255, 255, 255, 255);
@@ -70,6 +71,11 @@ struct VelQTextStyle
     int32_t ver = 1;
     int32_t elideMode = 1;
 };
+
+// A digest of every field of a record, so that a record can be told to
+// have changed without a copy of it being kept.
+uint64_t fingerprintOf(const VelQSkinStyle &skin);
+uint64_t fingerprintOf(const VelQTextStyle &text);
 
 // Decodes GBK bytes, the encoding of display texts in documents.
 QString fromGbk(const char *bytes);

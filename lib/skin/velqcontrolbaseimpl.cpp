@@ -1,12 +1,18 @@
 #include "skin/velqcontrolbaseimpl.h"
 
+#include "layout/ivelqcontrolbase.h"
 #include "resources/velqjson.h"
+#include "resources/velqresourcemanager.h"
+#include "skin/velqstyleslots.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 namespace VelQtLib {
@@ -55,6 +61,86 @@ bool isPassingReason(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// Controls follow a change of the styles once per turn of the event loop,
+// however many loads the turn made. The pass is a posted event of normal
+// priority, so it comes before the paints that updates have asked for,
+// which Qt posts with low priority.
+bool g_restylePending = false;
+bool g_restyling = false;
+
+class RestyleScheduler : public QObject
+{
+public:
+    static QEvent::Type eventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != eventType())
+            return QObject::event(event);
+        VelQControlBaseImpl::restylePendingControls();
+        return true;
+    }
+};
+
+void scheduleRestyle()
+{
+    if (g_restylePending || !QCoreApplication::instance())
+        return;
+    // Made on the thread of the controls; it lives as long as the process.
+    static RestyleScheduler *const scheduler = new RestyleScheduler;
+    g_restylePending = true;
+    QCoreApplication::postEvent(scheduler, new QEvent(RestyleScheduler::eventType()));
+}
+
+// Once, for the first control: from then on every change of the
+// process-wide styles schedules the pass.
+void followStyleChanges()
+{
+    static const bool following = [] {
+        VelQStyleNotifier *notifier = VelQResourceManager::instance()->styleNotifier();
+        QObject::connect(notifier, &VelQStyleNotifier::stylesChanged, notifier, scheduleRestyle);
+        return true;
+    }();
+    Q_UNUSED(following);
+}
+
+// The widget and what paints inside it for it: viewports, headers,
+// pop-up lists. Qt repaints a child with an area of the widget only where
+// it does not cover that itself, so each is asked; library controls below
+// are asked by their own restyle.
+void updateShownParts(QWidget *widget)
+{
+    widget->update();
+    for (QObject *child : widget->children()) {
+        if (child->isWidgetType() && !asControl(child))
+            updateShownParts(static_cast<QWidget *>(child));
+    }
+}
+
+void restyleAllControls()
+{
+    // Guarded: a control's restyled() may set fonts or palettes, whose
+    // events reach code of the program.
+    QVector<QPointer<QWidget>> controls;
+    const QWidgetList widgets = QApplication::allWidgets();
+    controls.reserve(widgets.size());
+    for (QWidget *widget : widgets) {
+        if (IVelQControlBase *control = asControl(widget)) {
+            if (control->impl())
+                controls.append(widget);
+        }
+    }
+    for (const QPointer<QWidget> &widget : qAsConst(controls)) {
+        IVelQControlBase *control = widget ? asControl(widget.data()) : nullptr;
+        if (VelQControlBaseImpl *impl = control ? control->impl() : nullptr)
+            impl->restyle();
+    }
+}
+
 } // namespace
 
 VelQControlBaseImpl::VelQControlBaseImpl(QWidget *owner)
@@ -65,15 +151,49 @@ VelQControlBaseImpl::VelQControlBaseImpl(QWidget *owner)
     m_focusFrame.fillOnly = false;
     if (m_owner)
         m_owner->installEventFilter(this);
+    followStyleChanges();
 }
 
 VelQControlBaseImpl::~VelQControlBaseImpl() = default;
+
+VelQStyleMemory &VelQControlBaseImpl::styleMemory()
+{
+    if (!m_styleMemory)
+        m_styleMemory = std::make_unique<VelQStyleMemory>();
+    return *m_styleMemory;
+}
+
+void VelQControlBaseImpl::restyle()
+{
+    if (m_styleMemory)
+        m_styleMemory->reapply(*VelQResourceManager::instance());
+    // A control that code made and configured keeps what code gave it.
+    if (m_loaded)
+        restyled();
+    if (m_owner)
+        updateShownParts(m_owner);
+}
+
+void VelQControlBaseImpl::restyled()
+{
+}
+
+void VelQControlBaseImpl::restylePendingControls()
+{
+    if (!g_restylePending || g_restyling)
+        return;
+    g_restylePending = false;
+    g_restyling = true;
+    restyleAllControls();
+    g_restyling = false;
+}
 
 void VelQControlBaseImpl::onPaint(QPaintEvent *event)
 {
     Q_UNUSED(event);
     if (!m_owner)
         return;
+    restylePendingControls();
     // The enabled flag can change without any event reaching us, so the
     // state is reconciled with it on every paint.
     if (!m_owner->isEnabled())
@@ -137,8 +257,9 @@ void VelQControlBaseImpl::onMouseDoubleClick(QMouseEvent *event)
     Q_UNUSED(event);
 }
 
-bool VelQControlBaseImpl::beginLoad(const Json::Value *node) const
+bool VelQControlBaseImpl::beginLoad(const Json::Value *node)
 {
+    m_loaded = m_loaded || node != nullptr;
     return node != nullptr;
 }
 

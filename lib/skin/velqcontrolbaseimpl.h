@@ -12,6 +12,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <memory>
 
 class QEvent;
 class QFont;
@@ -22,6 +23,8 @@ class QPainter;
 class QWidget;
 
 namespace VelQtLib {
+
+class VelQStyleMemory;
 
 enum VelQControlState : int32_t {
     StateNormal = 0,
@@ -67,7 +70,7 @@ public:
     virtual void onMouseDoubleClick(QMouseEvent *event);
 
     // The first step of every loadStyle: false when there is no node.
-    bool beginLoad(const Json::Value *node) const;
+    bool beginLoad(const Json::Value *node);
     // The node's "attr" object, where a control reads its own keys; null
     // when absent or of another kind.
     static const Json::Value *attrOf(const Json::Value &node);
@@ -90,6 +93,21 @@ public:
     void setFocusColourSource(const VelQTextStyle *text) { m_focusText = text; }
     // The focus frame or ring over `rect`.
     void drawFocus(QPainter *painter, const QRect &rect) const;
+    // The "style" entries the control's slot tables applied
+    // (VelQStyleSlots(this)), kept to apply them again; made on first use.
+    VelQStyleMemory &styleMemory();
+    // Follows a change of the styles: applies the kept entries again against
+    // VelQResourceManager::instance() (a record code has set since keeps
+    // what code gave it), lets a control that was loaded from a node derive
+    // again what it made of its records and images (restyled()), and
+    // schedules a repaint, which looks images up anew. Texts, values,
+    // geometry, the visual state and running animations stay as they are.
+    // The library calls it for every control when the styles change.
+    void restyle();
+    // Restyles every control now when a change of the styles is still
+    // waiting for the next turn of the event loop, which otherwise does it;
+    // for code that paints right after loading styles.
+    static void restylePendingControls();
 
     VelQControlState state() const { return m_state; }
     void setState(VelQControlState state) { m_state = state; }
@@ -149,6 +167,11 @@ protected:
     void repaintOwner();
     // Follows the owner's focus and size for the focus look; never consumes.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // What a control derived at load time from its records or from images,
+    // made again after restyle() has applied the new styles: fonts and
+    // palettes set on the widget, sizes taken from images. Nothing by
+    // default.
+    virtual void restyled();
 
 private:
     void showFocus(bool shown);
@@ -162,6 +185,8 @@ private:
     bool m_focusFromKeyboard = false;
     // Created on the first keyboard focus; a child of the owner.
     QPointer<QWidget> m_focusOverlay;
+    bool m_loaded = false;
+    std::unique_ptr<VelQStyleMemory> m_styleMemory;
 };
 
 } // namespace VelQtLib

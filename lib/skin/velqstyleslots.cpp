@@ -3,6 +3,7 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "skin/velqcontrolbaseimpl.h"
 
 #include <QString>
 
@@ -10,6 +11,110 @@
 #include <string>
 
 namespace VelQtLib {
+
+namespace {
+
+// The index of `record` among `kept`, which gains it, with its value now as
+// its value before any entry, when it is new. A control's tables fill a few
+// dozen records at most, so a search is all it takes.
+template <class Record, class Kept>
+uint16_t keep(std::vector<Kept> &kept, Record *record)
+{
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].record == record)
+            return uint16_t(i);
+    }
+    kept.push_back(Kept{record, *record, 0, false});
+    return uint16_t(kept.size() - 1);
+}
+
+template <class Record, class Kept>
+void rememberEntry(std::vector<Kept> &kept, std::vector<uint16_t> &targets, Record *const *records,
+                   std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint16_t index = keep(kept, records[i]);
+        kept[index].live = true;
+        targets.push_back(index);
+    }
+}
+
+template <class Kept>
+void settleRecords(std::vector<Kept> &kept)
+{
+    for (Kept &record : kept) {
+        if (record.live)
+            record.made = fingerprintOf(*record.record);
+        record.live = false;
+    }
+}
+
+// Back to the value before any entry, for records that hold what the
+// entries made of them; the others were set by code and stay out.
+template <class Kept>
+void resetRecords(std::vector<Kept> &kept)
+{
+    for (Kept &record : kept) {
+        record.live = fingerprintOf(*record.record) == record.made;
+        if (record.live)
+            *record.record = record.base;
+    }
+}
+
+template <class Kept, class Record>
+void copyInto(std::vector<Kept> &kept, const uint16_t *targets, std::size_t count, const Record *style)
+{
+    if (!style)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        Kept &record = kept[targets[i]];
+        if (record.live)
+            *record.record = *style;
+    }
+}
+
+} // namespace
+
+VelQStyleMemory::VelQStyleMemory() = default;
+
+VelQStyleMemory::~VelQStyleMemory() = default;
+
+void VelQStyleMemory::remember(const QString &name, VelQSkinStyle *const *targets, std::size_t count)
+{
+    m_entries.push_back(Entry{name, false, uint32_t(m_targets.size()), uint32_t(count)});
+    rememberEntry(m_skins, m_targets, targets, count);
+}
+
+void VelQStyleMemory::remember(const QString &name, VelQTextStyle *const *targets, std::size_t count)
+{
+    m_entries.push_back(Entry{name, true, uint32_t(m_targets.size()), uint32_t(count)});
+    rememberEntry(m_texts, m_targets, targets, count);
+}
+
+void VelQStyleMemory::settle()
+{
+    settleRecords(m_skins);
+    settleRecords(m_texts);
+}
+
+void VelQStyleMemory::applyEntry(std::size_t index, const VelQResourceManager &registry)
+{
+    const Entry &entry = m_entries[index];
+    const uint16_t *targets = m_targets.data() + entry.first;
+    if (entry.isText)
+        copyInto(m_texts, targets, entry.count, registry.textStyle(entry.name));
+    else
+        copyInto(m_skins, targets, entry.count, registry.skinStyle(entry.name));
+}
+
+void VelQStyleMemory::reapply(const VelQResourceManager &registry)
+{
+    resetRecords(m_skins);
+    resetRecords(m_texts);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        applyEntry(i, registry);
+    settle();
+}
 
 VelQStyleSlots::VelQStyleSlots()
     : m_registry(nullptr)
@@ -19,6 +124,12 @@ VelQStyleSlots::VelQStyleSlots()
     m_slots.reserve(12);
     m_skins.reserve(16);
     m_texts.reserve(8);
+}
+
+VelQStyleSlots::VelQStyleSlots(VelQControlBaseImpl *control)
+    : VelQStyleSlots()
+{
+    m_control = control;
 }
 
 void VelQStyleSlots::pushSkin(int code, bool wildcard, std::initializer_list<VelQSkinStyle *> targets, int state,
@@ -151,11 +262,19 @@ void VelQStyleSlots::apply(const Json::Value &node) const
         VelQJson::arrayMember(node, {"style", "the control's style entries, each [style name, 0, slot code]"});
     if (!styles)
         return;
+    VelQStyleMemory *memory = m_control && styles->size() > 0 ? &m_control->styleMemory() : nullptr;
     for (Json::ArrayIndex i = 0; i < styles->size(); ++i)
-        applyEntry((*styles)[i]);
+        applyEntry((*styles)[i], memory);
+    if (memory)
+        memory->settle();
 }
 
 void VelQStyleSlots::applyEntry(const Json::Value &entry) const
+{
+    applyEntry(entry, nullptr);
+}
+
+void VelQStyleSlots::applyEntry(const Json::Value &entry, VelQStyleMemory *memory) const
 {
     // [name, unused, code]; missing or mistyped elements read as "" and 0.
     std::string name;
@@ -174,6 +293,16 @@ void VelQStyleSlots::applyEntry(const Json::Value &entry) const
 
     const VelQResourceManager *registry = m_registry ? m_registry : VelQResourceManager::instance();
     const QString styleName = QString::fromUtf8(name.data(), int(name.size()));
+    if (memory) {
+        // Remembered whether the name is known now or not: other styles
+        // may know it.
+        if (slot->isText)
+            memory->remember(styleName, m_texts.data() + slot->first, slot->count);
+        else
+            memory->remember(styleName, m_skins.data() + slot->first, slot->count);
+        memory->applyEntry(memory->m_entries.size() - 1, *registry);
+        return;
+    }
     // The registry's record is copied straight into the targets.
     if (slot->isText) {
         const VelQTextStyle *record = registry->textStyle(styleName);

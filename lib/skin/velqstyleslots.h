@@ -3,16 +3,75 @@
 
 #include "resources/velqstyles.h"
 
+#include <QString>
+
 #include <json/value.h>
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 namespace VelQtLib {
 
+class VelQControlBaseImpl;
 class VelQResourceManager;
+
+// What a control keeps of the "style" entries its slot tables applied, so
+// that they can be applied again when the styles change: each entry's style
+// name and the records it fills, and for each record its value before any
+// entry (a built-in default, or what code gave it before the load) and a
+// fingerprint of what the entries made of it. The node itself is not kept.
+class VelQStyleMemory
+{
+public:
+    VelQStyleMemory();
+    ~VelQStyleMemory();
+    VelQStyleMemory(const VelQStyleMemory &) = delete;
+    VelQStyleMemory &operator=(const VelQStyleMemory &) = delete;
+
+    // Gives every record its value before any entry again and applies the
+    // entries in their order against `registry`, as loading the node there
+    // would. A record that no longer holds what the entries made of it was
+    // set by code since: it keeps what code gave it.
+    void reapply(const VelQResourceManager &registry);
+
+private:
+    friend class VelQStyleSlots;
+
+    template <class Record>
+    struct Kept
+    {
+        Record *record;
+        Record base;
+        uint64_t made;
+        bool live;
+    };
+    struct Entry
+    {
+        QString name;
+        bool isText;
+        // Indices into m_skins or m_texts (by isText), m_targets[first] on.
+        uint32_t first;
+        uint32_t count;
+    };
+
+    // Remembers one entry whose slot fills `targets`, keeping each record
+    // not yet kept with its value now; marks them live.
+    void remember(const QString &name, VelQSkinStyle *const *targets, std::size_t count);
+    void remember(const QString &name, VelQTextStyle *const *targets, std::size_t count);
+    // Fingerprints what the live records hold now, and marks them not live.
+    void settle();
+    // Copies the style of entry `index`, when `registry` has it, into its
+    // live records.
+    void applyEntry(std::size_t index, const VelQResourceManager &registry);
+
+    std::vector<Entry> m_entries;
+    std::vector<uint16_t> m_targets;
+    std::vector<Kept<VelQSkinStyle>> m_skins;
+    std::vector<Kept<VelQTextStyle>> m_texts;
+};
 
 // A control's table of "style" slot codes. Each code names a record kind and
 // its targets: the first target is the slot's own record, the others the
@@ -30,10 +89,16 @@ class VelQResourceManager;
 // author of documents, what they paint and where; an installed diagnostics
 // sink hears the whole table, which is how the layout reference lists each
 // control's codes.
+//
+// Given the implementation object whose records the table fills,
+// `VelQStyleSlots(this)`, the table also remembers the entries it applies
+// in the object's style memory, so the control follows when the styles
+// change (VelQControlBaseImpl::restyle).
 class VelQStyleSlots
 {
 public:
     VelQStyleSlots();
+    explicit VelQStyleSlots(VelQControlBaseImpl *control);
 
     VelQStyleSlots &skin(int code, std::initializer_list<VelQSkinStyle *> targets);
     VelQStyleSlots &text(int code, std::initializer_list<VelQTextStyle *> targets);
@@ -53,7 +118,7 @@ public:
 
     // Processes node["style"] in order; unknown codes and names change nothing.
     void apply(const Json::Value &node) const;
-    // Processes one entry [name, unused, code].
+    // Processes one entry [name, unused, code]; it is not remembered.
     void applyEntry(const Json::Value &entry) const;
 
     // Another style registry than the process-wide one (tests).
@@ -74,6 +139,8 @@ private:
         int state = -1;
     };
     const Slot *find(int code) const;
+    // applyEntry(), remembering the entry in `memory` when one is given.
+    void applyEntry(const Json::Value &entry, VelQStyleMemory *memory) const;
     void pushSkin(int code, bool wildcard, std::initializer_list<VelQSkinStyle *> targets, int state,
                   bool startsDeclaration);
     void pushText(int code, bool wildcard, std::initializer_list<VelQTextStyle *> targets, int state,
@@ -85,6 +152,7 @@ private:
     std::vector<VelQTextStyle *> m_texts;
     std::size_t m_declarationStart = 0;
     const VelQResourceManager *m_registry;
+    VelQControlBaseImpl *m_control = nullptr;
 };
 
 } // namespace VelQtLib

@@ -1,6 +1,7 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
+#include "skin/velqcontrolbaseimpl.h"
 #include "skin/velqstyleslots.h"
 
 #include "testdocument.h"
@@ -35,6 +36,50 @@ char textTag(const VelQTextStyle &text)
     return (text.size >= 'A' && text.size <= 'Z') ? char(text.size) : '?';
 }
 
+// Other styles under the same names: A and C look different, B is gone and
+// D is new.
+const char *const kOtherStyles = R"([
+    {"type":1,"name":"A","drawImg":false,"clr":"ff580000"},
+    {"type":1,"name":"C","drawImg":false,"clr":"ff5a0000"},
+    {"type":1,"name":"D","drawImg":false,"clr":"ff570000"},
+    {"type":2,"name":"A","size":88},
+    {"type":2,"name":"D","size":87}
+])";
+
+// Four-state skins and texts that remember the entries they were given;
+// their built-in looks are M, N, O and P.
+struct Remembering : VelQControlBaseImpl
+{
+    Remembering()
+        : VelQControlBaseImpl(nullptr)
+    {
+        for (int i = 0; i < 4; ++i) {
+            skins[i].fill.color = QColor('M' + i, 0, 0);
+            texts[i].size = 'M' + i;
+        }
+    }
+
+    void load(const VelQResourceManager &registry, const QString &styleArray)
+    {
+        const QByteArray doc = QByteArray("{\"style\":") + styleArray.toUtf8() + "}";
+        VelQStyleSlots(this).useRegistry(&registry).skinStates(0, skins).textStates(4, texts).apply(parse(doc));
+    }
+
+    QString tags() const
+    {
+        QString out;
+        for (const VelQSkinStyle &skin : skins)
+            out += QLatin1Char(skinTag(skin));
+        out += QLatin1Char(' ');
+        for (const VelQTextStyle &text : texts)
+            out += QLatin1Char(textTag(text));
+        return out;
+    }
+
+    VelQSkinStyle skins[4];
+    VelQTextStyle texts[4];
+};
+
 } // namespace
 
 class tst_VelQStyleSlots : public QObject
@@ -51,14 +96,19 @@ private slots:
     void tableHeardBySink();
     void malformedStyleArrays_data();
     void malformedStyleArrays();
+    void rememberedEntriesApplyAsAFreshLoad_data();
+    void rememberedEntriesApplyAsAFreshLoad();
+    void recordSetByCodeKeepsItsValue();
 
 private:
     VelQResourceManager m_registry;
+    VelQResourceManager m_other;
 };
 
 void tst_VelQStyleSlots::initTestCase()
 {
     m_registry.loadStyles(parse(kStyles));
+    m_other.loadStyles(parse(kOtherStyles));
 }
 
 void tst_VelQStyleSlots::fourStateTable_data()
@@ -229,6 +279,63 @@ void tst_VelQStyleSlots::malformedStyleArrays()
     const QByteArray utf8 = node.toUtf8();
     VelQStyleSlots().useRegistry(&m_registry).skin(0, {&skin}).apply(parse(utf8.constData()));
     QCOMPARE(skinTag(skin), expected);
+}
+
+void tst_VelQStyleSlots::rememberedEntriesApplyAsAFreshLoad_data()
+{
+    QTest::addColumn<QString>("first");  // the style array applied first
+    QTest::addColumn<QString>("second"); // applied after it, as a second "scrollbar" child does
+
+    QTest::newRow("fan-out then refine") << R"([["A",0,0],["B",0,1]])" << "[]";
+    QTest::newRow("refine then fan-out") << R"([["B",0,1],["A",0,0]])" << "[]";
+    QTest::newRow("a name only the other styles know") << R"([["D",0,0],["D",0,5]])" << "[]";
+    QTest::newRow("a name the other styles lack") << R"([["B",0,2],["B",0,6]])" << "[]";
+    QTest::newRow("switched off") << R"([["A",0,0],["empty",0,1]])" << "[]";
+    QTest::newRow("texts") << R"([["A",0,4],["B",0,7]])" << "[]";
+    QTest::newRow("unknown codes") << R"([["A",0,9],["B",0,-1]])" << "[]";
+    QTest::newRow("two arrays in turn") << R"([["A",0,0]])" << R"([["B",0,0],["C",0,3],["D",0,2]])";
+}
+
+// A differential check: entries applied under one set of styles and then
+// again under another give what loading them under the other gives, and
+// back again what they first gave.
+void tst_VelQStyleSlots::rememberedEntriesApplyAsAFreshLoad()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const auto loadUnder = [&](Remembering &records, const VelQResourceManager &registry) {
+        records.load(registry, first);
+        records.load(registry, second);
+    };
+    Remembering underFirst;
+    loadUnder(underFirst, m_registry);
+    Remembering underOther;
+    loadUnder(underOther, m_other);
+
+    Remembering live;
+    loadUnder(live, m_registry);
+    live.styleMemory().reapply(m_other);
+    QCOMPARE(live.tags(), underOther.tags());
+    live.styleMemory().reapply(m_registry);
+    QCOMPARE(live.tags(), underFirst.tags());
+}
+
+// What code wrote into a record after the load is no longer the entries'
+// to change.
+void tst_VelQStyleSlots::recordSetByCodeKeepsItsValue()
+{
+    Remembering live;
+    live.load(m_registry, QStringLiteral(R"([["A",0,0],["A",0,4]])"));
+    live.skins[StateHover].fill.color = QColor('C', 0, 0);
+    live.texts[StatePressed].size = 'B';
+    live.styleMemory().reapply(m_other);
+    QCOMPARE(live.tags(), QStringLiteral("XCXX XXBX"));
+    // Without the style the records the entries filled are built-in again.
+    VelQResourceManager none;
+    live.styleMemory().reapply(none);
+    QCOMPARE(live.tags(), QStringLiteral("MCOP MNBP"));
+    live.styleMemory().reapply(m_registry);
+    QCOMPARE(live.tags(), QStringLiteral("ACAA AABA"));
 }
 
 QTEST_MAIN(tst_VelQStyleSlots)

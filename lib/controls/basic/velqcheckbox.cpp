@@ -35,7 +35,7 @@ VelQCheckBoxImpl::VelQCheckBoxImpl(QWidget *owner)
 bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skinStates(0, uncheckedSkins)
         .role("background, unchecked", "painted behind the box image and the text while unchecked; none by default")
         .skinStates(4, checkedSkins)

@@ -70,7 +70,7 @@ VelQContainerImpl::VelQContainerImpl(QWidget *owner)
 bool VelQContainerImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .anySkin({&normalSkin})
         .role("background", "painted over the whole container, mid-grey by default; the last entry found wins")
         .apply(node);

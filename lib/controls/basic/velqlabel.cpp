@@ -48,7 +48,7 @@ VelQLabelImpl::VelQLabelImpl(QWidget *owner)
 bool VelQLabelImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().text(0, {&textStyle}).role("text", "the text's font, colour and alignment").apply(node);
+    VelQStyleSlots(this).text(0, {&textStyle}).role("text", "the text's font, colour and alignment").apply(node);
 
     if (const Json::Value *attr = attrOf(node)) {
         QString text;

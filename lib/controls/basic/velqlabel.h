@@ -29,6 +29,9 @@ public:
     VelQTextStyle textStyle;
     QString fullText = QStringLiteral("label");
 
+protected:
+    void restyled() override { applyTextStyle(); }
+
 private:
     QLabel *label() const;
 

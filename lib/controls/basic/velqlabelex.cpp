@@ -33,7 +33,7 @@ VelQLabelExImpl::VelQLabelExImpl(QWidget *owner)
 bool VelQLabelExImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .text(0, {&textStyle})
         .role("text", "the text's font and colour; its alignment is not used")
         .apply(node);
@@ -46,6 +46,11 @@ bool VelQLabelExImpl::loadStyle(const Json::Value &node)
     }
     document.setDefaultFont(fontFromTextStyle(textStyle));
     return result;
+}
+
+void VelQLabelExImpl::restyled()
+{
+    document.setDefaultFont(fontFromTextStyle(textStyle));
 }
 
 void VelQLabelExImpl::setText(const QString &text)

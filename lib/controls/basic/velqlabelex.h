@@ -60,6 +60,9 @@ public:
     VelQTextPosition selectionEnd;
     QTextDocument document;
 
+protected:
+    void restyled() override;
+
 private:
     // Lays the document out for a w x h area and returns the first block's
     // layout (null when there is none).

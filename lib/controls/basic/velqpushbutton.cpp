@@ -41,7 +41,7 @@ VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
 bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skinStates(0, skins)
         .role("background", "painted over the whole button; a grey box with a grey border by default")
         .textStates(4, texts)

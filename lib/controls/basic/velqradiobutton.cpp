@@ -32,7 +32,7 @@ VelQRadioButtonImpl::VelQRadioButtonImpl(QWidget *owner)
 bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skinStates(0, uncheckedSkins)
         .role("background, unchecked", "painted behind the mark and the text while unchecked; none by default")
         .skinStates(4, checkedSkins)

@@ -29,7 +29,7 @@ VelQGroupBoxImpl::VelQGroupBoxImpl(QWidget *owner)
 bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "kept but not painted: the box shows what lies behind it")
         .text(2, {&titleText})

@@ -20,7 +20,7 @@ bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
     const bool result = beginLoad(&node);
     // Every entry of code 0 or more is the background, so the last one found
     // wins; negative codes are ignored.
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .anySkin({&background}, 0)
         .role("background", "painted behind the scrolled content; the last entry found wins")
         .apply(node);

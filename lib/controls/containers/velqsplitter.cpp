@@ -12,7 +12,7 @@ VelQSplitterImpl::VelQSplitterImpl(QWidget *owner)
 bool VelQSplitterImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).role("background", "painted over the whole splitter").apply(node);
+    VelQStyleSlots(this).skin(0, {&background}).role("background", "painted over the whole splitter").apply(node);
     return result;
 }
 

@@ -47,7 +47,7 @@ VelQTabWidgetImpl::VelQTabWidgetImpl(QWidget *owner)
 bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "painted over the whole strip, behind the tabs")
         .skinStates(1, itemSkins)

@@ -54,7 +54,7 @@ VelQLCDNumberImpl::VelQLCDNumberImpl(QWidget *owner)
 bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots().skin(0, {&background}).role("background", "painted behind the digits").apply(node);
+    VelQStyleSlots(this).skin(0, {&background}).role("background", "painted behind the digits").apply(node);
 
     const Json::Value *attr = attrOf(node);
     auto *lcd = qobject_cast<QLCDNumber *>(owner());

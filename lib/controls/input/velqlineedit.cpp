@@ -37,7 +37,7 @@ VelQLineEditImpl::VelQLineEditImpl(QWidget *owner)
 bool VelQLineEditImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skinStates(0, backgrounds)
         .role("background", "painted over the whole field; the pressed look shows while it has the focus")
         .text(4, {&texts[0], &texts[1], &texts[2], &texts[3], &tipText})
@@ -98,6 +98,11 @@ void VelQLineEditImpl::draw(QPainter *painter, const QRect &rect)
 void VelQLineEditImpl::finishLoad()
 {
     applyTextStyle(texts[StateNormal]);
+}
+
+void VelQLineEditImpl::restyled()
+{
+    applyTextStyle(texts[clampedState(state())]);
 }
 
 void VelQLineEditImpl::applyTextStyle(const VelQTextStyle &style)

@@ -38,6 +38,9 @@ public:
     VelQSkinStyle backgrounds[4];
     VelQTextStyle texts[4];
 
+protected:
+    void restyled() override;
+
 private:
     QLineEdit *lineEdit() const;
 

@@ -23,7 +23,7 @@ QProgressBar *VelQProgressBarImpl::bar() const
 bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&backgroundSkin})
         .role("background", "painted over the whole bar")
         .skin(2, {&fillSkin})

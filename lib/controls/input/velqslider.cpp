@@ -39,7 +39,7 @@ VelQSlider *VelQSliderImpl::slider() const
 bool VelQSliderImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&grooveSkin})
         .role("groove", "the channel the thumb runs along, \"channelSize\" thick")
         .skin(2, {&fillSkin})

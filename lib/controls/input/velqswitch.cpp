@@ -70,7 +70,7 @@ QVariantAnimation *VelQSwitchImpl::animation() const
 bool VelQSwitchImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&track})
         .role("track", "painted over the whole switch, behind the knob")
         .skinStates(2, knobs)

@@ -27,7 +27,7 @@ VelQTextEditImpl::~VelQTextEditImpl() = default;
 bool VelQTextEditImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skinStates(0, backgrounds)
         .role("background", "painted over the whole field; the pressed look shows while it has the focus")
         .text(4, {&textStyles[0], &textStyles[1], &textStyles[2], &textStyles[3], &tipStyle})

@@ -44,6 +44,9 @@ public:
     VelQSkinStyle backgrounds[4];
     VelQTextStyle textStyles[4];
 
+protected:
+    void restyled() override { applyTextStyle(textStyles[state()]); }
+
 private:
     bool m_hasAppliedText = false;
     QColor m_appliedColor;

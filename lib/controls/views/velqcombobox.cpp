@@ -25,7 +25,7 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
     // The pressed and disabled box skins have no code of their own.
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&boxSkins[0], &boxSkins[1], &boxSkins[2], &boxSkins[3]})
         .role("box, all four looks", "the closed box in every look, the only code for pressed and disabled")
         .skin(1, {&boxSkins[1]})

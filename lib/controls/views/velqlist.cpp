@@ -51,7 +51,7 @@ VelQListImpl::~VelQListImpl() = default;
 bool VelQListImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "behind the rows, over the whole list")
         .skinStates(2, itemSkins)

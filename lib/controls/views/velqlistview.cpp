@@ -52,7 +52,7 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
     // Three item skins are in use; code 2 leaves the fourth alone.
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "behind the items, over the whole view")
         .skin(2, {&itemSkins[0], &itemSkins[1], &itemSkins[2]})

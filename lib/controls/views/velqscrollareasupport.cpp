@@ -99,7 +99,7 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
         return;
     // The slot records are the bar's own, so every entry lands exactly where
     // the bar's setters would put it.
-    VelQStyleSlots()
+    VelQStyleSlots(d)
         .skin(0, {&d->background})
         .role("track", "painted over the whole bar")
         .skinStates(2, d->addLineSkins)

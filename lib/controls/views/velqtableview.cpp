@@ -147,7 +147,7 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
 
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "behind the cells, over the grid and its corner")
         .skinStates(2, itemSkins)
@@ -233,6 +233,8 @@ void VelQTableViewImpl::drawCheckGlyph(QPainter *painter, const QRect &zone, boo
 
 void VelQTableViewImpl::setCheckImage(bool checked, const QString &name)
 {
+    m_checkImages[checked ? 1 : 0] = name;
+    m_tickedImageLast = checked;
     if (const QImage *image = VelQResourceManager::instance()->findImage(name))
         checkImageSize = image->size();
     if (!checkRenderer)
@@ -241,6 +243,20 @@ void VelQTableViewImpl::setCheckImage(bool checked, const QString &name)
         checkRenderer->setCheckedIconPath(name);
     else
         checkRenderer->setIconPath(name);
+}
+
+void VelQTableViewImpl::restyled()
+{
+    if (m_checkImages[0].isNull() && m_checkImages[1].isNull())
+        return;
+    // As loading did: from the default, each name in the order given.
+    checkImageSize = QSize(24, 24);
+    for (const bool ticked : {!m_tickedImageLast, m_tickedImageLast}) {
+        const QString &name = m_checkImages[ticked ? 1 : 0];
+        const QImage *image = name.isNull() ? nullptr : VelQResourceManager::instance()->findImage(name);
+        if (image)
+            checkImageSize = image->size();
+    }
 }
 
 void VelQTableViewImpl::setColumnTemplate(int column, QWidget *root)

@@ -48,7 +48,8 @@ public:
     int checkTextLeft(const QRect &rect) const;
     void drawCheckGlyph(QPainter *painter, const QRect &zone, bool checked) const;
     // "checkedImg" / "uncheckImg": the image's size becomes the check image
-    // size when it is found; the name reaches the renderer either way.
+    // size when it is found, and again when the styles change; the name
+    // reaches the renderer either way.
     void setCheckImage(bool checked, const QString &name);
 
     void setColumnTemplate(int column, QWidget *root);
@@ -85,7 +86,17 @@ public:
     QSize checkImageSize = QSize(24, 24);
     bool headerChecked = false;
 
+protected:
+    // The check size comes from the check images, which a new package may
+    // change.
+    void restyled() override;
+
 private:
+    // The names setCheckImage() was given last, unticked and ticked, and
+    // which of the two came last.
+    QString m_checkImages[2];
+    bool m_tickedImageLast = false;
+
     struct ColumnTemplate
     {
         QPointer<QWidget> root;

@@ -33,7 +33,7 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
 {
     const bool result = beginLoad(&node);
     // No code of its own for the selected font: 6 sets it with the others.
-    VelQStyleSlots()
+    VelQStyleSlots(this)
         .skin(0, {&background})
         .role("background", "behind the rows, over the whole tree")
         .skinStates(2, itemSkins)
