@@ -120,6 +120,19 @@ void TestVelQtNetDiskTheme::toggleKeepsStateAndRestoresPixels()
     QVERIFY2(qGray(light.pixel(caption)) > 80, qPrintable(QString::number(light.pixel(caption), 16)));
     QTRY_VERIFY2(qGray(window.grab().toImage().pixel(caption)) < 50,
                  qPrintable(QString::number(window.grab().toImage().pixel(caption), 16)));
+    // So does the page: its mean brightness drops well below the light one.
+    const auto meanGrey = [](const QImage &image) {
+        qint64 sum = 0;
+        qint64 count = 0;
+        for (int y = 0; y < image.height(); y += 5) {
+            for (int x = 0; x < image.width(); x += 5, ++count)
+                sum += qGray(image.pixel(x, y));
+        }
+        return double(sum) / count;
+    };
+    const QImage dark = window.grab().toImage();
+    QVERIFY2(meanGrey(dark) < meanGrey(light) / 3,
+             qPrintable(QStringLiteral("%1 vs %2").arg(meanGrey(dark)).arg(meanGrey(light))));
     const ViewState during = stateOf(window);
     QCOMPARE(during.myDiskShown, before.myDiskShown);
     QCOMPARE(during.transferShown, before.transferShown);
