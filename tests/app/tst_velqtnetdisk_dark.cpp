@@ -10,9 +10,9 @@
 //
 // rendersViews saves the window into dark-shots/ below the working folder
 // (mydisk.png, transfer.png; "@2x" ones when run with QT_SCALE_FACTOR=2), for
-// a look at the skin; docs/dark-*.png are copies of the 1x ones. The copy of
-// the package goes there too, so the client started in that folder shows
-// the dark skin.
+// a look at the skin (docs/dark-*.png come from the client itself, by
+// scripts/screenshots.sh). The copy of the package goes there too, so the
+// client started in that folder shows the dark skin.
 
 #include "velqtnetdisk.h"
 
