@@ -77,7 +77,7 @@ struct Pass
 Pass parsePass(const QString &line)
 {
     static const QRegularExpression form(
-        QStringLiteral("^reloaded (\\d+) (\\S+) (ok|kept|failed) geometry=(\\S+) tree=(.*)$"));
+        QStringLiteral("^reloaded (\\d+) (\\S+) (ok|restyled|kept|failed) geometry=(\\S+) tree=(.*)$"));
     Pass pass;
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch())
@@ -197,6 +197,8 @@ private slots:
     void runTimeMessagesSayWhere();
     void autoReloadRebuildsAndKeepsLastGoodTree();
     void autoReloadRereadsThePackage();
+    void autoReloadRestylesWhenOnlyStylesChange_data();
+    void autoReloadRestylesWhenOnlyStylesChange();
     void autoReloadKeepsWhereTheUserPutTheWindow();
 
 private:
@@ -684,6 +686,67 @@ void tst_VelQPreview::autoReloadRebuildsAndKeepsLastGoodTree()
     QCOMPARE(preview.nextPass(1500).pass, -1);
 
     QVERIFY(preview.process().state() == QProcess::Running);
+    const QStringList stray = strayErrorLines(preview.stderrText());
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::autoReloadRestylesWhenOnlyStylesChange_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("folder") << false;
+    QTest::newRow("package") << true;
+}
+
+// Only style.json changed: the tree on screen restyles ("restyled"), as long
+// as it loaded; anything else that changes builds it again ("ok").
+void tst_VelQPreview::autoReloadRestylesWhenOnlyStylesChange()
+{
+    QFETCH(bool, packaged);
+    writeFolder(QStringLiteral("f"), R"({"elements": [{"type": "qtcontainer", "name": "one", "style": [["blue", 0, 0]]}]})");
+    QString input = QStringLiteral("f");
+    if (packaged) {
+        input = packFolder(QStringLiteral("f"));
+        QVERIFY(!input.isEmpty());
+    }
+    // Writes the folder's files (and, for a package, packs them over it).
+    const auto save = [&](const char *file, const QByteArray &bytes) {
+        if (!writeTextFile(m_dir->filePath(QStringLiteral("f/") + QLatin1String(file)), bytes))
+            return false;
+        if (!packaged)
+            return true;
+        const QString rebuilt = packFolder(QStringLiteral("f"));
+        QFile packed(rebuilt);
+        return !rebuilt.isEmpty() && packed.open(QIODevice::ReadOnly) && replaceFile(input, packed.readAll());
+    };
+
+    LivePreview preview;
+    preview.start({QStringLiteral("--auto-reload"), QStringLiteral("--report"), input, QStringLiteral("Doc.json")},
+                  m_dir->path(), previewEnvironment(m_dir->filePath(QStringLiteral(".runtime"))));
+    const Pass first = preview.nextPass();
+    QCOMPARE(first.status, QStringLiteral("ok"));
+
+    QByteArray recoloured = kStyle;
+    recoloured.replace("ff2040c0", "ff40c020");
+    QVERIFY(save("style.json", recoloured));
+    const Pass restyled = preview.nextPass();
+    QCOMPARE(restyled.pass, first.pass + 1);
+    QCOMPARE(restyled.status, QStringLiteral("restyled"));
+    QCOMPARE(restyled.tree, first.tree);
+
+    QVERIFY(save("Doc.json", R"({"elements": [{"type": "qtcontainer", "name": "two"}]})"));
+    const Pass rebuilt = preview.nextPass();
+    QCOMPARE(rebuilt.status, QStringLiteral("ok"));
+    QVERIFY2(rebuilt.tree.contains(QLatin1String("#two")), qPrintable(rebuilt.tree));
+
+    // Styles and a document at once: built again.
+    QVERIFY(save("style.json", kStyle));
+    QVERIFY(save("Doc.json", R"({"elements": [{"type": "qtcontainer", "name": "three"}]})"));
+    Pass both;
+    do {
+        both = preview.nextPass();
+        QVERIFY(both.pass > 0);
+    } while (!both.tree.contains(QLatin1String("#three")));
+    QCOMPARE(both.status, QStringLiteral("ok"));
     const QStringList stray = strayErrorLines(preview.stderrText());
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
 }
