@@ -198,6 +198,8 @@ private slots:
     void autoReloadRebuildsAndKeepsLastGoodTree();
     void autoReloadRereadsThePackage();
     void autoReloadRestylesWhenOnlyStylesChange_data();
+    void otherSkinsAreNoLayouts_data();
+    void otherSkinsAreNoLayouts();
     void autoReloadRestylesWhenOnlyStylesChange();
     void autoReloadKeepsWhereTheUserPutTheWindow();
 
@@ -749,6 +751,38 @@ void tst_VelQPreview::autoReloadRestylesWhenOnlyStylesChange()
     QCOMPARE(both.status, QStringLiteral("ok"));
     const QStringList stray = strayErrorLines(preview.stderrText());
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::otherSkinsAreNoLayouts_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("folder") << false;
+    QTest::newRow("package") << true;
+}
+
+// Without DOCUMENT every layout is shown; a second skin's style document
+// is none, a style-named document without a "style" array is.
+void tst_VelQPreview::otherSkinsAreNoLayouts()
+{
+    QFETCH(bool, packaged);
+    writeFolder(QStringLiteral("f"), R"({"elements": [{"type": "qtcontainer", "name": "one"}]})");
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/style-dark.json")), kStyle));
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/stylebook.json")),
+                          R"({"elements": [{"type": "qtcontainer", "name": "two"}]})"));
+    QString input = QStringLiteral("f");
+    if (packaged) {
+        input = packFolder(QStringLiteral("f"));
+        QVERIFY(!input.isEmpty());
+    }
+    const PreviewRun run = runPreview({QStringLiteral("--check"), QStringLiteral("--report"), input}, m_dir->path());
+    QVERIFY(run.finished);
+    QStringList shown;
+    for (const QString &line : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
+        const Pass pass = parsePass(line);
+        if (pass.pass >= 0)
+            shown << pass.document;
+    }
+    QCOMPARE(shown, QStringList({QStringLiteral("Doc.json"), QStringLiteral("stylebook.json")}));
 }
 
 void tst_VelQPreview::autoReloadRereadsThePackage()

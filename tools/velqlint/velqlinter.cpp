@@ -1144,16 +1144,8 @@ QStringList Linter::Private::skinDocuments() const
         candidates = QDir(QStringLiteral(".")).entryList(QDir::Files);
     QStringList names;
     for (const QString &entry : candidates) {
-        if (entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\'))
-            || !entry.startsWith(QLatin1String("style"), Qt::CaseInsensitive)
-            || !entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
-            || entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) == 0)
-            continue;
         QByteArray bytes;
-        Json::Value root;
-        if (VelQResourceManager::instance()->documentBytes(entry, bytes)
-            && VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root)
-            && VelQJson::arrayMember(root, "style"))
+        if (VelQResourceManager::instance()->documentBytes(entry, bytes) && isSkinDocument(entry, bytes))
             names.append(entry);
     }
     names.sort();
@@ -1609,6 +1601,18 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 }
 
 } // namespace
+
+bool isSkinDocument(const QString &entry, const QByteArray &bytes)
+{
+    if (entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\'))
+        || !entry.startsWith(QLatin1String("style"), Qt::CaseInsensitive)
+        || !entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+        || entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) == 0)
+        return false;
+    Json::Value root;
+    return VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root)
+        && VelQJson::arrayMember(root, "style");
+}
 
 std::unique_ptr<QApplication> startHeadless(int &argc, char **argv)
 {

@@ -146,15 +146,22 @@ QStringList PreviewSource::folderFiles() const
 QStringList PreviewSource::layoutDocuments() const
 {
     QStringList documents;
+    // Another skin's style document is no layout.
+    VelQtLib::VelQResourceManager scratch;
     if (m_kind == Package) {
+        scratch.loadPackage(m_absolutePath);
         for (const QString &entry : packageEntryNames()) {
-            if (isLayoutDocument(entry) && !entry.contains(QLatin1Char('/')))
+            QByteArray bytes;
+            if (isLayoutDocument(entry) && !entry.contains(QLatin1Char('/'))
+                && !(scratch.documentBytes(entry, bytes) && VelQLint::isSkinDocument(entry, bytes)))
                 documents << entry;
         }
     } else {
         const QDir folder(m_absolutePath);
         for (const QString &file : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            if (isLayoutDocument(file))
+            QByteArray bytes;
+            if (isLayoutDocument(file)
+                && !(readFile(folder.filePath(file), bytes) && VelQLint::isSkinDocument(file, bytes)))
                 documents << file;
         }
     }
