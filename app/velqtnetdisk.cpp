@@ -5,11 +5,13 @@
 #include "controls/views/velqtableview.h"
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqlayoutloader.h"
+#include "resources/velqresourcemanager.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QVariantAnimation>
 
@@ -20,6 +22,10 @@ namespace {
 constexpr int IndicatorDurationMs = 200;
 // The indicator sits this far left of the active button.
 constexpr int IndicatorLead = 10;
+
+const char kThemeKey[] = "theme";
+const char kDarkTheme[] = "dark";
+const char kLightTheme[] = "light";
 
 template <class T>
 void findNamed(const QObject *root, T *&out, const char *name)
@@ -108,6 +114,7 @@ VelQtNetDisk::VelQtNetDisk(QWidget *parent)
     find(m_btnClose, "btnClose");
     find(m_btnMin, "btnMin");
     find(m_cbkMax, "cbkMax");
+    find(m_cbkTheme, "cbkTheme");
     find(m_colTemp, "colTemp");
     if (m_transferData && m_colTemp)
         m_transferData->setColumnWidget(3, m_colTemp);
@@ -128,6 +135,8 @@ void VelQtNetDisk::connectSignals()
     }
     if (m_cbkMax)
         connect(m_cbkMax, &QCheckBox::toggled, this, &VelQtNetDisk::CbkToggled);
+    if (m_cbkTheme)
+        connect(m_cbkTheme, &QCheckBox::toggled, this, &VelQtNetDisk::themeToggled);
     m_hoverAnimation->setDuration(IndicatorDurationMs);
     if (m_myDiskData)
         connect(m_myDiskData, &VelQtLib::VelQTableView::headerCheckedChanged, this, &VelQtNetDisk::headerChecked);
@@ -212,6 +221,37 @@ void VelQtNetDisk::CbkToggled(bool checked)
     // Icon only: the name says what a press does now, as the icon shows.
     m_cbkMax->setAccessibleName(maximise ? tr("Restore") : tr("Maximise"));
     setWindowState(maximise ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+bool VelQtNetDisk::setDarkMode(bool dark)
+{
+    VelQtLib::VelQResourceManager *resources = VelQtLib::VelQResourceManager::instance();
+    QByteArray document;
+    if (!resources->documentBytes(QLatin1String(dark ? "style-dark.json" : "style.json"), document)
+        || !resources->loadStylesFromBytes(document))
+        return false;
+    m_darkMode = dark;
+    if (m_cbkTheme) {
+        const QSignalBlocker blocker(m_cbkTheme);
+        m_cbkTheme->setChecked(dark);
+    }
+    return true;
+}
+
+bool VelQtNetDisk::savedDarkMode()
+{
+    return QSettings().value(QLatin1String(kThemeKey)).toString() == QLatin1String(kDarkTheme);
+}
+
+void VelQtNetDisk::themeToggled(bool dark)
+{
+    if (!setDarkMode(dark)) {
+        // The box shows the skin in force.
+        const QSignalBlocker blocker(m_cbkTheme);
+        m_cbkTheme->setChecked(m_darkMode);
+        return;
+    }
+    QSettings().setValue(QLatin1String(kThemeKey), QLatin1String(dark ? kDarkTheme : kLightTheme));
 }
 
 void VelQtNetDisk::headerChecked(bool checked)

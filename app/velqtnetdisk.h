@@ -32,6 +32,16 @@ public:
     QStandardItemModel *transferModel() const { return m_transferModel; }
     QVariantAnimation *hoverAnimation() const { return m_hoverAnimation; }
 
+    // Puts the package's dark skin (style-dark.json) or its light one
+    // (style.json) in force; the controls restyle themselves and keep their
+    // state. "cbkTheme" follows. False, and nothing changes, when that
+    // document is missing or does not load.
+    bool setDarkMode(bool dark);
+    bool isDarkMode() const { return m_darkMode; }
+
+    // The saved choice of skin, or light when there is none.
+    static bool savedDarkMode();
+
 public slots:
     // Switches views and slides the indicator for the top buttons; minimises
     // and closes for the caption buttons.
@@ -45,6 +55,8 @@ public slots:
     // The operation buttons of a Transfer row: "opPause" pauses or resumes
     // it, "opOpen" shows My Disk, "opDelete" removes the row.
     void transferOperation(const QModelIndex &index, const QString &name);
+    // "cbkTheme": switches the skin and saves the choice for the next run.
+    void themeToggled(bool dark);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -55,6 +67,7 @@ private:
     void slideIndicatorTo(const QWidget *button);
     void connectSignals();
 
+    bool m_darkMode = false;
     QVariantAnimation *m_hoverAnimation = nullptr;
     QStandardItemModel *m_myDiskModel = nullptr;
     QStandardItemModel *m_transferModel = nullptr;
@@ -78,6 +91,7 @@ private:
     QPushButton *m_btnClose = nullptr;
     QPushButton *m_btnMin = nullptr;
     QCheckBox *m_cbkMax = nullptr;
+    QCheckBox *m_cbkTheme = nullptr;
     QWidget *m_colTemp = nullptr;
 };
 

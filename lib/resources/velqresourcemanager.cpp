@@ -243,6 +243,8 @@ void VelQResourceManager::clear()
     m_glyphKeys.clear();
     m_undecodableEntries.clear();
     m_missingVariants.clear();
+    m_imageFolder.clear();
+    m_missingInImageFolder.clear();
     announceStylesChanged();
 }
 
@@ -260,6 +262,7 @@ VelQResourceManager *VelQResourceManager::instance()
 bool VelQResourceManager::loadPackage(const QString &path)
 {
     m_missingVariants.clear();
+    m_missingInImageFolder.clear();
     std::set<std::string> replaced;
     const bool packageRead = readPackage(path, replaced);
     if (packageRead) {
@@ -442,10 +445,12 @@ bool VelQResourceManager::loadStyleDocument(const QByteArray &document, const QS
     Json::Value root;
     if (!VelQJson::parseDocument(document.constData(), static_cast<std::size_t>(document.size()), root))
         return false;
-    const Json::Value *styles = VelQJson::member(root, "style");
+    const Json::Value *styles = VelQJson::member(
+        root, {"style", "the array of style entries; a document without it is no style document"});
     if (!styles)
         return false;
     fillStyles(*styles);
+    setImageFolder(root);
     return true;
 }
 
@@ -535,6 +540,7 @@ void VelQResourceManager::fillStyles(const Json::Value &styles)
     // define is no longer found.
     m_skinStyles.clear();
     m_textStyles.clear();
+    m_imageFolder.clear();
     if (!styles.isArray())
         return;
     const Json::ArrayIndex count = styles.size();
@@ -624,16 +630,56 @@ const VelQTextStyle *VelQResourceManager::textStyle(const QString &name) const
     return it == m_textStyles.constEnd() ? nullptr : &it.value();
 }
 
+QString VelQResourceManager::imageFolder() const
+{
+    return m_imageFolder;
+}
+
+// A skin's document names the folder of its own images; the names in
+// layouts stay those of the plain images.
+void VelQResourceManager::setImageFolder(const Json::Value &styleDocument)
+{
+    QString folder = QString::fromStdString(VelQJson::stringOr(
+        styleDocument, {"imageFolder", "a folder looked in first for every image, by the file name part of its "
+                                       "name, while this document's styles are in force"}));
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    m_imageFolder = folder;
+}
+
+QString VelQResourceManager::imageFolderName(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    const int slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return folder + QLatin1Char('/') + name.mid(slash + 1);
+}
+
 QImage *VelQResourceManager::findImage(const QString &name, qreal devicePixelRatio)
 {
+    // Each name is cached as itself, so a change of folder finds the other
+    // folder's images, and a name the folder lacks is not searched for on
+    // every paint.
+    const QString inFolder = imageFolderName(m_imageFolder, name);
+    if (!inFolder.isEmpty() && inFolder != name && !m_missingInImageFolder.contains(inFolder)) {
+        if (QImage *image = findImageOfName(inFolder, devicePixelRatio, false))
+            return image;
+        m_missingInImageFolder.insert(inFolder);
+    }
+    return findImageOfName(name, devicePixelRatio, true);
+}
+
+QImage *VelQResourceManager::findImageOfName(const QString &name, qreal devicePixelRatio, bool reportMissing)
+{
     if (devicePixelRatio >= DoubleDensityRatio && !name.isEmpty() && !m_missingVariants.contains(name)) {
-        if (QImage *variant = findImageAtScale(name, 2)) {
+        if (QImage *variant = findImageAtScale(name, 2, false)) {
             reportImageLookup(name, true);
             return variant;
         }
         m_missingVariants.insert(name);
     }
-    return findImageAtScale(name, 1);
+    return findImageAtScale(name, 1, reportMissing);
 }
 
 QSize VelQResourceManager::logicalSize(const QImage &image)
@@ -645,13 +691,13 @@ QSize VelQResourceManager::logicalSize(const QImage &image)
 // The lookup of one scale: the cache under the name as asked for, then the
 // package, then the disk, for the name itself at scale 1 and for its "@2x"
 // variant at scale 2.
-QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scale)
+QImage *VelQResourceManager::findImageAtScale(const QString &requested, int scale, bool reportMissing)
 {
     const QPair<QString, int> key(requested, scale);
     // What the linter is told about is the name a document asked for; a
     // missing "@2x" variant is no fault.
     const auto report = [&](bool found, const QString &source = QString()) {
-        if (scale == 1)
+        if (scale == 1 && (found || reportMissing))
             reportImageLookup(requested, found, source);
     };
     const auto cached = m_images.constFind(key);

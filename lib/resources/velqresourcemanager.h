@@ -134,14 +134,24 @@ public:
     // `devicePixelRatio` is that of the device the image is painted on. A
     // variant comes with device pixel ratio 2, so it paints at its logical
     // size; without one, the 1x image. Each scale has its own cache entry.
+    // While the style document in force names an "imageFolder", a name is
+    // looked up first as the file name part of it in that folder
+    // ("images/x.png" with folder "images/dark": "images/dark/x.png"), then
+    // as given; a name the folder lacks is not reported missing.
     QImage *findImage(const QString &name, qreal devicePixelRatio = 1.0);
+    // The image folder of the style document loaded last; empty for none.
+    QString imageFolder() const;
+    // Where `name` is looked for first in `folder`; empty without a folder.
+    static QString imageFolderName(const QString &folder, const QString &name);
     // The glyphs at 1x and, drawn at that ratio, at 2x.
     void createBuiltinGlyphs();
     // The size an image covers when painted: its pixels over its ratio.
     static QSize logicalSize(const QImage &image);
 
 private:
-    QImage *findImageAtScale(const QString &name, int scale);
+    QImage *findImageOfName(const QString &name, qreal devicePixelRatio, bool reportMissing);
+    QImage *findImageAtScale(const QString &name, int scale, bool reportMissing);
+    void setImageFolder(const Json::Value &styleDocument);
     // Replaces the entries by the package's, once it is read, and lists the
     // keys of both in `replaced`.
     bool readPackage(const QString &path, std::set<std::string> &replaced);
@@ -170,6 +180,10 @@ private:
     // does not search the disk for it on every paint; a package load forgets
     // them.
     QSet<QString> m_missingVariants;
+    QString m_imageFolder;
+    // Names in the image folder found missing, for the same reason; a
+    // package load forgets them.
+    QSet<QString> m_missingInImageFolder;
     // Package entries that did not decode as images, so they are not decoded
     // again while the package is held; the disk is still searched each time.
     QSet<const char *> m_undecodableEntries;

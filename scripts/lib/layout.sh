@@ -8,7 +8,7 @@ readonly TOPNAV_X=240 TOPNAV_Y=12          # "topNav" in "captionBar"
 readonly NAV_BUTTON_W=88 NAV_BUTTON_H=36
 readonly BTN_MYDISK_X=10 BTN_TRANSFER_X=122 BTN_SHARE_X=234 BTN_APP_X=346
 readonly CAPTION_BUTTON_Y=14 CAPTION_BUTTON_W=36 CAPTION_BUTTON_H=32
-readonly BTN_CLOSE_RIGHT=10 CBK_MAX_RIGHT=50 BTN_MIN_RIGHT=90   # "hor": 2 offsets
+readonly BTN_CLOSE_RIGHT=10 CBK_MAX_RIGHT=50 BTN_MIN_RIGHT=90 CBK_THEME_RIGHT=130   # "hor": 2 offsets
 readonly MENU_X=1 MENU_W=200                # "leftMenu"
 readonly MAIN_X=201 MAIN_Y=60               # "mainContainer"
 # A point of the window's 40-pixel drag band clear of every button: between

@@ -8,7 +8,10 @@
 # "btnTransfer", every row checked after a click on the header check box,
 # the window dragged by its caption, filling the screen and coming back to
 # the same place and size (by a caption double click and by "cbkMax"), and
-# exit code 0 after "btnClose". Then, from plain documents, a window that
+# exit code 0 after "btnClose". The theme button switches to the dark skin
+# and back in place (the view, the checked rows, the selection and the
+# scroll position stay; back, the window is the same to the pixel), and a
+# client started with "--theme dark" shows the dark skin. Then, from plain documents, a window that
 # asks for 33000 x 33000: held to 8192 a side, painted and closed with exit
 # code 0. Positions come from scripts/lib/layout.sh, which takes them from
 # the layout documents. Exits 77 (skipped) without Xvfb.
@@ -38,6 +41,8 @@ unset QT_QPA_PLATFORM
 # Qt wants a private runtime folder; give it one rather than a warning.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The theme button saves its choice: into this folder, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 
 app_pid=
 cleanup() {
@@ -224,6 +229,40 @@ check "every visible row is checked ($blue_after checked, $grey_after outline pi
 header_glyph=$(pixel "$shots/checked.png" "$CHECK_COLUMN_X" "$((HEADER_CHECK_Y - 4))")
 check "the header box is checked (#$header_glyph)" near "$header_glyph" "$blue" 40
 
+# --- the theme button ----------------------------------------------------------------
+#
+# The list scrolled and a row selected first, so that there is state to keep.
+
+# Every channel of the caption behind the top buttons below 0x40.
+caption_dark() {
+    local c
+    c=$(pixel "$1" "$CAPTION_GRIP_X" "$CAPTION_GRIP_Y")
+    ((16#${c:0:2} < 64 && 16#${c:2:2} < 64 && 16#${c:4:2} < 64))
+}
+caption_light() { ! caption_dark "$1"; }
+theme_x=$(caption_button_centre_x "$WINDOW_W" "$CBK_THEME_RIGHT")
+theme_y=$(caption_button_centre_y)
+xdotool mousemove --window "$window" 700 400 click 5 click 5 click 5
+click_in_window "$window" 700 $((ROWS_TOP + 3 * 31 + 14))
+park_pointer "$window" "$CAPTION_GRIP_X" 50
+check "the scrolled list with a selected row settles" shoot_settled "$window" "$shots/theme-light.png" 50 caption_light
+click_in_window "$window" "$theme_x" "$theme_y"
+park_pointer "$window" "$CAPTION_GRIP_X" 50
+check "the theme button turns the caption dark" shoot_settled "$window" "$shots/theme-dark.png" 50 caption_dark
+theme_changed=$(changed_pixels "$shots/theme-light.png" "$shots/theme-dark.png" 0 0 "$WINDOW_W" "$WINDOW_H")
+check "the dark skin changes the window ($theme_changed pixels)" greater "$theme_changed" 50000
+# The dark skin's checked boxes are a blue within reach of the light one's.
+read -r blue_dark grey_dark < <(strip_colours "$shots/theme-dark.png" "$CHECK_COLUMN_X" "$ROWS_TOP" $((GRID_BOTTOM - ROWS_TOP)) | count_glyphs)
+check "the rows stay checked in the dark skin ($blue_dark checked)" eval '((blue_dark >= 15))'
+dark_upload=2a5cd6
+check "the My Disk view stays" near "$(pixel "$shots/theme-dark.png" "$UPLOAD_PROBE_X" "$UPLOAD_PROBE_Y")" "$dark_upload" 40
+click_in_window "$window" "$theme_x" "$theme_y"
+park_pointer "$window" "$CAPTION_GRIP_X" 50
+check "the theme button turns the caption light again" shoot_settled "$window" "$shots/theme-back.png" 50 caption_light
+# Scroll position, selection, checked rows and view are all in the picture.
+check "back in the light skin the window is the first one, pixel for pixel" \
+    same_image "$shots/theme-light.png" "$shots/theme-back.png"
+
 # --- drag, maximise and restore ---------------------------------------------------
 
 has_geometry() {
@@ -386,6 +425,34 @@ if xsession_wait 100 rows_client_gone; then
     check "that client closes with exit code 0 (got $status)" eval '((status == 0))'
 else
     check "that client closes" false
+fi
+
+# --- started with --theme dark ---------------------------------------------------------
+
+if [[ -n "$app_pid" ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+fi
+"$binary" --theme dark &
+app_pid=$!
+window=
+if ! xsession_wait 150 find_window; then
+    check "the client started with --theme dark opens a window" false
+else
+    park_pointer "$window" "$CAPTION_GRIP_X" 50
+    check "started with --theme dark, the caption is dark" shoot_settled "$window" "$shots/dark-start.png" 50 caption_dark
+    page_pixel=$(pixel "$shots/dark-start.png" $((MAIN_X + 4)) $((MAIN_Y + 4)))
+    check "and so is the page (#$page_pixel)" eval '((16#${page_pixel:0:2} < 64 && 16#${page_pixel:2:2} < 64 && 16#${page_pixel:4:2} < 64))'
+    click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
+    if xsession_wait 100 app_gone; then
+        status=0
+        wait "$app_pid" || status=$?
+        app_pid=
+        check "it closes with exit code 0 (got $status)" eval '((status == 0))'
+    else
+        check "it closes" false
+    fi
 fi
 
 # --- a document asking for a 33000 x 33000 window ----------------------------------

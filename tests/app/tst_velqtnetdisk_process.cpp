@@ -18,6 +18,7 @@ struct Run
     int exitCode = -1;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     QMap<QByteArray, QByteArray> report; // first word of a line -> the rest
+    QByteArray errors;
 };
 
 bool copyInto(const QString &source, const QDir &folder)
@@ -70,22 +71,27 @@ private slots:
     void closesWithExitCodeZero_data();
     void closesWithExitCodeZero();
     void iconsRepeatFromRunToRun();
+    void themeOption_data();
+    void themeOption();
 
 private:
-    Run run(const QString &folder);
+    Run run(const QString &folder, const QStringList &arguments = QStringList());
 };
 
-Run TestVelQtNetDiskProcess::run(const QString &folder)
+Run TestVelQtNetDiskProcess::run(const QString &folder, const QStringList &arguments)
 {
     Run result;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELQ_CLOSE_PRELOAD));
+    // The saved skin is looked for in the settings: never the user's own.
+    const QString settings = QDir(folder).filePath(QStringLiteral(".config"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(QStringLiteral(VELQ_CLIENT_BINARY), QStringList());
+    process.start(QStringLiteral(VELQ_CLIENT_BINARY), arguments);
     if (!process.waitForStarted(10000))
         return result;
     if (!process.waitForFinished(30000)) {
@@ -95,6 +101,7 @@ Run TestVelQtNetDiskProcess::run(const QString &folder)
     }
     result.exitCode = process.exitCode();
     result.exitStatus = process.exitStatus();
+    result.errors = process.readAllStandardError();
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     for (const QByteArray &line : lines) {
         const int space = line.indexOf(' ');
@@ -181,6 +188,38 @@ void TestVelQtNetDiskProcess::iconsRepeatFromRunToRun()
     for (int i = 0; i < 80; ++i)
         expected << names[std::rand() % 3];
     QCOMPARE(icons, expected.join(','));
+}
+
+void TestVelQtNetDiskProcess::themeOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("dark") << QStringList{"--theme", "dark"} << 0;
+    QTest::newRow("light") << QStringList{"--theme", "light"} << 0;
+    QTest::newRow("joined") << QStringList{"--theme=dark"} << 0;
+    QTest::newRow("unknown value") << QStringList{"--theme", "blue"} << 2;
+    QTest::newRow("no value") << QStringList{"--theme"} << 2;
+    QTest::newRow("empty joined value") << QStringList{"--theme="} << 2;
+}
+
+void TestVelQtNetDiskProcess::themeOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(copyInto(QStringLiteral(VELQ_PACKAGE_FILE), QDir(folder.path())));
+    const Run result = run(folder.path(), arguments);
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY2(result.errors.contains("usage: VelQtNetDisk [--theme dark|light]"), result.errors.constData());
+        QVERIFY(!result.report.contains("loop"));
+    } else {
+        QVERIFY2(result.report.contains("loop"), "the event loop was never reached");
+    }
+    // A choice given on the command line is not saved.
+    QVERIFY(!QDir(folder.path()).exists(QStringLiteral(".config")));
 }
 
 QTEST_GUILESS_MAIN(TestVelQtNetDiskProcess)

@@ -79,6 +79,8 @@ private slots:
     void unreadableInputs_data();
     void unreadableInputs();
     void demoPackageIsClean();
+    void everySkinIsChecked_data();
+    void everySkinIsChecked();
     void jsonOutput();
     void exitCodes_data();
     void exitCodes();
@@ -468,28 +470,69 @@ void TestVelQLint::unreadableInputs()
 void TestVelQLint::demoPackageIsClean()
 {
     const ToolRun run = runTool(QStringLiteral(VELQLINT_PATH), {QStringLiteral(VELQ_PACKAGE_FILE)});
-    // The linter knows one style document: it reads the dark skin's as a
-    // layout document with a member nothing reads, and sees no use of the
-    // dark skin's images.
-    static const QRegularExpression darkDocument(QStringLiteral(
-        "\\(style-dark\\.json\\):2:3: warning: unknown key 'style' in the document root.*\\[unknown-key\\]$"));
-    int darkDocumentWarnings = 0;
     for (const QString &line : run.errLines()) {
         QVERIFY2(VelQtTest::isDiagnosticLine(line), qPrintable(line));
-        if (darkDocument.match(line).hasMatch()) {
-            ++darkDocumentWarnings;
-            continue;
-        }
-        // The list icons are loaded by the demo's code, not by a document,
-        // and the dark skin's images by that skin; the 2x variants of the
-        // images documents name count as used.
+        // The list icons are loaded by the demo's code, not by a document;
+        // the 2x variants of the images documents name count as used, and so
+        // do the dark skin's images.
         QVERIFY2(line.endsWith(QLatin1String("[unused-image]")), qPrintable(line));
         static const QRegularExpression codeLoaded(
-            QStringLiteral("'images/(folder|rar|pic|disk|paused|dark/[a-z_]+)(@2x)?\\.png'"));
+            QStringLiteral("'images/(folder|rar|pic|disk|paused)(@2x)?\\.png'"));
         QVERIFY2(codeLoaded.match(line).hasMatch(), qPrintable(line));
     }
-    QCOMPARE(darkDocumentWarnings, 1);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestVelQLint::everySkinIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("darkSkin"); // style-dark.json
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray bg = R"({"type": 1, "name": "bg", "drawImg": false, "clr": "ff000000"})";
+    const QByteArray txt = R"({"type": 2, "name": "txt", "clr": "ffffffff"})";
+    const QByteArray caption = R"({"type": 1, "name": "caption", "img": "images/dark/caption.png"})";
+    const QByteArray folder = R"("imageFolder": "images/dark", )";
+    QTest::newRow("complete") << "{" + folder + R"("style": [)" + bg + ", " + txt + ", " + caption + "]}"
+                              << QStringList() << 0;
+    QTest::newRow("a style missing") << "{" + folder + R"("style": [)" + bg + ", " + caption + "]}"
+                                     << QStringList{"doc.json:4:73: error: text style 'txt' is not defined in "
+                                                    "style-dark.json [missing-style]"}
+                                     << 2;
+    // Without the folder the icon the document names has no dark image, so
+    // the dark one is unused.
+    QTest::newRow("no image folder")
+        << R"({"style": [)" + bg + ", " + txt + ", " + caption + "]}"
+        << QStringList{"images/dark/icon.png: note: image 'images/dark/icon.png' is not used by any document or "
+                       "style (code may still load it) [unused-image]"}
+        << 0;
+    QTest::newRow("its own findings") << "{" + folder + R"("style": [)" + bg + ", " + txt + ", " + caption + ", "
+                                             + bg + "]}"
+                                      << QStringList{"style-dark.json:1:239: warning: skin style 'bg' is defined "
+                                                     "again; the first definition (line 1) wins and this one is "
+                                                     "ignored [duplicate-style]"}
+                                      << 1;
+}
+
+// Each top-level style*.json with a "style" array is a skin: every layout
+// is checked against it, and what it names or reaches through its image
+// folder is used.
+void TestVelQLint::everySkinIsChecked()
+{
+    QFETCH(QByteArray, darkSkin);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitCode);
+
+    Files files = folderWith(R"({"type": "qtcontainer", "w": 16, "h": 16, "style": [["caption", 0, 0]]},
+      {"type": "qtpicture", "w": 4, "h": 4, "attr": {"path": "images/icon.png"}})",
+                             R"({"type": 1, "name": "caption", "img": "images/caption.png"})");
+    files.insert(QStringLiteral("style-dark.json"), darkSkin);
+    for (const char *image : {"images/caption.png", "images/icon.png", "images/dark/caption.png",
+                              "images/dark/icon.png"})
+        files.insert(QLatin1String(image), pngBytes());
+    const ToolRun run = lint(files, QStringList());
+    QCOMPARE(run.errLines(), expected);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 void TestVelQLint::jsonOutput()

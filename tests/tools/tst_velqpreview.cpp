@@ -77,7 +77,7 @@ struct Pass
 Pass parsePass(const QString &line)
 {
     static const QRegularExpression form(
-        QStringLiteral("^reloaded (\\d+) (\\S+) (ok|kept|failed) geometry=(\\S+) tree=(.*)$"));
+        QStringLiteral("^reloaded (\\d+) (\\S+) (ok|restyled|kept|failed) geometry=(\\S+) tree=(.*)$"));
     Pass pass;
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch())
@@ -197,6 +197,10 @@ private slots:
     void runTimeMessagesSayWhere();
     void autoReloadRebuildsAndKeepsLastGoodTree();
     void autoReloadRereadsThePackage();
+    void autoReloadRestylesWhenOnlyStylesChange_data();
+    void otherSkinsAreNoLayouts_data();
+    void otherSkinsAreNoLayouts();
+    void autoReloadRestylesWhenOnlyStylesChange();
     void autoReloadKeepsWhereTheUserPutTheWindow();
 
 private:
@@ -686,6 +690,99 @@ void tst_VelQPreview::autoReloadRebuildsAndKeepsLastGoodTree()
     QVERIFY(preview.process().state() == QProcess::Running);
     const QStringList stray = strayErrorLines(preview.stderrText());
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::autoReloadRestylesWhenOnlyStylesChange_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("folder") << false;
+    QTest::newRow("package") << true;
+}
+
+// Only style.json changed: the tree on screen restyles ("restyled"), as long
+// as it loaded; anything else that changes builds it again ("ok").
+void tst_VelQPreview::autoReloadRestylesWhenOnlyStylesChange()
+{
+    QFETCH(bool, packaged);
+    writeFolder(QStringLiteral("f"), R"({"elements": [{"type": "qtcontainer", "name": "one", "style": [["blue", 0, 0]]}]})");
+    QString input = QStringLiteral("f");
+    if (packaged) {
+        input = packFolder(QStringLiteral("f"));
+        QVERIFY(!input.isEmpty());
+    }
+    // Writes the folder's files (and, for a package, packs them over it).
+    const auto save = [&](const char *file, const QByteArray &bytes) {
+        if (!writeTextFile(m_dir->filePath(QStringLiteral("f/") + QLatin1String(file)), bytes))
+            return false;
+        if (!packaged)
+            return true;
+        const QString rebuilt = packFolder(QStringLiteral("f"));
+        QFile packed(rebuilt);
+        return !rebuilt.isEmpty() && packed.open(QIODevice::ReadOnly) && replaceFile(input, packed.readAll());
+    };
+
+    LivePreview preview;
+    preview.start({QStringLiteral("--auto-reload"), QStringLiteral("--report"), input, QStringLiteral("Doc.json")},
+                  m_dir->path(), previewEnvironment(m_dir->filePath(QStringLiteral(".runtime"))));
+    const Pass first = preview.nextPass();
+    QCOMPARE(first.status, QStringLiteral("ok"));
+
+    QByteArray recoloured = kStyle;
+    recoloured.replace("ff2040c0", "ff40c020");
+    QVERIFY(save("style.json", recoloured));
+    const Pass restyled = preview.nextPass();
+    QCOMPARE(restyled.pass, first.pass + 1);
+    QCOMPARE(restyled.status, QStringLiteral("restyled"));
+    QCOMPARE(restyled.tree, first.tree);
+
+    QVERIFY(save("Doc.json", R"({"elements": [{"type": "qtcontainer", "name": "two"}]})"));
+    const Pass rebuilt = preview.nextPass();
+    QCOMPARE(rebuilt.status, QStringLiteral("ok"));
+    QVERIFY2(rebuilt.tree.contains(QLatin1String("#two")), qPrintable(rebuilt.tree));
+
+    // Styles and a document at once: built again.
+    QVERIFY(save("style.json", kStyle));
+    QVERIFY(save("Doc.json", R"({"elements": [{"type": "qtcontainer", "name": "three"}]})"));
+    Pass both;
+    do {
+        both = preview.nextPass();
+        QVERIFY(both.pass > 0);
+    } while (!both.tree.contains(QLatin1String("#three")));
+    QCOMPARE(both.status, QStringLiteral("ok"));
+    const QStringList stray = strayErrorLines(preview.stderrText());
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+}
+
+void tst_VelQPreview::otherSkinsAreNoLayouts_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("folder") << false;
+    QTest::newRow("package") << true;
+}
+
+// Without DOCUMENT every layout is shown; a second skin's style document
+// is none, a style-named document without a "style" array is.
+void tst_VelQPreview::otherSkinsAreNoLayouts()
+{
+    QFETCH(bool, packaged);
+    writeFolder(QStringLiteral("f"), R"({"elements": [{"type": "qtcontainer", "name": "one"}]})");
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/style-dark.json")), kStyle));
+    QVERIFY(writeTextFile(m_dir->filePath(QStringLiteral("f/stylebook.json")),
+                          R"({"elements": [{"type": "qtcontainer", "name": "two"}]})"));
+    QString input = QStringLiteral("f");
+    if (packaged) {
+        input = packFolder(QStringLiteral("f"));
+        QVERIFY(!input.isEmpty());
+    }
+    const PreviewRun run = runPreview({QStringLiteral("--check"), QStringLiteral("--report"), input}, m_dir->path());
+    QVERIFY(run.finished);
+    QStringList shown;
+    for (const QString &line : QString::fromUtf8(run.out).split(QLatin1Char('\n'))) {
+        const Pass pass = parsePass(line);
+        if (pass.pass >= 0)
+            shown << pass.document;
+    }
+    QCOMPARE(shown, QStringList({QStringLiteral("Doc.json"), QStringLiteral("stylebook.json")}));
 }
 
 void tst_VelQPreview::autoReloadRereadsThePackage()

@@ -175,6 +175,28 @@ void drawDone(QPainter &p)
     p.drawPolyline(QPolygonF({{8, 12.5}, {11, 15.5}, {16.5, 9.5}}));
 }
 
+// The theme button: a crescent to switch to the dark skin, a sun back.
+void drawMoon(QPainter &p)
+{
+    QPainterPath disc;
+    disc.addEllipse(QPointF(12, 12), 8, 8);
+    QPainterPath bite;
+    bite.addEllipse(QPointF(17, 8), 7, 7);
+    p.drawPath(disc.subtracted(bite));
+}
+
+void drawSun(QPainter &p)
+{
+    p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
+    for (int ray = 0; ray < 8; ++ray) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(45.0 * ray);
+        p.drawLine(QPointF(0, -7.5), QPointF(0, -10));
+        p.restore();
+    }
+}
+
 void drawSearch(QPainter &p)
 {
     p.drawEllipse(QPointF(11, 11), 6.5, 6.5);
@@ -487,6 +509,8 @@ struct Theme
     QColor iconDark;
     QColor iconMuted;
     QColor danger;
+    // The theme button's glyphs on the caption bar.
+    QColor captionIcon;
     CheckLook check;
     CaptionLook caption;
     NavLook nav;
@@ -508,6 +532,7 @@ Theme lightTheme()
     theme.iconDark = Palette::iconDark;
     theme.iconMuted = Palette::iconMuted;
     theme.danger = Palette::danger;
+    theme.captionIcon = Palette::white;
     theme.check = lightCheck;
     theme.caption = {QColor(0x1b, 0x47, 0xd1), QColor(0x2f, 0x6b, 0xff), QColor(0x3a, 0x9a, 0xf5), 28, QColor()};
     theme.nav = {QColor(255, 255, 255, 48), QColor(255, 255, 255, 90), Palette::white};
@@ -535,6 +560,7 @@ Theme darkTheme()
     theme.iconDark = QColor(0xc3, 0xca, 0xd6);
     theme.iconMuted = QColor(0x76, 0x80, 0x92);
     theme.danger = QColor(0xff, 0x6b, 0x70);
+    theme.captionIcon = QColor(0xff, 0xd4, 0x6e);
     theme.check = {QColor(0x3d, 0x78, 0xff), Palette::white, QColor(0x64, 0x6e, 0x82), QColor(0x17, 0x1b, 0x23)};
     theme.caption = {QColor(0x10, 0x14, 0x1f), QColor(0x14, 0x1b, 0x2c), QColor(0x17, 0x22, 0x3a), 10,
                      QColor(0x24, 0x2a, 0x36)};
@@ -586,6 +612,9 @@ void addThemedRecipes(std::vector<ImageRecipe> &recipes, const Theme &theme)
     recipes.push_back(lineIcon(named("op_folder_hot"), 16, theme.accent, drawFolder, 2.2));
     recipes.push_back(lineIcon(named("op_delete"), 16, theme.icon, drawTrash, 2.2));
     recipes.push_back(lineIcon(named("op_delete_hot"), 16, theme.danger, drawTrash, 2.2));
+
+    recipes.push_back(lineIcon(named("theme_dark"), 16, theme.captionIcon, drawMoon, 1.8));
+    recipes.push_back(lineIcon(named("theme_light"), 16, theme.captionIcon, drawSun, 1.8));
 
     const CheckLook check = theme.check;
     recipes.push_back({named("chk_off"), 16, 16, [check](QPainter &p) { drawCheck(p, false, check); }});

@@ -224,6 +224,8 @@ struct Document
     QString file;
     QByteArray text;
     bool isLayout = false;
+    // A style document: style.json, or another skin's.
+    bool isStyle = false;
     bool parsed = false;
     bool parseFailed = false;
     std::vector<MirrorValue> values;
@@ -339,6 +341,8 @@ public:
     bool isPackage = false;
     bool allDocuments = true;
 
+    // The skin being checked: its style document, the styles it defines
+    // and those the documents used.
     std::unique_ptr<Document> styleDocument;
     std::vector<std::unique_ptr<Document>> documents;
     Document inputLevel;
@@ -350,6 +354,17 @@ public:
     };
     std::vector<DefinedStyle> definedStyles;
     QSet<QString> usedStyles[2];
+    // The skins checked, style.json first.
+    struct Skin
+    {
+        std::unique_ptr<Document> document;
+        std::vector<DefinedStyle> definedStyles;
+        QSet<QString> usedStyles[2];
+    };
+    std::vector<Skin> skins;
+    // Set while the documents are built again with another skin than
+    // style.json: only what the skin changes is reported then.
+    bool skinPass = false;
     QSet<QString> usedImageSources;
     QHash<QString, ProbeKeys> probes;
     // Categories whose findings would be conclusions from what could not be
@@ -389,6 +404,9 @@ public:
     {
         const Severity severity = severityOf(category);
         if (severity == Severity::Disabled || !doc)
+            return;
+        if (skinPass && doc->isLayout && category != QLatin1String("missing-style")
+            && category != QLatin1String("missing-image"))
             return;
         // The same finding can be reached twice (a skin's image, painted for
         // the style and for a control); it is reported once.
@@ -457,8 +475,7 @@ public:
     {
         const MirrorValue &v = doc.values[size_t(i)];
         if (v.parent < 0)
-            return doc.entry == QLatin1String(kStyleDocument) ? QStringLiteral("the style document")
-                                                              : QStringLiteral("the document root");
+            return doc.isStyle ? QStringLiteral("the style document") : QStringLiteral("the document root");
         const std::string type = doc.memberText(i, "type");
         if (!type.empty()) {
             const std::string name = doc.memberText(i, "name");
@@ -466,7 +483,7 @@ public:
         }
         if (v.isMember && v.parent >= 0)
             return QStringLiteral("%1 of %2").arg(quoted(v.key), contextOf(doc, v.parent));
-        if (doc.entry == QLatin1String(kStyleDocument)) {
+        if (doc.isStyle) {
             const std::string name = doc.memberText(i, "name");
             return QStringLiteral("style entry %1").arg(quoted(name));
         }
@@ -490,7 +507,9 @@ public:
         }
         if (!current)
             return;
-        QString message = QStringLiteral("%1 %2 is not defined in style.json").arg(styleKindName(kind), quoted(name));
+        QString message = QStringLiteral("%1 %2 is not defined in %3")
+                              .arg(styleKindName(kind), quoted(name),
+                                   styleDocument ? styleDocument->entry : QString::fromLatin1(kStyleDocument));
         const VelQStyleKind other = kind == VelQStyleKind::Skin ? VelQStyleKind::Text : VelQStyleKind::Skin;
         for (const DefinedStyle &style : definedStyles) {
             if (style.kind == other && style.name == name) {
@@ -560,10 +579,16 @@ public:
     void paintControls(Document &doc);
     void paintStyles();
     void reportUnused();
-    void reportUnusedStyles();
+    void reportUnusedStyles(const Skin &skin);
+    void finishSkin();
+    QStringList skinDocuments() const;
+    void loadSkinDocument(const QString &entry);
     void reportUnusedImages();
     bool loadStyleDocument();
     void lintDocument(const QString &entry);
+    // Builds the document again with the skin in force, and adds what that
+    // finds to the document's findings.
+    void lintDocumentWithSkin(const QString &entry);
     QStringList layoutDocuments() const;
     // The names of the package's entries that hold bytes, in archive order.
     QStringList packageEntries() const;
@@ -1102,6 +1127,27 @@ QStringList Linter::Private::layoutDocuments() const
                 names.append(entry);
         }
     }
+    for (const QString &skin : skinDocuments())
+        names.removeAll(skin);
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+// Every top-level "style*.json" with a "style" array is a skin of its own.
+QStringList Linter::Private::skinDocuments() const
+{
+    QStringList candidates;
+    if (isPackage)
+        candidates = packageEntries();
+    else
+        candidates = QDir(QStringLiteral(".")).entryList(QDir::Files);
+    QStringList names;
+    for (const QString &entry : candidates) {
+        QByteArray bytes;
+        if (VelQResourceManager::instance()->documentBytes(entry, bytes) && isSkinDocument(entry, bytes))
+            names.append(entry);
+    }
     names.sort();
     names.removeDuplicates();
     return names;
@@ -1145,8 +1191,8 @@ void Linter::Private::reportUnused()
             unread << quoted(doc->entry);
     }
     const bool layoutUnread = !unread.isEmpty();
-    if (styleDocument && !styleDocument->parsed)
-        unread << quoted(styleDocument->entry);
+    if (!skins.empty() && !skins.front().document->parsed)
+        unread << quoted(skins.front().document->entry);
     const auto why = [&unread] {
         return unread.size() == 1 ? QStringLiteral("%1 could not be read, and it may use them").arg(unread.first())
                                   : QStringLiteral("%1 documents could not be read (%2), and they may use them")
@@ -1155,7 +1201,8 @@ void Linter::Private::reportUnused()
     };
     if (layoutUnread)
         holdBack(QStringLiteral("unused-style"));
-    reportUnusedStyles();
+    for (const Skin &skin : skins)
+        reportUnusedStyles(skin);
     if (layoutUnread)
         tellHeldBack(QStringLiteral("unused-style"), inputLevel.file, why());
     if (!unread.isEmpty())
@@ -1165,11 +1212,12 @@ void Linter::Private::reportUnused()
         tellHeldBack(QStringLiteral("unused-image"), inputLevel.file, why());
 }
 
-void Linter::Private::reportUnusedStyles()
+void Linter::Private::reportUnusedStyles(const Skin &skin)
 {
+    Document *styleDocument = skin.document.get();
     if (styleDocument) {
-        for (const DefinedStyle &style : definedStyles) {
-            if (usedStyles[style.kind == VelQStyleKind::Skin ? 0 : 1].contains(style.name))
+        for (const DefinedStyle &style : skin.definedStyles) {
+            if (skin.usedStyles[style.kind == VelQStyleKind::Skin ? 0 : 1].contains(style.name))
                 continue;
             QString message = QStringLiteral("%1 %2 is not used by any document").arg(styleKindName(style.kind),
                                                                                      quoted(style.name));
@@ -1179,7 +1227,7 @@ void Linter::Private::reportUnusedStyles()
                                          "off")
                               .arg(quoted(style.name));
             const int name = styleDocument->member(style.entry, "name");
-            reportAt(styleDocument.get(), name >= 0 ? name : style.entry, false, QStringLiteral("unused-style"),
+            reportAt(styleDocument, name >= 0 ? name : style.entry, false, QStringLiteral("unused-style"),
                      message);
         }
     }
@@ -1211,6 +1259,7 @@ bool Linter::Private::loadStyleDocument()
     styleDocument = std::make_unique<Document>();
     styleDocument->entry = QString::fromLatin1(kStyleDocument);
     styleDocument->file = fileOf(styleDocument->entry);
+    styleDocument->isStyle = true;
     current = styleDocument.get();
     Recorder recorder(this, styleDocument.get());
     const VelQDiagnosticsScope scope(&recorder);
@@ -1238,6 +1287,61 @@ bool Linter::Private::loadStyleDocument()
     }
     analyseKeys(*styleDocument);
     return true;
+}
+
+void Linter::Private::finishSkin()
+{
+    Skin skin;
+    skin.document = std::move(styleDocument);
+    skin.definedStyles.swap(definedStyles);
+    skin.usedStyles[0].swap(usedStyles[0]);
+    skin.usedStyles[1].swap(usedStyles[1]);
+    skins.push_back(std::move(skin));
+}
+
+void Linter::Private::loadSkinDocument(const QString &entry)
+{
+    styleDocument = std::make_unique<Document>();
+    styleDocument->entry = entry;
+    styleDocument->file = fileOf(entry);
+    styleDocument->isStyle = true;
+    current = styleDocument.get();
+    {
+        Recorder recorder(this, styleDocument.get());
+        const VelQDiagnosticsScope scope(&recorder);
+        QByteArray bytes;
+        VelQResourceManager *resources = VelQResourceManager::instance();
+        if (resources->documentBytes(entry, bytes))
+            resources->loadStylesFromBytes(bytes);
+    }
+    styleDocument->index.clear();
+    current = nullptr;
+    if (styleDocument->parsed)
+        analyseKeys(*styleDocument);
+}
+
+void Linter::Private::lintDocumentWithSkin(const QString &entry)
+{
+    skinPass = true;
+    lintDocument(entry);
+    skinPass = false;
+    std::unique_ptr<Document> again = std::move(documents.back());
+    documents.pop_back();
+    for (const auto &doc : documents) {
+        if (doc->entry != entry)
+            continue;
+        for (const Diagnostic &diagnostic : again->diagnostics) {
+            const QString key = QStringLiteral("%1:%2:%3:%4")
+                                    .arg(diagnostic.line)
+                                    .arg(diagnostic.column)
+                                    .arg(diagnostic.category, diagnostic.message);
+            if (!doc->reported.contains(key)) {
+                doc->reported.insert(key);
+                doc->diagnostics.append(diagnostic);
+            }
+        }
+        return;
+    }
 }
 
 void Linter::Private::lintDocument(const QString &entry)
@@ -1339,7 +1443,8 @@ bool Linter::lint(const QString &input, const QStringList &documents)
     setPreviewMode(false);
 
     const bool stylesRead = d->loadStyleDocument();
-    for (const QString &name : d->allDocuments ? d->layoutDocuments() : documents)
+    const QStringList layouts = d->allDocuments ? d->layoutDocuments() : documents;
+    for (const QString &name : layouts)
         d->lintDocument(name);
     d->paintStyles();
     if (!stylesRead)
@@ -1348,6 +1453,16 @@ bool Linter::lint(const QString &input, const QStringList &documents)
                         d->styleDocument->parseFailed
                             ? QStringLiteral("style.json does not parse, so no style is defined")
                             : QStringLiteral("there is no style.json, so no style is defined"));
+    d->finishSkin();
+    // Each other skin stands in for style.json in turn, as a program
+    // switching to it would load it.
+    for (const QString &skin : d->skinDocuments()) {
+        d->loadSkinDocument(skin);
+        for (const QString &name : layouts)
+            d->lintDocumentWithSkin(name);
+        d->paintStyles();
+        d->finishSkin();
+    }
     if (d->allDocuments)
         d->reportUnused();
     setPreviewMode(previewMode);
@@ -1371,8 +1486,8 @@ QVector<Diagnostic> Linter::diagnostics() const
     for (const Diagnostic &diagnostic : d->inputLevel.diagnostics)
         (diagnostic.category == QLatin1String("unused-image") ? unusedImages : inputLevel).append(diagnostic);
     append(inputLevel);
-    if (d->styleDocument)
-        append(d->styleDocument->diagnostics);
+    for (const Private::Skin &skin : d->skins)
+        append(skin.document->diagnostics);
     for (const auto &doc : d->documents)
         append(doc->diagnostics);
     append(unusedImages);
@@ -1486,6 +1601,18 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 }
 
 } // namespace
+
+bool isSkinDocument(const QString &entry, const QByteArray &bytes)
+{
+    if (entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\'))
+        || !entry.startsWith(QLatin1String("style"), Qt::CaseInsensitive)
+        || !entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+        || entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) == 0)
+        return false;
+    Json::Value root;
+    return VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root)
+        && VelQJson::arrayMember(root, "style");
+}
 
 std::unique_ptr<QApplication> startHeadless(int &argc, char **argv)
 {

@@ -53,6 +53,11 @@ QByteArray diagnosticsToJson(const QVector<Diagnostic> &diagnostics);
 // 0 clean (notes allowed), 1 warnings only, 2 errors.
 int exitCodeFor(const QVector<Diagnostic> &diagnostics);
 
+// Whether the package entry or file `entry` is a style document beside
+// style.json (another skin): a top-level "style*.json" whose `bytes` parse
+// with a "style" array. Tools list such documents apart from the layouts.
+bool isSkinDocument(const QString &entry, const QByteArray &bytes);
+
 // A QApplication for a tool: the offscreen platform unless one is given, so
 // the tools run without a display. Brings the library up as well.
 std::unique_ptr<QApplication> startHeadless(int &argc, char **argv);

@@ -475,6 +475,18 @@ KeyTable probeStyleEntryKeys(int type)
     return sink.keys[""];
 }
 
+KeyTable probeStyleDocumentKeys()
+{
+    ProbeSink sink;
+    sink.watchNextDocument("");
+    {
+        const VelQDiagnosticsScope scope(&sink);
+        VelQResourceManager registry;
+        registry.loadStylesFromBytes(QByteArrayLiteral("{\"style\": []}"));
+    }
+    return sink.keys[""];
+}
+
 KeyTable probeFillKeys()
 {
     const Json::Value entry(Json::objectValue);

@@ -62,6 +62,8 @@ TypeProbe probeType(const QString &type, bool confirmDefaults = false);
 // type 1 (skin) and 2 (text).
 KeyTable probeWindowKeys();
 KeyTable probeStyleEntryKeys(int type);
+// The keys of a style document's root.
+KeyTable probeStyleDocumentKeys();
 // The keys of a skin entry that make up its fill (colours, border,
 // corners): what a skin paints only when it draws no image.
 KeyTable probeFillKeys();

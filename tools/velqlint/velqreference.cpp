@@ -211,6 +211,10 @@ QByteArray referenceMarkdown()
     out << QStringLiteral("### Keys of the \"layout\" object") << QString();
     keyTable(out, container.keys.count("layout") ? container.keys.at("layout") : KeyTable(), false, false);
 
+    out << QStringLiteral("### Style document keys") << QString()
+        << QStringLiteral("Read from the root of a style document.") << QString();
+    keyTable(out, probeStyleDocumentKeys(), false, false);
+
     out << QStringLiteral("### Style entries") << QString()
         << QStringLiteral("The defaults are the values an entry gets when it leaves the key out.") << QString();
     out << QStringLiteral("Type 1, skin style:") << QString();

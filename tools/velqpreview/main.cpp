@@ -37,13 +37,16 @@ Options:
   --position X,Y      top-left corner of the first window; the others cascade
   --auto-reload       rebuild whenever a document, style.json or an image
                       changes; a document that fails keeps its last good tree
-                      on screen under a banner with the diagnostics
+                      on screen under a banner with the diagnostics. When
+                      only style.json changed, the trees on screen restyle
+                      in place and keep their state (scroll positions,
+                      checked boxes, pages shown)
   --screenshot FILE   render the documents offscreen into the PNG FILE (several
                       documents are stacked top to bottom) and exit
   --check             load the documents and exit, showing nothing
   --report            after every load pass print, for each document:
                         banner <pass> <document> <text>   (per banner line)
-                        reloaded <pass> <document> ok|kept|failed
+                        reloaded <pass> <document> ok|restyled|kept|failed
                           geometry=<x>,<y>,<w>x<h> tree=<type#name[...]>
   --show NAME         show the control named NAME (and what hides it) after
                       every build, though its document hides it: a page a

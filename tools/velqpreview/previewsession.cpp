@@ -138,6 +138,13 @@ bool PreviewSession::loadPass()
     bool anyBuilds = false;
     for (const DocumentSnapshot &document : snapshot.documents)
         anyBuilds = anyBuilds || document.parsed;
+    // Nothing but the styles changed: a tree that loaded last time stays,
+    // and the controls follow the styles installed now by themselves,
+    // keeping what the user did with them.
+    const QByteArray layoutDigest = m_source.contentDigest(false);
+    const bool stylesOnly = m_pass > 0 && layoutDigest == m_layoutDigest;
+    m_layoutDigest = layoutDigest;
+    const QStringList previousOutcomes = m_outcomes;
     const bool rebuild = snapshot.resourcesUsable && anyBuilds;
     // Documents that fail keep their old trees, which paint from the
     // resources loaded now: they copied their styles when built and look
@@ -153,7 +160,11 @@ bool PreviewSession::loadPass()
         const DocumentSnapshot &document = snapshot.documents.at(i);
         QString status;
         QStringList banner = bannerLines(diagnostics, document.name);
-        if (rebuild && document.parsed) {
+        const QString previous = previousOutcomes.value(i);
+        if (rebuild && document.parsed && stylesOnly && host->hasTree()
+            && (previous == QLatin1String("ok") || previous == QLatin1String("restyled"))) {
+            status = QStringLiteral("restyled");
+        } else if (rebuild && document.parsed) {
             host->rebuild(document);
             status = QStringLiteral("ok");
         } else {

@@ -53,9 +53,11 @@ enum ExitCode {
 // go to stderr, and those about a document (with those about style.json and
 // the input) to the banner of its window. Each load pass is numbered (0 is
 // the first); with `report` it ends in one line per document on stdout:
-//     reloaded <pass> <document> ok|kept|failed geometry=<x>,<y>,<w>x<h> tree=<tree>
+//     reloaded <pass> <document> ok|restyled|kept|failed geometry=<x>,<y>,<w>x<h> tree=<tree>
 // preceded by one "banner <pass> <document> <text>" line per banner line.
-// "kept": the document failed and its last good tree stays on screen.
+// "restyled": only style.json changed, and the tree on screen follows the
+// new styles in place; "kept": the document failed and its last good tree
+// stays on screen.
 class PreviewSession : public QObject
 {
     Q_OBJECT
@@ -97,6 +99,8 @@ private:
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     QTimer m_settle;
     QByteArray m_loadedDigest;
+    // Of the last pass, without style.json.
+    QByteArray m_layoutDigest;
     QStringList m_outcomes; // per host: ok, kept or failed
     bool m_lintErrors = false;  // of the last pass
     int m_pass = -1;

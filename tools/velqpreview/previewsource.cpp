@@ -146,15 +146,22 @@ QStringList PreviewSource::folderFiles() const
 QStringList PreviewSource::layoutDocuments() const
 {
     QStringList documents;
+    // Another skin's style document is no layout.
+    VelQtLib::VelQResourceManager scratch;
     if (m_kind == Package) {
+        scratch.loadPackage(m_absolutePath);
         for (const QString &entry : packageEntryNames()) {
-            if (isLayoutDocument(entry) && !entry.contains(QLatin1Char('/')))
+            QByteArray bytes;
+            if (isLayoutDocument(entry) && !entry.contains(QLatin1Char('/'))
+                && !(scratch.documentBytes(entry, bytes) && VelQLint::isSkinDocument(entry, bytes)))
                 documents << entry;
         }
     } else {
         const QDir folder(m_absolutePath);
         for (const QString &file : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            if (isLayoutDocument(file))
+            QByteArray bytes;
+            if (isLayoutDocument(file)
+                && !(readFile(folder.filePath(file), bytes) && VelQLint::isSkinDocument(file, bytes)))
                 documents << file;
         }
     }
@@ -271,14 +278,40 @@ QStringList PreviewSource::watchPaths() const
     return paths;
 }
 
-QByteArray PreviewSource::contentDigest() const
+QByteArray PreviewSource::contentDigest(bool withStyleDocument) const
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     QStringList files;
+    if (m_kind == Package && !withStyleDocument) {
+        // Entry by entry, the style document left out; an archive that
+        // cannot be read hashes as such.
+        VelQtLib::VelQZipReader reader;
+        if (!reader.open(QFile::encodeName(m_absolutePath)))
+            return QByteArrayLiteral("unreadable");
+        for (int64_t i = 0; i < reader.entryCount(); ++i) {
+            std::string name;
+            uint64_t size = 0;
+            if (!reader.entryInfo(i, name, size)
+                || QString::fromStdString(name).compare(kStyleDocument, Qt::CaseInsensitive) == 0)
+                continue;
+            QByteArray bytes;
+            if (reader.canHold(i, size)) {
+                bytes.resize(int(size));
+                if (!reader.extract(i, bytes.data(), size))
+                    bytes = QByteArrayLiteral("damaged");
+            }
+            hash.addData(name.c_str(), int(name.size()));
+            hash.addData(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+        }
+        return hash.result();
+    }
     if (m_kind == Package) {
         files << m_absolutePath;
     } else {
+        const QString styleDocument = QDir(m_absolutePath).filePath(kStyleDocument);
         for (const QString &file : folderFiles()) {
+            if (!withStyleDocument && file.compare(styleDocument, Qt::CaseInsensitive) == 0)
+                continue;
             if (isImageFile(file) || file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
                 files << file;
         }

@@ -81,9 +81,11 @@ public:
     void install(const Snapshot &snapshot, VelQtLib::VelQResourceManager *manager) const;
 
     // Files and folders to watch for changes, and a digest of the contents
-    // that a load depends on (to tell real changes from noise).
+    // that a load depends on (to tell real changes from noise); without
+    // `withStyleDocument`, of all of them but style.json (to tell a change
+    // of the styles alone).
     QStringList watchPaths() const;
-    QByteArray contentDigest() const;
+    QByteArray contentDigest(bool withStyleDocument = true) const;
 
 private:
     QStringList packageEntryNames() const;
