@@ -34,6 +34,7 @@ class tst_VelQContainer : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void arrangements_data();
     void arrangements();
     void marginChildAdvancesWithoutMoving();
@@ -53,6 +54,12 @@ void tst_VelQContainer::initTestCase()
 {
     registerControlType("qtcontainer", &createControlOf<VelQContainer>);
     registerControlType("container", &createControlOf<VelQContainer>);
+}
+
+// Before every function: a package load (packageDocumentBuildsWindow)
+// replaces the styles, whatever order the functions run in.
+void tst_VelQContainer::init()
+{
     const Json::Value styles = parse(R"([
         {"type":1, "name":"blue", "drawImg":false, "clr":"ff0000ff"},
         {"type":1, "name":"green", "drawImg":false, "clr":"ff00ff00"}
