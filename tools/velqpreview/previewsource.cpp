@@ -300,7 +300,7 @@ QByteArray PreviewSource::contentDigest(bool withStyleDocument) const
                 if (!reader.extract(i, bytes.data(), size))
                     bytes = QByteArrayLiteral("damaged");
             }
-            hash.addData(name.c_str(), int(name.size()));
+            hash.addData(QByteArray::fromRawData(name.data(), int(name.size())));
             hash.addData(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
         }
         return hash.result();
