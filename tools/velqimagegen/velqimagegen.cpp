@@ -785,6 +785,21 @@ bool writeImage(const QDir &folder, const ImageRecipe &recipe, int scale)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: velqimagegen [--set demo|gallery] <output folder>\n"
+                    "\n"
+                    "Draws the demo's (default) or the gallery's images, each with its @2x\n"
+                    "variant, as PNG files into <output folder>/images.\n"
+                    "\n"
+                    "Exit codes: 0 written, 1 a folder or file could not be written,\n"
+                    "2 wrong arguments.\n");
+        return 0;
+    }
+    // Anything else that starts with a dash is a mistake, not a folder.
+    if (argc >= 2 && argv[argc - 1][0] == '-') {
+        std::fprintf(stderr, "usage: velqimagegen [--set demo|gallery] <output folder>\n");
+        return 2;
+    }
     const bool gallery = argc == 4 && std::strcmp(argv[1], "--set") == 0 && std::strcmp(argv[2], "gallery") == 0;
     const bool demo = argc == 2 || (argc == 4 && std::strcmp(argv[1], "--set") == 0 && std::strcmp(argv[2], "demo") == 0);
     if (!gallery && !demo) {
