@@ -43,7 +43,7 @@ public:
     }
     Fingerprint &add(const QColor &color)
     {
-        // The spec tells an invalid colour from opaque black.
+        // QColor::spec() tells an invalid colour from opaque black.
         return add(uint64_t(color.spec())).add(uint64_t(color.rgba64()));
     }
     Fingerprint &add(const QString &text)

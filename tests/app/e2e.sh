@@ -344,14 +344,18 @@ fi
 
 click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
 app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-if xsession_wait 100 app_gone; then
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    check "btnClose ends the client with exit code 0 (got $status)" eval '((status == 0))'
-else
-    check "btnClose ends the client" false
-fi
+# Waits for the client to end and checks it ended with exit code 0.
+expect_exit_zero() {
+    local what=$1 status=0
+    if xsession_wait 100 app_gone; then
+        wait "$app_pid" || status=$?
+        app_pid=
+        check "$what with exit code 0 (got $status)" eval '((status == 0))'
+    else
+        check "$what" false
+    fi
+}
+expect_exit_zero "btnClose ends the client"
 
 # --- the operation buttons of a Transfer row ----------------------------------------
 #
@@ -417,15 +421,7 @@ else
 
     click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
 fi
-rows_client_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-if xsession_wait 100 rows_client_gone; then
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    check "that client closes with exit code 0 (got $status)" eval '((status == 0))'
-else
-    check "that client closes" false
-fi
+expect_exit_zero "that client closes"
 
 # --- started with --theme dark ---------------------------------------------------------
 
@@ -445,14 +441,7 @@ else
     page_pixel=$(pixel "$shots/dark-start.png" $((MAIN_X + 4)) $((MAIN_Y + 4)))
     check "and so is the page (#$page_pixel)" eval '((16#${page_pixel:0:2} < 64 && 16#${page_pixel:2:2} < 64 && 16#${page_pixel:4:2} < 64))'
     click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIGHT")" "$(caption_button_centre_y)"
-    if xsession_wait 100 app_gone; then
-        status=0
-        wait "$app_pid" || status=$?
-        app_pid=
-        check "it closes with exit code 0 (got $status)" eval '((status == 0))'
-    else
-        check "it closes" false
-    fi
+    expect_exit_zero "it closes"
 fi
 
 # --- a document asking for a 33000 x 33000 window ----------------------------------
@@ -499,14 +488,7 @@ else
     # Its close button lies off the screen: the window manager closes it.
     xdotool key alt+F4 || true
 fi
-if xsession_wait 100 app_gone; then
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    check "it closes with exit code 0 (got $status)" eval '((status == 0))'
-else
-    check "it closes" false
-fi
+expect_exit_zero "it closes"
 
 if ((failures > 0)); then
     kept=${E2E_SHOTS:-$PWD/e2e-shots}
