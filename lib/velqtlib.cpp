@@ -1,7 +1,7 @@
 #include "velqtlib.h"
 
 #include "accessibility/velqaccessiblefactory_p.h"
-#include "controls/input/cscrollbarstyle.h"
+#include "controls/input/cscrollbarstyle_p.h"
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqresourcemanager.h"
 

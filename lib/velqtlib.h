@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQTLIB_H
 #define VELQTLIB_VELQTLIB_H
 
+#include "velqtlib_export.h"
+
 namespace VelQtLib {
 
 // Brings the library up once per process, after the QApplication exists and
@@ -8,7 +10,7 @@ namespace VelQtLib {
 // the control registry (deciding preview mode), draws the built-in glyphs
 // and installs the accessible interfaces of the library's custom-painted
 // controls. Later calls do nothing.
-void initializeLibrary();
+VELQTLIB_EXPORT void initializeLibrary();
 
 } // namespace VelQtLib
 

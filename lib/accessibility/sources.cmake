@@ -1,4 +1,4 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     accessibility/velqaccessiblefactory_p.h accessibility/velqaccessiblefactory.cpp
     accessibility/velqaccessibleitem_p.h accessibility/velqaccessibleitem.cpp
     accessibility/velqaccessiblewidgets_p.h accessibility/velqaccessiblewidgets.cpp

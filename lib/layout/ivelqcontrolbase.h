@@ -2,6 +2,7 @@
 #define VELQTLIB_IVELQCONTROLBASE_H
 
 #include "layout/velqcontrolbase.h"
+#include "velqtlib_export.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,7 @@ namespace VelQtLib {
 class VelQControlBaseImpl;
 
 // What every library control implements beside its Qt widget class.
-class IVelQControlBase
+class VELQTLIB_EXPORT IVelQControlBase
 {
 public:
     virtual ~IVelQControlBase() = default;
@@ -34,10 +35,10 @@ public:
 // What asControl() asks qt_metacast for first: a control answers this
 // one pointer without comparing names, so only other objects pay for the
 // full check.
-extern const char VelQControlCastTag[];
+extern VELQTLIB_EXPORT const char VelQControlCastTag[];
 
 // The run-time check for "is this widget a library control".
-IVelQControlBase *asControl(QObject *object);
+VELQTLIB_EXPORT IVelQControlBase *asControl(QObject *object);
 
 } // namespace VelQtLib
 

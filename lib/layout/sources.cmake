@@ -1,4 +1,4 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     layout/ivelqcontrolbase.h
     layout/ivelqcontrolbase.cpp
     layout/velqcontrol.h
@@ -6,6 +6,7 @@ target_sources(VelQtLib PRIVATE
     layout/velqcontrolbase.cpp
     layout/velqcontrolcreator.h
     layout/velqcontrolregistry.h
+    layout/velqcontrolregistry_p.h
     layout/velqcontrolregistry.cpp
     layout/velqlayoutloader.h
     layout/velqlayoutloader.cpp

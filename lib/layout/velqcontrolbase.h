@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQCONTROLBASE_H
 #define VELQTLIB_VELQCONTROLBASE_H
 
+#include "velqtlib_export.h"
+
 #include <QRect>
 #include <QtGlobal>
 
@@ -49,7 +51,7 @@ union VelQLayoutBlock {
 };
 
 // Common keys and geometry of one control; embedded in every control.
-class VelQControlBase
+class VELQTLIB_EXPORT VelQControlBase
 {
 public:
     explicit VelQControlBase(QWidget *widget);

@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQCONTROLREGISTRY_H
 #define VELQTLIB_VELQCONTROLREGISTRY_H
 
+#include "velqtlib_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,33 +14,22 @@ namespace VelQtLib {
 
 using VelQControlCreator = QWidget *(*)();
 
-void registerControlType(const char *typeName, VelQControlCreator creator);
+VELQTLIB_EXPORT void registerControlType(const char *typeName, VelQControlCreator creator);
 // Registers every built-in type name and alias, then decides preview mode
 // from the executable's path.
-void registerBuiltinControls();
-QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
+VELQTLIB_EXPORT void registerBuiltinControls();
+VELQTLIB_EXPORT QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
 // In preview mode item views and tab strips fill themselves with sample
 // content when they finish loading.
-bool isPreviewMode();
+VELQTLIB_EXPORT bool isPreviewMode();
 // The explicit switch for design tools, beside the executable-path rule: once
 // called it decides preview mode for the rest of the process, whether before
 // or after registerBuiltinControls(), whose path test then no longer counts.
 // Controls built earlier keep the content they have.
-void setPreviewMode(bool preview);
-bool isControlTypeRegistered(const char *typeName);
+VELQTLIB_EXPORT void setPreviewMode(bool preview);
+VELQTLIB_EXPORT bool isControlTypeRegistered(const char *typeName);
 // Every registered type name, sorted by plain byte comparison.
-QStringList registeredControlTypes();
-
-// The substring test of preview mode, on any path.
-bool isPreviewPath(const QString &executablePath);
-// The running executable's full path (from /proc, or Qt when that fails).
-QString executablePath();
-
-// Each control family registers its own names (one function per folder).
-void registerBasicControls();
-void registerViewControls();
-void registerInputControls();
-void registerContainerControls();
+VELQTLIB_EXPORT QStringList registeredControlTypes();
 
 } // namespace VelQtLib
 

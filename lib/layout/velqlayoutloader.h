@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQLAYOUTLOADER_H
 #define VELQTLIB_VELQLAYOUTLOADER_H
 
+#include "velqtlib_export.h"
+
 #include <QString>
 
 #include <json/value.h>
@@ -21,16 +23,16 @@ constexpr int VelQMaxChildrenPerParent = 1024;
 constexpr int VelQMaxControlsPerWindow = 4096;
 
 // Builds the document `name` (package first, then disk) under `parent`.
-QWidget *loadLayoutFile(QWidget *parent, const QString &name);
-QWidget *buildElements(const Json::Value &document, QWidget *parent);
-QWidget *buildNode(const Json::Value &node, QWidget *parent);
+VELQTLIB_EXPORT QWidget *loadLayoutFile(QWidget *parent, const QString &name);
+VELQTLIB_EXPORT QWidget *buildElements(const Json::Value &document, QWidget *parent);
+VELQTLIB_EXPORT QWidget *buildNode(const Json::Value &node, QWidget *parent);
 
 // Lets a design tool map the controls back to their document: the observer
 // hears of every control buildNode creates, once the control has read its
 // node and before its children are built. The node lives only as long as the
 // build. One observer per process; an empty one (the default) hears nothing.
 using VelQBuildObserver = std::function<void(QWidget *control, const Json::Value &node)>;
-void setBuildObserver(VelQBuildObserver observer);
+VELQTLIB_EXPORT void setBuildObserver(VelQBuildObserver observer);
 
 // Runs `step` each time a build into the window that holds `control` is
 // done, every node of the document built and placed, for as long as
@@ -38,7 +40,7 @@ void setBuildObserver(VelQBuildObserver observer);
 // (a tab strip its pages). A build is one loadLayoutFile, or a buildElements
 // or buildNode called from outside a build. Outside a build `step` also runs
 // at once. A build that a step makes runs no steps.
-void followBuilds(QWidget *control, std::function<void()> step);
+VELQTLIB_EXPORT void followBuilds(QWidget *control, std::function<void()> step);
 
 } // namespace VelQtLib
 

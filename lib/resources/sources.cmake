@@ -1,9 +1,9 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     resources/velqdiagnostics.h resources/velqdiagnostics.cpp
     resources/velqlogging.h resources/velqlogging.cpp
     resources/velqjson.h resources/velqjson.cpp
     resources/velqstyles.h resources/velqstyles.cpp
-    resources/velqregularfile.h resources/velqregularfile.cpp
-    resources/velqzipreader.h resources/velqzipreader.cpp
+    resources/velqregularfile_p.h resources/velqregularfile.cpp
+    resources/velqzipreader_p.h resources/velqzipreader.cpp
     resources/velqresourcemanager.h resources/velqresourcemanager.cpp
 )

@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQDIAGNOSTICS_H
 #define VELQTLIB_VELQDIAGNOSTICS_H
 
+#include "velqtlib_export.h"
+
 #include <QString>
 
 #include <json/value.h>
@@ -79,7 +81,7 @@ enum class VelQNodeSkip { NoType, ChildCeiling, WindowCeiling };
 // Json::Value references point into the document being read and are valid
 // only during the call; their addresses identify the members, so a sink may
 // map them back to positions in the text it was given in documentParsed().
-class VelQDiagnosticsSink
+class VELQTLIB_EXPORT VelQDiagnosticsSink
 {
 public:
     virtual ~VelQDiagnosticsSink();
@@ -159,10 +161,10 @@ public:
 };
 
 namespace detail {
-extern thread_local VelQDiagnosticsSink *t_diagnosticsSink;
+extern VELQTLIB_EXPORT thread_local VelQDiagnosticsSink *t_diagnosticsSink;
 // The logging sink of the calling thread while a "velqtlib.*" category is
 // enabled (velqlogging.h), else null.
-VelQDiagnosticsSink *loggingSink();
+VELQTLIB_EXPORT VelQDiagnosticsSink *loggingSink();
 } // namespace detail
 
 // The sink of the calling thread: the installed one, else the logging sink
@@ -178,7 +180,7 @@ inline VelQDiagnosticsSink *diagnosticsSink()
 // Installs `sink` for the calling thread (null removes it); returns the one
 // it replaces, never the logging sink. While a sink is installed the logging
 // categories hear nothing.
-VelQDiagnosticsSink *installDiagnosticsSink(VelQDiagnosticsSink *sink);
+VELQTLIB_EXPORT VelQDiagnosticsSink *installDiagnosticsSink(VelQDiagnosticsSink *sink);
 
 // Installs a sink for the lifetime of the scope and then restores the
 // previous one.

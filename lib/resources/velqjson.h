@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQJSON_H
 #define VELQTLIB_VELQJSON_H
 
+#include "velqtlib_export.h"
+
 #include <json/value.h>
 
 #include <cstddef>
@@ -42,51 +44,51 @@ struct Key
 
 // The member `key` of `object`, or null when `object` is not an object or
 // lacks the key. A member holding JSON null counts as absent.
-const Json::Value *member(const Json::Value &object, Key key);
-bool has(const Json::Value &object, Key key);
+VELQTLIB_EXPORT const Json::Value *member(const Json::Value &object, Key key);
+VELQTLIB_EXPORT bool has(const Json::Value &object, Key key);
 
 // Element `index` of `array`, or null when it is not an array or too short.
-const Json::Value *element(const Json::Value &array, Json::ArrayIndex index);
+VELQTLIB_EXPORT const Json::Value *element(const Json::Value &array, Json::ArrayIndex index);
 
 // Kind-checked conversions of a single value. Numbers and booleans convert
 // into one another (as JsonCpp's accessors do); numbers outside the int range
 // are clamped. Strings, arrays and objects are not numbers.
-bool toInt(const Json::Value &value, int &out);
-bool toUInt(const Json::Value &value, unsigned &out);
-bool toBool(const Json::Value &value, bool &out);
+VELQTLIB_EXPORT bool toInt(const Json::Value &value, int &out);
+VELQTLIB_EXPORT bool toUInt(const Json::Value &value, unsigned &out);
+VELQTLIB_EXPORT bool toBool(const Json::Value &value, bool &out);
 // The number's low 32 bits, i.e. its value modulo 2^32 (reals truncated
 // towards zero first), for numbers that are bit patterns such as colours:
 // -1 gives 0xFFFFFFFF. Booleans give 0 or 1; infinities and NaN are not
 // numbers here.
-bool toBits32(const Json::Value &value, uint32_t &out);
+VELQTLIB_EXPORT bool toBits32(const Json::Value &value, uint32_t &out);
 // Only JSON strings are strings.
-bool toString(const Json::Value &value, std::string &out);
+VELQTLIB_EXPORT bool toString(const Json::Value &value, std::string &out);
 
 // Read `key` into `out` when present and of a usable kind; otherwise `out`
 // keeps its value and the result is false.
-bool readInt(const Json::Value &object, Key key, int &out);
-bool readUInt(const Json::Value &object, Key key, unsigned &out);
-bool readBool(const Json::Value &object, Key key, bool &out);
-bool readBits32(const Json::Value &object, Key key, uint32_t &out);
-bool readString(const Json::Value &object, Key key, std::string &out);
+VELQTLIB_EXPORT bool readInt(const Json::Value &object, Key key, int &out);
+VELQTLIB_EXPORT bool readUInt(const Json::Value &object, Key key, unsigned &out);
+VELQTLIB_EXPORT bool readBool(const Json::Value &object, Key key, bool &out);
+VELQTLIB_EXPORT bool readBits32(const Json::Value &object, Key key, uint32_t &out);
+VELQTLIB_EXPORT bool readString(const Json::Value &object, Key key, std::string &out);
 // readInt, then clamped to [lowest, highest]; a value outside is reported as
 // clamped.
-bool readIntInRange(const Json::Value &object, Key key, int &out, int lowest, int highest);
+VELQTLIB_EXPORT bool readIntInRange(const Json::Value &object, Key key, int &out, int lowest, int highest);
 
-int intOr(const Json::Value &object, Key key, int fallback);
-bool boolOr(const Json::Value &object, Key key, bool fallback);
-std::string stringOr(const Json::Value &object, Key key, const std::string &fallback = std::string());
+VELQTLIB_EXPORT int intOr(const Json::Value &object, Key key, int fallback);
+VELQTLIB_EXPORT bool boolOr(const Json::Value &object, Key key, bool fallback);
+VELQTLIB_EXPORT std::string stringOr(const Json::Value &object, Key key, const std::string &fallback = std::string());
 
 // The member as an array or object, or null when absent or of another kind.
-const Json::Value *arrayMember(const Json::Value &object, Key key);
-const Json::Value *objectMember(const Json::Value &object, Key key);
+VELQTLIB_EXPORT const Json::Value *arrayMember(const Json::Value &object, Key key);
+VELQTLIB_EXPORT const Json::Value *objectMember(const Json::Value &object, Key key);
 
 // Reads many keys of one object, as the functions above read them. While
 // no diagnostics sink is installed, the members of a small object are
 // gathered once and each read scans those few instead of searching the
 // object; otherwise every read goes through the functions above and is
 // reported as they report it. The object must not change meanwhile.
-class ObjectReader
+class VELQTLIB_EXPORT ObjectReader
 {
 public:
     explicit ObjectReader(const Json::Value &object);
@@ -121,10 +123,10 @@ private:
 // same values and offsets, the same documents refused). The text ends at
 // `size` or at the first zero byte. Never throws; false on any error,
 // including nesting deeper than the reader accepts.
-bool parseDocument(const char *data, std::size_t size, Json::Value &root);
+VELQTLIB_EXPORT bool parseDocument(const char *data, std::size_t size, Json::Value &root);
 
 // The 1-based line and byte column of `offset` in `text`.
-void textPosition(const char *text, std::size_t size, std::ptrdiff_t offset, int &line, int &column);
+VELQTLIB_EXPORT void textPosition(const char *text, std::size_t size, std::ptrdiff_t offset, int &line, int &column);
 
 } // namespace VelQJson
 } // namespace VelQtLib

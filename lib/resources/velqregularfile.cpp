@@ -1,4 +1,4 @@
-#include "resources/velqregularfile.h"
+#include "resources/velqregularfile_p.h"
 
 #include <QFile>
 

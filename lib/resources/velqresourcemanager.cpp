@@ -2,8 +2,8 @@
 
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
-#include "resources/velqregularfile.h"
-#include "resources/velqzipreader.h"
+#include "resources/velqregularfile_p.h"
+#include "resources/velqzipreader_p.h"
 
 #include <QBuffer>
 #include <QFile>

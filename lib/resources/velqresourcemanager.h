@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQRESOURCEMANAGER_H
 
 #include "resources/velqstyles.h"
+#include "velqtlib_export.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -40,7 +41,7 @@ struct VelQPackageEntry
 // controls of VelQResourceManager::instance() follow by themselves, on the
 // next turn of the event loop; code that paints from styles or images of
 // its own connects here.
-class VelQStyleNotifier : public QObject
+class VELQTLIB_EXPORT VelQStyleNotifier : public QObject
 {
     Q_OBJECT
 public:
@@ -53,7 +54,7 @@ signals:
 // Process-wide owner of the resource package, the style tables and the
 // image cache. instance() is the one the library uses; separate instances
 // can be made (tests do) and behave the same.
-class VelQResourceManager
+class VELQTLIB_EXPORT VelQResourceManager
 {
 public:
     VelQResourceManager();

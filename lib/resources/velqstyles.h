@@ -1,6 +1,8 @@
 #ifndef VELQTLIB_VELQSTYLES_H
 #define VELQTLIB_VELQSTYLES_H
 
+#include "velqtlib_export.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -74,33 +76,33 @@ struct VelQTextStyle
 
 // A digest of every field of a record, so that a record can be told to
 // have changed without a copy of it being kept.
-uint64_t fingerprintOf(const VelQSkinStyle &skin);
-uint64_t fingerprintOf(const VelQTextStyle &text);
+VELQTLIB_EXPORT uint64_t fingerprintOf(const VelQSkinStyle &skin);
+VELQTLIB_EXPORT uint64_t fingerprintOf(const VelQTextStyle &text);
 
 // Decodes GBK bytes, the encoding of display texts in documents.
-QString fromGbk(const char *bytes);
-QString fromGbk(const std::string &bytes);
+VELQTLIB_EXPORT QString fromGbk(const char *bytes);
+VELQTLIB_EXPORT QString fromGbk(const std::string &bytes);
 
 // Hexadecimal colour text read as strtoul(text, nullptr, 16) does on a
 // 32-bit unsigned long: blanks and "0x" accepted, stops at the first
 // non-digit, no digits give 0, anything above FFFFFFFF gives FFFFFFFF.
 // A text that does not read as what it says (see VelQColorFault) is told to
 // the diagnostics sink.
-uint32_t parseHexColor(const std::string &text);
+VELQTLIB_EXPORT uint32_t parseHexColor(const std::string &text);
 // QColor(QRgb) of the value: always opaque.
-QColor colorFromHex(const std::string &text);
+VELQTLIB_EXPORT QColor colorFromHex(const std::string &text);
 
 // The font of a text style, built the same way everywhere it is used.
-QFont fontFromTextStyle(const VelQTextStyle &style);
+VELQTLIB_EXPORT QFont fontFromTextStyle(const VelQTextStyle &style);
 
 // The fill block of a type-1 entry ("clr", "borderclr", "border",
 // "borderSize", "round" and the four side keys) with the document defaults.
-VelQFillStyle fillStyleFromJson(const Json::Value &entry);
+VELQTLIB_EXPORT VelQFillStyle fillStyleFromJson(const Json::Value &entry);
 
 // One style-document entry of type 1 or 2, with the document's defaults for
 // absent (or wrongly typed) keys. The name is not read here.
-VelQSkinStyle skinStyleFromJson(const Json::Value &entry);
-VelQTextStyle textStyleFromJson(const Json::Value &entry);
+VELQTLIB_EXPORT VelQSkinStyle skinStyleFromJson(const Json::Value &entry);
+VELQTLIB_EXPORT VelQTextStyle textStyleFromJson(const Json::Value &entry);
 
 } // namespace VelQtLib
 

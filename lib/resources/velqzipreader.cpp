@@ -1,6 +1,6 @@
-#include "resources/velqzipreader.h"
+#include "resources/velqzipreader_p.h"
 
-#include "resources/velqregularfile.h"
+#include "resources/velqregularfile_p.h"
 
 #include <unistd.h>
 #include <zip.h>

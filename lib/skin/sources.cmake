@@ -1,7 +1,7 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     skin/velqstyleslots.h skin/velqstyleslots.cpp
 )
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     skin/velqcontrolbaseimpl.h skin/velqcontrolbaseimpl.cpp
     skin/velqskinpainter.cpp
 )

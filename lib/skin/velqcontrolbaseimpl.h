@@ -3,6 +3,7 @@
 
 #include "resources/velqstyles.h"
 #include "skin/velqstyleslots.h"
+#include "velqtlib_export.h"
 
 #include <QObject>
 #include <QPointer>
@@ -50,7 +51,7 @@ struct VelQNinePatch
 
 // The implementation object behind every control: visual state, event
 // handling, style loading and the painting primitives.
-class VelQControlBaseImpl : public QObject
+class VELQTLIB_EXPORT VelQControlBaseImpl : public QObject
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQSTYLESLOTS_H
 
 #include "resources/velqstyles.h"
+#include "velqtlib_export.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ class VelQResourceManager;
 // name and the records it fills, and for each record its value before any
 // entry (a built-in default, or what code gave it before the load) and a
 // fingerprint of what the entries made of it. The node itself is not kept.
-class VelQStyleMemory
+class VELQTLIB_EXPORT VelQStyleMemory
 {
 public:
     VelQStyleMemory();
@@ -101,7 +102,7 @@ private:
 // the table also remembers the entries it applies in the object's style
 // memory, so the control follows when the styles change
 // (VelQControlBaseImpl::restyle).
-class VelQStyleSlots
+class VELQTLIB_EXPORT VelQStyleSlots
 {
 public:
     VelQStyleSlots();

@@ -1,4 +1,4 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     window/velqwindow.h
     window/velqwindow.cpp
 )

@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQWINDOW_H
 
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QPoint>
 #include <QRect>
@@ -27,7 +28,7 @@ enum VelQResizeZone : int32_t {
 
 // The frame's work of a window without a platform frame: caption dragging,
 // edge resizing with hover cursors and the maximise toggle.
-class VelQWindowImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQWindowImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -84,7 +85,7 @@ private:
 };
 
 // The library's top-level window, into which layout documents are loaded.
-class VelQWindow : public QWidget
+class VELQTLIB_EXPORT VelQWindow : public QWidget
 {
     Q_OBJECT
 public:

@@ -33,7 +33,7 @@
 #include "pointer.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
-#include "resources/velqzipreader.h"
+#include "resources/velqzipreader_p.h"
 #include "skin/velqstyleslots.h"
 #include "velqtlib.h"
 

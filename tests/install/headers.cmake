@@ -4,10 +4,30 @@
 #     cmake -DSETTINGS=<file> -DWORK=<folder> -P headers.cmake
 #
 # SETTINGS (written by CMakeLists.txt) sets `compiler`, `flags` and
-# `headers` (paths below include/VelQtLib/); the units are written to WORK.
+# `headers` (paths below include/VelQtLib/) and `header_root` (the folder
+# they are read from); the units are written to WORK.
 # Every header that does not compile by itself is named with the compiler's
-# messages; the test fails when there is one.
+# messages, and so is every one that includes a header of the library that
+# is not installed (a private one); the test fails when there is one.
+cmake_minimum_required(VERSION 3.16)
 include(${SETTINGS})
+
+# The tree has the private headers on the include path, so only their names
+# tell that an installed header would not compile where it is installed.
+set(leaks)
+foreach(header IN LISTS headers)
+    file(STRINGS "${header_root}/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE ".*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+        if(NOT included IN_LIST headers)
+            list(APPEND leaks "${header} includes ${included}, which is not installed")
+        endif()
+    endforeach()
+endforeach()
+if(leaks)
+    list(JOIN leaks "\n" text)
+    message(FATAL_ERROR "Installed headers that need a header that is not installed:\n${text}")
+endif()
 
 # The units of one batch compile side by side: execute_process runs its
 # commands at the same time (as a pipeline, whose pipes no compiler here

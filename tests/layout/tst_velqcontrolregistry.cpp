@@ -2,7 +2,7 @@
 #include "testdocument.h"
 
 #include "layout/ivelqcontrolbase.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 #include "resources/velqjson.h"
 

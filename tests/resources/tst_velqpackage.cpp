@@ -1,6 +1,6 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqresourcemanager.h"
-#include "resources/velqzipreader.h"
+#include "resources/velqzipreader_p.h"
 
 #include "blockingpaths.h"
 #include "zipbuilder.h"

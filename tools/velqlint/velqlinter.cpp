@@ -10,7 +10,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "resources/velqstyles.h"
-#include "resources/velqzipreader.h"
+#include "resources/velqzipreader_p.h"
 #include "skin/velqcontrolbaseimpl.h"
 #include "velqtlib.h"
 #include "window/velqwindow.h"

@@ -2,7 +2,7 @@
 
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
-#include "resources/velqzipreader.h"
+#include "resources/velqzipreader_p.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-target_sources(VelQtLib PRIVATE
+target_sources(VelQtLibObjects PRIVATE
     controls/basic/velqbasiccontrols.cpp
     controls/basic/velqcontainer.h controls/basic/velqcontainer.cpp
     controls/basic/velqbasicshared_p.h

@@ -4,12 +4,13 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QCheckBox>
 
 namespace VelQtLib {
 
-class VelQCheckBoxImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQCheckBoxImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ public:
 };
 
 // The skinned check box: Qt's checking and signals, an image for the box.
-class VelQCheckBox : public VelQControl<QCheckBox, VelQCheckBoxImpl, ForwardButton>
+class VELQTLIB_EXPORT VelQCheckBox : public VelQControl<QCheckBox, VelQCheckBoxImpl, ForwardButton>
 {
     Q_OBJECT
 public:

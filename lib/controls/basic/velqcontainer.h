@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QWidget>
 
@@ -18,7 +19,7 @@ enum VelQChildLayout : int32_t {
     ChildLayoutNone = 4,
 };
 
-class VelQContainerImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQContainerImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
 
 // The plain panel: one skin over its area, children placed by their own
 // geometry and optionally arranged in rows or columns.
-class VelQContainer : public VelQControl<QWidget, VelQContainerImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQContainer : public VelQControl<QWidget, VelQContainerImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "layout/velqcontrol.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@ class QImage;
 
 namespace VelQtLib {
 
-class VelQImageImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQImageImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
 };
 
 // One image, stretched over the control or centred at its own size.
-class VelQImage : public VelQControl<QWidget, VelQImageImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQImage : public VelQControl<QWidget, VelQImageImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -4,12 +4,13 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QLabel>
 
 namespace VelQtLib {
 
-class VelQLabelImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQLabelImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ private:
 };
 
 // A one-line label drawn by QLabel in a text style, elided to its width.
-class VelQLabel : public VelQControl<QLabel, VelQLabelImpl, ForwardNone>
+class VELQTLIB_EXPORT VelQLabel : public VelQControl<QLabel, VelQLabelImpl, ForwardNone>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -28,7 +29,7 @@ struct VelQTextPosition
     bool operator!=(const VelQTextPosition &other) const { return !(*this == other); }
 };
 
-class VelQLabelExImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQLabelExImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -72,7 +73,7 @@ private:
 
 // A label that wraps its text in a document of its own, with a
 // mouse-driven highlight behind the first paragraph.
-class VelQLabelEx : public VelQControl<QLabel, VelQLabelExImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQLabelEx : public VelQControl<QLabel, VelQLabelExImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -4,12 +4,13 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QPushButton>
 
 namespace VelQtLib {
 
-class VelQPushButtonImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQPushButtonImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
 };
 
 // The skinned push button: Qt clicks and signals, the library's look.
-class VelQPushButton : public VelQControl<QPushButton, VelQPushButtonImpl, ForwardButton>
+class VELQTLIB_EXPORT VelQPushButton : public VelQControl<QPushButton, VelQPushButtonImpl, ForwardButton>
 {
     Q_OBJECT
 public:

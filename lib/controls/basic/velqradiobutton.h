@@ -4,12 +4,13 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QRadioButton>
 
 namespace VelQtLib {
 
-class VelQRadioButtonImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQRadioButtonImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
 
 // The skinned radio button. It toggles on every mouse release itself;
 // Qt's auto-exclusivity still decides what setChecked may change.
-class VelQRadioButton : public VelQControl<QRadioButton, VelQRadioButtonImpl, ForwardButton>
+class VELQTLIB_EXPORT VelQRadioButton : public VelQControl<QRadioButton, VelQRadioButtonImpl, ForwardButton>
 {
     Q_OBJECT
 public:

@@ -3,12 +3,13 @@
 
 #include "layout/velqcontrol.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QWidget>
 
 namespace VelQtLib {
 
-class VelQCanvasImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQCanvasImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
 
 // An empty area in the layout: it holds children and paints nothing, so
 // whatever lies behind it shows through.
-class VelQCanvas : public VelQControl<QWidget, VelQCanvasImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQCanvas : public VelQControl<QWidget, VelQCanvasImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QColor>
 #include <QString>
@@ -11,7 +12,7 @@
 
 namespace VelQtLib {
 
-class VelQGroupBoxImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQGroupBoxImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
 };
 
 // A one-pixel frame with a title set into its top edge.
-class VelQGroupBox : public VelQControl<QWidget, VelQGroupBoxImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQGroupBox : public VelQControl<QWidget, VelQGroupBoxImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QMenuBar>
 
@@ -13,7 +14,7 @@ namespace VelQtLib {
 // so items keep the constructed defaults unless code changes them. The
 // mouse and hover events come after QMenuBar's own handlers, so menus open
 // and actions trigger as QMenuBar does; the visual state is not used.
-class VelQMenuBarImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQMenuBarImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public slots:
 
 // A QMenuBar whose items are painted by the skin. Menus open and actions
 // trigger as QMenuBar does; the bar only follows the pointer for the looks.
-class VelQMenuBar : public VelQControl<QMenuBar, VelQMenuBarImpl, ForwardPaint | ForwardMouse | ForwardHover>
+class VELQTLIB_EXPORT VelQMenuBar : public VelQControl<QMenuBar, VelQMenuBarImpl, ForwardPaint | ForwardMouse | ForwardHover>
 {
     Q_OBJECT
 public:

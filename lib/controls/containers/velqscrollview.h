@@ -6,13 +6,14 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QPointer>
 #include <QScrollArea>
 
 namespace VelQtLib {
 
-class VelQScrollViewImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQScrollViewImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
 // A QScrollArea over one container of its layout node, with a skinned
 // background and skinned bars. The content's size follows its own layout
 // inside the viewport; its position is the scroll position.
-class VelQScrollView : public VelQControl<QScrollArea, VelQScrollViewImpl, ForwardNone>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQScrollView : public VelQControl<QScrollArea, VelQScrollViewImpl, ForwardNone>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

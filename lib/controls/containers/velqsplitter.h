@@ -4,12 +4,13 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QWidget>
 
 namespace VelQtLib {
 
-class VelQSplitterImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQSplitterImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
 
 // A skinned divider. It keeps the mouse to itself, so nothing beneath it
 // reacts; it moves no neighbours, placement is the layout's.
-class VelQSplitter : public VelQControl<QWidget, VelQSplitterImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQSplitter : public VelQControl<QWidget, VelQSplitterImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

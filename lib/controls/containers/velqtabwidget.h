@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +19,7 @@ struct VelQTabItem
     QString text;
 };
 
-class VelQTabWidgetImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQTabWidgetImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -60,7 +61,7 @@ public:
 // items, takes focus by Tab and moves its current item by the arrow keys,
 // Home and End. A document's "pages" names the control whose child controls
 // it switches: the one at the current index is shown, the others hidden.
-class VelQTabWidget : public VelQControl<QWidget, VelQTabWidgetImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQTabWidget : public VelQControl<QWidget, VelQTabWidgetImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "controls/input/cscrollbarstyle.h"
+#include "controls/input/cscrollbarstyle_p.h"
 
 #include "controls/input/velqrangefill_p.h"
 #include "controls/input/velqscrollbar.h"

@@ -1,4 +1,4 @@
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 
 #include "controls/input/velqlcdnumber.h"
 #include "controls/input/velqlineedit.h"

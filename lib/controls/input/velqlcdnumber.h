@@ -4,13 +4,14 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QColor>
 #include <QLCDNumber>
 
 namespace VelQtLib {
 
-class VelQLCDNumberImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQLCDNumberImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
 };
 
 // Qt's seven-segment display over a skinned background.
-class VelQLCDNumber : public VelQControl<QLCDNumber, VelQLCDNumberImpl, ForwardNone>
+class VELQTLIB_EXPORT VelQLCDNumber : public VelQControl<QLCDNumber, VelQLCDNumberImpl, ForwardNone>
 {
     Q_OBJECT
 public:

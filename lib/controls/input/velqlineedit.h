@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ class QMouseEvent;
 namespace VelQtLib {
 
 // Here StatePressed means "focused": 0 normal, 1 hover, 2 focused, 3 disabled.
-class VelQLineEditImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQLineEditImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -52,7 +53,7 @@ private:
 // The skinned single-line field: QLineEdit's editing over a skin per state,
 // a tip drawn while empty, a password mode that keeps the text in the field
 // and a shortcut mode that records key combinations.
-class VelQLineEdit : public VelQControl<QLineEdit, VelQLineEditImpl, ForwardNone>
+class VELQTLIB_EXPORT VelQLineEdit : public VelQControl<QLineEdit, VelQLineEditImpl, ForwardNone>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QProgressBar>
 
@@ -11,7 +12,7 @@ namespace VelQtLib {
 
 // Background, filled part and percentage text of a progress bar. The same
 // records are drawn in every state: a disabled bar looks like an enabled one.
-class VelQProgressBarImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQProgressBarImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ private:
 
 // The skinned progress bar: QProgressBar's value and range, painted from
 // skins. It has no pointer interaction.
-class VelQProgressBar : public VelQControl<QProgressBar, VelQProgressBarImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQProgressBar : public VelQControl<QProgressBar, VelQProgressBarImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

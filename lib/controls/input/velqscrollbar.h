@@ -5,6 +5,7 @@
 #include "resources/velqjson.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -25,7 +26,7 @@ struct VelQScrollBarKeys
 // Skins and pointer states of a scroll bar's three sub-controls. The thumb,
 // the sub-line arrow (up / left) and the add-line arrow (down / right) each
 // track the pointer on their own; the base `state` is not used for painting.
-class VelQScrollBarImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQScrollBarImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -66,7 +67,7 @@ private:
 // The skinned scroll bar every scroll-area control installs as its two bars.
 // Stepping, paging and dragging are QScrollBar's; the pointer states of the
 // sub-controls are updated before QScrollBar sees each mouse event.
-class VelQScrollBar : public VelQControl<QScrollBar, VelQScrollBarImpl, ForwardPaint>
+class VELQTLIB_EXPORT VelQScrollBar : public VelQControl<QScrollBar, VelQScrollBarImpl, ForwardPaint>
 {
     Q_OBJECT
 public:

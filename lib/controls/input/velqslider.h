@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QSize>
 #include <QSlider>
@@ -15,7 +16,7 @@ class VelQSlider;
 
 // Channel, filled part and thumb of a slider. The control state is the
 // thumb's: hover only over the thumb, pressed only by a press on it.
-class VelQSliderImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQSliderImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ private:
 
 // The skinned slider. Value, stepping and dragging are QSlider's; the thumb's
 // size and its centring across the channel come from CScrollBarStyle.
-class VelQSlider : public VelQControl<QSlider, VelQSliderImpl, ForwardButton>
+class VELQTLIB_EXPORT VelQSlider : public VelQControl<QSlider, VelQSliderImpl, ForwardButton>
 {
     Q_OBJECT
 public:

@@ -3,13 +3,14 @@
 
 #include "layout/velqcontrol.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QSpinBox>
 
 namespace VelQtLib {
 
 // Nothing of the spin box is skinned; the implementation only loads.
-class VelQSpinBoxImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQSpinBoxImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
 
 // Qt's integer spin box placed by the layout engine and drawn by the
 // application style.
-class VelQSpinBox : public VelQControl<QSpinBox, VelQSpinBoxImpl, ForwardNone>
+class VELQTLIB_EXPORT VelQSpinBox : public VelQControl<QSpinBox, VelQSpinBoxImpl, ForwardNone>
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QPointer>
 #include <QSize>
@@ -18,7 +19,7 @@ namespace VelQtLib {
 
 // The track, the sliding knob and the label of an on/off switch. A press
 // starts the knob towards the other end; the state flips when it arrives.
-class VelQSwitchImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQSwitchImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -76,7 +77,7 @@ private:
 
 // An on/off switch drawn from the skin. It toggles by a click or by the
 // space key, sliding its knob over; the state flips when the knob arrives.
-class VelQSwitch : public VelQControl<QWidget, VelQSwitchImpl, ForwardPaint | ForwardDoubleClick>
+class VELQTLIB_EXPORT VelQSwitch : public VelQControl<QWidget, VelQSwitchImpl, ForwardPaint | ForwardDoubleClick>
 {
     Q_OBJECT
 public:

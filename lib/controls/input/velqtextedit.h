@@ -5,6 +5,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QColor>
 #include <QMargins>
@@ -17,7 +18,7 @@ namespace VelQtLib {
 // Skins, text records and the tip of the multi-line text field. The state
 // is set by the widget's hover and focus handlers; StatePressed means
 // focused.
-class VelQTextEditImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQTextEditImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -56,7 +57,7 @@ private:
 
 // QTextEdit with a skinned background per state, a tip shown while the
 // document is empty and skinned scroll bars.
-class VelQTextEdit : public VelQControl<QTextEdit, VelQTextEditImpl, ForwardNone>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQTextEdit : public VelQControl<QTextEdit, VelQTextEditImpl, ForwardNone>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

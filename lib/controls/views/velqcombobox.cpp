@@ -1,6 +1,7 @@
 #include "controls/views/velqcombobox.h"
 
 #include "controls/views/velqlist.h"
+#include "controls/views/velqrowpainting_p.h"
 #include "controls/views/velqscrollareasupport.h"
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqjson.h"

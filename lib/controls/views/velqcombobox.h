@@ -4,6 +4,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QComboBox>
 #include <QItemDelegate>
@@ -12,7 +13,7 @@
 
 namespace VelQtLib {
 
-class VelQComboBoxImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQComboBoxImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
     VelQTextStyle popupItemFonts[4];
 };
 
-class VelQComboItemDelegate : public QItemDelegate
+class VELQTLIB_EXPORT VelQComboItemDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -54,7 +55,7 @@ private:
 };
 
 // The popup list of the combo box: rows and background from the box's records.
-class VelQComboList : public QListView
+class VELQTLIB_EXPORT VelQComboList : public QListView
 {
     Q_OBJECT
 public:
@@ -73,7 +74,7 @@ private:
 
 // The skinned QComboBox: the closed box with its drop button is drawn from
 // skins per pointer state, the popup is a VelQComboList.
-class VelQComboBox : public VelQControl<QComboBox, VelQComboBoxImpl, ForwardPaint | ForwardMouse | ForwardHover>
+class VELQTLIB_EXPORT VelQComboBox : public VelQControl<QComboBox, VelQComboBoxImpl, ForwardPaint | ForwardMouse | ForwardHover>
 {
     Q_OBJECT
 public:

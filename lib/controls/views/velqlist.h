@@ -5,29 +5,14 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QItemDelegate>
 #include <QListWidget>
-#include <QStyle>
-
-class QModelIndex;
 
 namespace VelQtLib {
 
-// Row painting shared by the plain item views (list, tree, combo popup).
-
-// The value of the lowest role an item holds, as text: the display text of an
-// ordinary item, the number of the check state of an item holding only that.
-// Empty for an invalid index or one without a model.
-QString lowestRoleText(const QModelIndex &index);
-// Record index of a row in the list and the combo popup: the row under the
-// pointer (1) wins over the selected row (2); otherwise 0.
-int hoverFirstRowState(QStyle::State state);
-// One skin over `rect`, then `text` with `font` into it.
-void paintSkinnedRow(QPainter *painter, const QRect &rect, const VelQSkinStyle &skin, const VelQTextStyle &font,
-                     const QString &text);
-
-class VelQListImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQListImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -49,7 +34,7 @@ public:
     VelQTextStyle itemFonts[4];
 };
 
-class VelQListItemDelegate : public QItemDelegate
+class VELQTLIB_EXPORT VelQListItemDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -65,7 +50,7 @@ private:
 
 // The skinned QListWidget: a background skin on the viewport and one skin and
 // one line of text per row.
-class VelQList : public VelQControl<QListWidget, VelQListImpl, 0>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQList : public VelQControl<QListWidget, VelQListImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QItemDelegate>
 #include <QListView>
@@ -21,7 +22,7 @@ class VelQContainer;
 class VelQListView;
 class VelQScrollBar;
 
-class VelQListViewImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQListViewImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -54,7 +55,7 @@ public:
 
 // Draws every item from the template, sizes items and hit-tests presses and
 // pointer moves against the rectangles recorded while painting.
-class VelQListViewItemDelegate : public QItemDelegate
+class VELQTLIB_EXPORT VelQListViewItemDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -86,7 +87,7 @@ private:
 // The template list view ("qtlistview", "listview", "templateList"): a
 // QListView whose items are drawn from a hidden container of library
 // controls, one template serving every row.
-class VelQListView : public VelQControl<QListView, VelQListViewImpl, 0>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQListView : public VelQControl<QListView, VelQListViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

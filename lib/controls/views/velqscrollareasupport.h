@@ -14,6 +14,7 @@
 //   item views draw into their cells.
 
 #include "resources/velqstyles.h"
+#include "velqtlib_export.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -52,7 +53,7 @@ class VelQScrollBar;
 //      disabled, 6 sub-line (all), 7-9 sub-line single states, 10 thumb
 //      (all), 11-13 thumb single states; other codes are ignored.
 // Either callback may be empty. Later children override earlier ones.
-void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+VELQTLIB_EXPORT void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
                             const std::function<void(bool horizontal, int size)> &setButtonSize,
                             const std::function<void(bool horizontal, int width)> &setBarWidth);
 
@@ -71,14 +72,14 @@ void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrol
 
 // Gives `area` its own skinned bars: creates them as children of `area` and
 // installs them, vertical first. Every scroll-area control starts this way.
-void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, VelQScrollBar *&vertical);
+VELQTLIB_EXPORT void installScrollBars(QAbstractScrollArea *area, VelQScrollBar *&horizontal, VelQScrollBar *&vertical);
 
 // What every scroll-area control has beside its Qt base: its two skinned bars
 // and the two operations the "scrollbar" child nodes call. A control derives
 // from it next to VelQControl, calls installScrollBars(this) in its
 // constructor and applyScrollBarNodes(node) while loading, and overrides the
 // operations where its sheets differ from the default.
-class VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQScrollBarOwner
 {
 public:
     VelQScrollBar *horizontalBar() const { return m_hbar; }
@@ -111,7 +112,7 @@ private:
 };
 
 // Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
-void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
+VELQTLIB_EXPORT void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
 
 // ---------------------------------------------------------------------------
 // Style sheets
@@ -120,14 +121,14 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
 // A vertical bar `verticalWidth` wide and a horizontal bar `horizontalHeight`
 // high, each with its sub-line and add-line arrow `arrowLength` long at its
 // two ends and the groove between them (lengths bounded to 0 and above).
-QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength);
+VELQTLIB_EXPORT QString fullThicknessSheet(int verticalWidth, int horizontalHeight, int arrowLength);
 // "QScrollBar::vertical{ width:%1; } QScrollBar::horizontal{ height:%2; }"
-QString shortThicknessSheet(int verticalWidth, int horizontalHeight);
+VELQTLIB_EXPORT QString shortThicknessSheet(int verticalWidth, int horizontalHeight);
 // Sets `sheet` on both bars (null bars are skipped), vertical first.
-void setThicknessSheet(VelQScrollBar *horizontal, VelQScrollBar *vertical, const QString &sheet);
+VELQTLIB_EXPORT void setThicknessSheet(VelQScrollBar *horizontal, VelQScrollBar *vertical, const QString &sheet);
 // Sets the add-line and then the sub-line arrow sheet of `size` on `bar`;
 // the second replaces the first, so the bar keeps the sub-line sheet.
-void setArrowSheets(VelQScrollBar *bar, bool horizontal, int size);
+VELQTLIB_EXPORT void setArrowSheets(VelQScrollBar *bar, bool horizontal, int size);
 
 // ---------------------------------------------------------------------------
 // Viewport background
@@ -144,7 +145,7 @@ void setArrowSheets(VelQScrollBar *bar, bool horizontal, int size);
 //             return false;
 //         return QAbstractScrollArea::eventFilter(watched, event);
 //     }
-bool paintViewportBackground(QWidget *viewport, QObject *watched, QEvent *event, const VelQSkinStyle &skin);
+VELQTLIB_EXPORT bool paintViewportBackground(QWidget *viewport, QObject *watched, QEvent *event, const VelQSkinStyle &skin);
 
 // ---------------------------------------------------------------------------
 // Template widget trees
@@ -161,13 +162,13 @@ struct VelQTemplateControl
 // its widget children in child order; a widget that is not a library control
 // is skipped with everything below it. The root comes first; when the root
 // is not a control (or null) the result is empty.
-QVector<VelQTemplateControl> gatherTemplateControls(QWidget *root);
+VELQTLIB_EXPORT QVector<VelQTemplateControl> gatherTemplateControls(QWidget *root);
 
 // A template control's rectangle inside a cell: its geometry with the
 // positions of its ancestors below `root` added (the root's own position is
 // not counted), moved by `cellOrigin`. The root itself gives
 // QRect(cellOrigin, root size).
-QRect templateControlRect(const QWidget *widget, const QWidget *root, const QPoint &cellOrigin);
+VELQTLIB_EXPORT QRect templateControlRect(const QWidget *widget, const QWidget *root, const QPoint &cellOrigin);
 
 } // namespace VelQtLib
 

@@ -5,6 +5,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QFont>
 #include <QHash>
@@ -29,7 +30,7 @@ class VelQTableView;
 constexpr int VelQIconNameRole = Qt::UserRole + 100;
 
 // Skins, hover row, check column and column templates of a data grid.
-class VelQTableViewImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQTableViewImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -146,7 +147,7 @@ private:
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a
 // press in the glyph zone and follows the pointer for the hover row.
-class VelQTableViewitemDelegate : public QItemDelegate
+class VELQTLIB_EXPORT VelQTableViewitemDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -165,7 +166,7 @@ private:
 };
 
 // The skinned column header, with the check box of the check column.
-class VelQTableHeader : public QHeaderView
+class VELQTLIB_EXPORT VelQTableHeader : public QHeaderView
 {
     Q_OBJECT
 public:
@@ -184,7 +185,7 @@ private:
 };
 
 // The corner between the two scroll bars, painted with the grid's background.
-class VelQConerWidget : public QWidget
+class VELQTLIB_EXPORT VelQConerWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -199,7 +200,7 @@ private:
 };
 
 // The grid's viewport; its background comes from the grid's event filter.
-class VelQViewport : public VelQConerWidget
+class VELQTLIB_EXPORT VelQViewport : public VelQConerWidget
 {
     Q_OBJECT
 public:
@@ -209,7 +210,7 @@ public:
 // The skinned data grid ("qtdatagrid", "datagrid"). Models, selection,
 // scrolling and section sizing are QTableView's; everything that shows is
 // drawn from the layout node's styles.
-class VelQTableView : public VelQControl<QTableView, VelQTableViewImpl, 0>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQTableView : public VelQControl<QTableView, VelQTableViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

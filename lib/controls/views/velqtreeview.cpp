@@ -2,6 +2,7 @@
 
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqlist.h"
+#include "controls/views/velqrowpainting_p.h"
 #include "controls/views/velqscrollareasupport.h"
 #include "layout/velqcontrolregistry.h"
 #include "resources/velqjson.h"

@@ -5,6 +5,7 @@
 #include "layout/velqcontrol.h"
 #include "resources/velqstyles.h"
 #include "skin/velqcontrolbaseimpl.h"
+#include "velqtlib_export.h"
 
 #include <QHeaderView>
 #include <QItemDelegate>
@@ -15,7 +16,7 @@ namespace VelQtLib {
 
 class VelQScrollBar;
 
-class VelQTreeViewImpl : public VelQControlBaseImpl
+class VELQTLIB_EXPORT VelQTreeViewImpl : public VelQControlBaseImpl
 {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     VelQTextStyle itemFonts[4];
 };
 
-class VelQTreeViewItemDelegate : public QItemDelegate
+class VELQTLIB_EXPORT VelQTreeViewItemDelegate : public QItemDelegate
 {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ private:
 };
 
 // The tree's column header: it exists for QTreeView's sake and stays hidden.
-class VelQTreeHeader : public QHeaderView
+class VELQTLIB_EXPORT VelQTreeHeader : public QHeaderView
 {
     Q_OBJECT
 public:
@@ -70,7 +71,7 @@ private:
 };
 
 // Paints the tree's background over its own area.
-class VelQTreeConerWidget : public QWidget
+class VELQTLIB_EXPORT VelQTreeConerWidget : public QWidget
 {
     Q_OBJECT
 public:
@@ -85,7 +86,7 @@ private:
     QPointer<VelQTreeViewImpl> m_impl;
 };
 
-class VelQTreeViewport : public VelQTreeConerWidget
+class VELQTLIB_EXPORT VelQTreeViewport : public VelQTreeConerWidget
 {
     Q_OBJECT
 public:
@@ -94,7 +95,7 @@ public:
 
 // The skinned QTreeView: background on its viewport and corner, one skin and
 // one line of text per item, a hidden header.
-class VelQTreeView : public VelQControl<QTreeView, VelQTreeViewImpl, 0>, public VelQScrollBarOwner
+class VELQTLIB_EXPORT VelQTreeView : public VelQControl<QTreeView, VelQTreeViewImpl, 0>, public VelQScrollBarOwner
 {
     Q_OBJECT
 public:

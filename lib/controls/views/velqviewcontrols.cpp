@@ -1,4 +1,4 @@
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 
 #include "controls/views/velqcombobox.h"
 #include "controls/views/velqlist.h"

@@ -1,7 +1,7 @@
 #include "basiccontroltest.h"
 
 #include "layout/ivelqcontrolbase.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "skin/velqcontrolbaseimpl.h"
 
 #include <QSignalSpy>

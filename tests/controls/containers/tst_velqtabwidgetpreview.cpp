@@ -2,7 +2,7 @@
 // that the library runs in preview mode here.
 
 #include "controls/containers/velqtabwidget.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 
 #include "striptestsupport.h"

@@ -1,4 +1,4 @@
-#include "controls/input/cscrollbarstyle.h"
+#include "controls/input/cscrollbarstyle_p.h"
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqscrollareasupport.h"
 #include "layout/ivelqcontrolbase.h"

@@ -1,5 +1,5 @@
 #include "controls/views/velqcombobox.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 
 #include "pointer.h"

@@ -9,7 +9,7 @@
 #include "controls/views/velqlistview.h"
 #include "controls/views/velqtableview.h"
 #include "controls/views/velqtreeview.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 #include "velqtlib.h"
 

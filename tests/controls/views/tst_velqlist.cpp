@@ -1,7 +1,7 @@
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqlist.h"
 #include "controls/views/velqscrollareasupport.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 
 #include "pointer.h"

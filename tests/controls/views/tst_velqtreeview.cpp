@@ -1,8 +1,9 @@
 #include "controls/input/velqscrollbar.h"
 #include "controls/views/velqlist.h"
+#include "controls/views/velqrowpainting_p.h"
 #include "controls/views/velqscrollareasupport.h"
 #include "controls/views/velqtreeview.h"
-#include "layout/velqcontrolregistry.h"
+#include "layout/velqcontrolregistry_p.h"
 #include "layout/velqlayoutloader.h"
 
 #include "qtwarningwatch.h"

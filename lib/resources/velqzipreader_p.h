@@ -1,5 +1,7 @@
-#ifndef VELQTLIB_VELQZIPREADER_H
-#define VELQTLIB_VELQZIPREADER_H
+#ifndef VELQTLIB_VELQZIPREADER_P_H
+#define VELQTLIB_VELQZIPREADER_P_H
+
+#include "velqtlib_export.h"
 
 #include <QByteArray>
 
@@ -13,7 +15,10 @@ struct zip_stat;
 namespace VelQtLib {
 
 // Thin adapter over libzip: what the package loader needs of a ZIP reader.
-class VelQZipReader
+// Not part of the installed interface; exported for the tools built with the
+// library (velqlint, velqpreview), which list a package's entries with it and
+// come from the same release.
+class VELQTLIB_EXPORT VelQZipReader
 {
 public:
     VelQZipReader() = default;
