@@ -20,6 +20,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     # the fuzz targets: Clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-dev
+    # the ABI check of the shared library against its baseline (abidw, abidiff)
+    abigail-tools
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
