@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
 class QWidget;
@@ -16,6 +18,9 @@ void registerControlType(const char *typeName, VelQControlCreator creator);
 // Registers every built-in type name and alias, then decides preview mode
 // from the executable's path.
 void registerBuiltinControls();
+// Makes a control of the type and has it read `node`; null for a type
+// nobody registered.
+QWidget *createControl(const char *typeName, const VelQNode &node, QWidget *parent);
 QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
 // In preview mode item views and tab strips fill themselves with sample
 // content when they finish loading.

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <cstdint>
 #include <string>
@@ -95,12 +95,12 @@ QFont fontFromTextStyle(const VelQTextStyle &style);
 
 // The fill block of a type-1 entry ("clr", "borderclr", "border",
 // "borderSize", "round" and the four side keys) with the document defaults.
-VelQFillStyle fillStyleFromJson(const Json::Value &entry);
+VelQFillStyle fillStyleFromJson(const VelQNode &entry);
 
 // One style-document entry of type 1 or 2, with the document's defaults for
 // absent (or wrongly typed) keys. The name is not read here.
-VelQSkinStyle skinStyleFromJson(const Json::Value &entry);
-VelQTextStyle textStyleFromJson(const Json::Value &entry);
+VelQSkinStyle skinStyleFromJson(const VelQNode &entry);
+VelQTextStyle textStyleFromJson(const VelQNode &entry);
 
 } // namespace VelQtLib
 

@@ -10,7 +10,7 @@
 #include <QSize>
 #include <QString>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <cstdint>
 
@@ -68,10 +68,10 @@ public:
     virtual void onMouseDoubleClick(QMouseEvent *event);
 
     // The first step of every loadStyle: false when there is no node.
-    bool beginLoad(const Json::Value *node);
+    bool beginLoad(const VelQNode *node);
     // The node's "attr" object, where a control reads its own keys; null
     // when absent or of another kind.
-    static const Json::Value *attrOf(const Json::Value &node);
+    static const VelQNode *attrOf(const VelQNode &node);
 
     // The "style" entries the control's slot tables applied
     // (VelQStyleSlots(this)), kept to apply them again.

@@ -19,7 +19,7 @@ class VelQMenuBarImpl : public VelQControlBaseImpl
 public:
     explicit VelQMenuBarImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     void onMousePress(QMouseEvent *event) override;
     void onMouseRelease(QMouseEvent *event) override;

@@ -15,7 +15,7 @@ class VelQSplitterImpl : public VelQControlBaseImpl
 public:
     explicit VelQSplitterImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     VelQSkinStyle background;

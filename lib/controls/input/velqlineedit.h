@@ -20,7 +20,7 @@ class VelQLineEditImpl : public VelQControlBaseImpl
 public:
     explicit VelQLineEditImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     void finishLoad() override;
 

@@ -21,7 +21,7 @@
 #include <QString>
 #include <QVector>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <functional>
 
@@ -52,7 +52,7 @@ class VelQScrollBar;
 //      disabled, 6 sub-line (all), 7-9 sub-line single states, 10 thumb
 //      (all), 11-13 thumb single states; other codes are ignored.
 // Either callback may be empty. Later children override earlier ones.
-void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+void applyScrollBarChildren(const VelQNode &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
                             const std::function<void(bool horizontal, int size)> &setButtonSize,
                             const std::function<void(bool horizontal, int width)> &setBarWidth);
 
@@ -60,7 +60,7 @@ void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, 
 // setScrollButtonSize(bool, int) and setScrollBarWidth(bool, int):
 //     applyScrollBarChildren(node, this, m_hbar, m_vbar);
 template <class ScrollArea>
-void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrollBar *horizontal,
+void applyScrollBarChildren(const VelQNode &node, ScrollArea *area, VelQScrollBar *horizontal,
                             VelQScrollBar *vertical)
 {
     applyScrollBarChildren(
@@ -91,7 +91,7 @@ public:
     virtual void setScrollBarWidth(bool horizontal, int width);
 
     // The "scrollbar" children of `node`, onto this control's bars.
-    void applyScrollBarNodes(const Json::Value &node);
+    void applyScrollBarNodes(const VelQNode &node);
 
 protected:
     VelQScrollBarOwner() = default;
@@ -111,7 +111,7 @@ private:
 };
 
 // Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
-void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
+void applyScrollBarStyles(const VelQNode &element, VelQScrollBar *bar);
 
 // ---------------------------------------------------------------------------
 // Style sheets
