@@ -500,7 +500,6 @@ VelQDocument &VelQDocument::operator=(VelQDocument &&other) noexcept = default;
 
 bool VelQDocument::parse(const char *data, std::size_t size, VelQParseError *error)
 {
-    *this = VelQDocument();
     if (error)
         *error = VelQParseError();
     if (!data || size == 0)

@@ -138,7 +138,7 @@ public:
     // Parses a text as Json::Reader does: every text it accepts gives the
     // same values (comments aside), every text it refuses is refused with
     // its first error. The text ends at `size` or at its first zero byte.
-    // Never throws; false leaves the document empty.
+    // Never throws; false leaves the document as it was.
     bool parse(const char *data, std::size_t size, VelQParseError *error = nullptr);
     // The same tree for a value built or parsed by JsonCpp; offsets are
     // kept, lines and columns are 0.

@@ -12,6 +12,8 @@
 
 #include "resources/velqdocument.h"
 
+#include <json/value.h>
+
 #include <cstdint>
 
 class QEvent;
@@ -69,6 +71,8 @@ public:
 
     // The first step of every loadStyle: false when there is no node.
     bool beginLoad(const VelQNode *node);
+    // The same for an implementation that reads JsonCpp values itself.
+    bool beginLoad(const Json::Value *node) { return beginLoad(node ? &VelQNode::null() : nullptr); }
     // The node's "attr" object, where a control reads its own keys; null
     // when absent or of another kind.
     static const VelQNode *attrOf(const VelQNode &node);
