@@ -14,6 +14,7 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class QEvent;
@@ -73,6 +74,7 @@ public:
     bool beginLoad(const VelQNode *node);
     // The same for an implementation that reads JsonCpp values itself.
     bool beginLoad(const Json::Value *node) { return beginLoad(node ? &VelQNode::null() : nullptr); }
+    bool beginLoad(std::nullptr_t) { return beginLoad(static_cast<const VelQNode *>(nullptr)); }
     // The node's "attr" object, where a control reads its own keys; null
     // when absent or of another kind.
     static const VelQNode *attrOf(const VelQNode &node);
