@@ -302,7 +302,17 @@ private:
         auto begin = m_stack.begin() + std::ptrdiff_t(first);
         auto end = m_stack.end();
         if (object) {
-            std::stable_sort(begin, end, [](const VelQNode &a, const VelQNode &b) { return keyLess(a.key(), b.key()); });
+            const auto less = [](const VelQNode &a, const VelQNode &b) { return keyLess(a.key(), b.key()); };
+            // Objects have a few members: sorting them in place beats
+            // stable_sort's buffer. Both keep repeated names in text order.
+            if (end - begin <= 16) {
+                for (auto it = begin + (begin != end); it < end; ++it) {
+                    for (auto at = it; at != begin && less(*at, *(at - 1)); --at)
+                        std::iter_swap(at, at - 1);
+                }
+            } else {
+                std::stable_sort(begin, end, less);
+            }
             // Of repeated names the last one counts, as in JsonCpp.
             auto kept = begin;
             for (auto it = begin; it != end; ++it) {
