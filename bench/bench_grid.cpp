@@ -251,14 +251,14 @@ int main(int argc, char **argv)
             options.rounds, [&] { return repaints(ours.view, perRound); },
             [&] { return repaints(anchor.view, perRound); });
         Bench::report("grid-paint", QStringLiteral("full repaint, 100,000-row grid 1190x660"),
-                      QStringLiteral("QTableView + style sheet"), repaint, Bench::Milliseconds, 0.4);
+                      QStringLiteral("QTableView + style sheet"), repaint, Bench::Milliseconds, 0.25);
     }
     if (Bench::wantRow("grid-scroll")) {
         const Bench::Rounds scroll = Bench::interleave(
             options.rounds, [&] { return pageScrolls(ours.view, perRound); },
             [&] { return pageScrolls(anchor.view, perRound); });
         Bench::report("grid-scroll", QStringLiteral("scroll the grid one page"),
-                      QStringLiteral("QTableView + style sheet"), scroll, Bench::Milliseconds, 0.4);
+                      QStringLiteral("QTableView + style sheet"), scroll, Bench::Milliseconds, 0.35);
     }
     return 0;
 }
