@@ -119,14 +119,14 @@ QScrollBar::handle { background: #c9d0dc; border-radius: 5px; min-height: 30px; 
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 )";
 
-const Json::Value *findNode(const Json::Value &node, const char *name)
+const VelQtLib::VelQNode *findNode(const VelQtLib::VelQNode &node, const char *name)
 {
     if (VelQtLib::VelQJson::stringOr(node, "name") == name)
         return &node;
     for (const char *list : {"elements", "child"}) {
-        if (const Json::Value *children = VelQtLib::VelQJson::arrayMember(node, list)) {
-            for (Json::ArrayIndex i = 0; i < children->size(); ++i) {
-                const Json::Value *found = findNode((*children)[i], name);
+        if (const VelQtLib::VelQNode *children = VelQtLib::VelQJson::arrayMember(node, list)) {
+            for (const VelQtLib::VelQNode &child : *children) {
+                const VelQtLib::VelQNode *found = findNode(child, name);
                 if (found)
                     return found;
             }
@@ -185,14 +185,14 @@ int main(int argc, char **argv)
     VelQtLib::initializeLibrary();
     VelQtLib::VelQResourceManager *resources = VelQtLib::VelQResourceManager::instance();
     QByteArray page;
-    Json::Value document;
+    VelQtLib::VelQDocument document;
     if (!resources->loadPackage(QStringLiteral(VELQ_PACKAGE_FILE))
         || !resources->documentBytes(QStringLiteral("MyDisk.json"), page)
         || !VelQtLib::VelQJson::parseDocument(page.constData(), std::size_t(page.size()), document)) {
         std::fprintf(stderr, "bench_grid: cannot read the demo package %s\n", VELQ_PACKAGE_FILE);
         return 1;
     }
-    const Json::Value *gridNode = findNode(document, "myDiskData");
+    const VelQtLib::VelQNode *gridNode = findNode(*document.root(), "myDiskData");
     if (!gridNode) {
         std::fprintf(stderr, "bench_grid: the package has no myDiskData grid\n");
         return 1;
@@ -251,14 +251,14 @@ int main(int argc, char **argv)
             options.rounds, [&] { return repaints(ours.view, perRound); },
             [&] { return repaints(anchor.view, perRound); });
         Bench::report("grid-paint", QStringLiteral("full repaint, 100,000-row grid 1190x660"),
-                      QStringLiteral("QTableView + style sheet"), repaint, Bench::Milliseconds, 0.4);
+                      QStringLiteral("QTableView + style sheet"), repaint, Bench::Milliseconds, 0.25);
     }
     if (Bench::wantRow("grid-scroll")) {
         const Bench::Rounds scroll = Bench::interleave(
             options.rounds, [&] { return pageScrolls(ours.view, perRound); },
             [&] { return pageScrolls(anchor.view, perRound); });
         Bench::report("grid-scroll", QStringLiteral("scroll the grid one page"),
-                      QStringLiteral("QTableView + style sheet"), scroll, Bench::Milliseconds, 0.4);
+                      QStringLiteral("QTableView + style sheet"), scroll, Bench::Milliseconds, 0.35);
     }
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config dpkg-dev file
-    qtbase5-dev qtbase5-dev-tools qttools5-dev libjsoncpp-dev libzip-dev zlib1g-dev
+    qtbase5-dev qtbase5-dev-tools qttools5-dev libjsoncpp-dev rapidjson-dev libzip-dev zlib1g-dev
     # Qt's platform interface, for the test that switches accessibility on
     qtbase5-private-dev
     # the Qt 6 build (QT_MAJOR_VERSION=6): Core5Compat for QTextCodec, the

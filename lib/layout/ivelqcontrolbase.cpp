@@ -6,6 +6,11 @@ namespace VelQtLib {
 // class name begins like fails those comparisons at the first character.
 const char VelQControlCastTag[] = "#asControl";
 
+bool IVelQControlBase::loadFromNode(const VelQNode &node)
+{
+    return loadFromJson(node.toJson());
+}
+
 IVelQControlBase *asControl(QObject *object)
 {
     if (!object)

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
 namespace VelQtLib {
@@ -20,7 +22,13 @@ public:
     virtual ~IVelQControlBase() = default;
 
     virtual VelQControlBase *controlBase() = 0;
+    // Reads a node given as a JsonCpp value: what code outside the library
+    // builds or parses for itself.
     virtual bool loadFromJson(const Json::Value &node) = 0;
+    // Reads a node of a parsed document, as the loader does. By default it
+    // is handed to loadFromJson(), so a control that implements only that
+    // still builds from documents.
+    virtual bool loadFromNode(const VelQNode &node);
     virtual void setMarginLayout(const VelQMarginLayout &layout) = 0;
     virtual void setReservedLayout(const VelQReservedLayout &layout) = 0;
     virtual void setFixedLayout(const VelQFixedLayout &layout) = 0;

@@ -81,10 +81,21 @@ public:
 
     bool loadFromJson(const Json::Value &node) override
     {
+        const VelQDocument document = VelQDocument::fromJson(node);
+        return loadFromNode(*document.root());
+    }
+
+    // An implementation reads the node through VelQJson; one written for
+    // JsonCpp (loadStyle(const Json::Value &)) gets the node as a JsonCpp value.
+    bool loadFromNode(const VelQNode &node) override
+    {
         if (!m_impl)
             return false;
         m_base.loadAttributes(node);
-        return m_impl->loadStyle(node);
+        if constexpr (std::is_invocable_v<decltype(&Impl::loadStyle), Impl *, const VelQNode &>)
+            return m_impl->loadStyle(node);
+        else
+            return m_impl->loadStyle(node.toJson());
     }
 
     void setMarginLayout(const VelQMarginLayout &layout) override { m_base.setMarginLayout(layout); }

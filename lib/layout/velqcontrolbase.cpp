@@ -95,12 +95,12 @@ bool placementFollows(const QWidget *widget)
 
 // Whether the node's layout is one that relayout() applies: Anchor,
 // Margin or Fixed, which is also what a node without "layout" gets.
-bool placesWidget(const Json::Value &node)
+bool placesWidget(const VelQNode &node)
 {
-    const Json::Value *layout = VelQJson::objectMember(node, "layout");
+    const VelQNode *layout = VelQJson::objectMember(node, "layout");
     if (!layout)
         return true;
-    const Json::Value *type = VelQJson::member(*layout, "type");
+    const VelQNode *type = VelQJson::member(*layout, "type");
     if (!type)
         return true;
     unsigned code = 0;
@@ -134,22 +134,22 @@ VelQControlBase::~VelQControlBase()
         std::replace(walk.entries.begin(), walk.entries.end(), this, static_cast<VelQControlBase *>(nullptr));
 }
 
-void VelQControlBase::loadAttributes(const Json::Value &node)
+void VelQControlBase::loadAttributes(const VelQNode &node)
 {
     if (!m_widget)
         return;
 
-    const VelQJson::ObjectReader keys(node);
+    const VelQNode &keys = node;
     std::string text;
-    if (keys.readString({"name", "the object name the program finds the control by (findChild)"}, text))
+    if (VelQJson::readString(keys, {"name", "the object name the program finds the control by (findChild)"}, text))
         m_widget->setObjectName(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    if (keys.readString({"tooltip", "the tool tip (GBK)"}, text))
+    if (VelQJson::readString(keys, {"tooltip", "the tool tip (GBK)"}, text))
         m_widget->setToolTip(fromGbk(text));
     // What a screen reader says for the control, in the tool tip's
     // encoding: an icon-only control has no text of its own to say.
-    if (keys.readString({"accessibleName", "what assistive technology (a screen reader) calls the control (GBK)"}, text))
+    if (VelQJson::readString(keys, {"accessibleName", "what assistive technology (a screen reader) calls the control (GBK)"}, text))
         m_widget->setAccessibleName(fromGbk(text));
-    if (keys.readString({"accessibleDescription", "what assistive technology says the control does (GBK)"}, text))
+    if (VelQJson::readString(keys, {"accessibleDescription", "what assistive technology says the control does (GBK)"}, text))
         m_widget->setAccessibleDescription(fromGbk(text));
 
     // Shown first, so a control is visible unless its node says otherwise.
@@ -162,34 +162,34 @@ void VelQControlBase::loadAttributes(const Json::Value &node)
         m_widget->setAttribute(Qt::WA_Resized);
     m_widget->setVisible(true);
     bool flag = false;
-    if (keys.readBool({"visibility", "false hides the control; without it every control is shown"}, flag))
+    if (VelQJson::readBool(keys, {"visibility", "false hides the control; without it every control is shown"}, flag))
         m_widget->setVisible(flag);
-    if (keys.readBool({"enable", "false disables the control, which then shows its disabled look"}, flag))
+    if (VelQJson::readBool(keys, {"enable", "false disables the control, which then shows its disabled look"}, flag))
         m_widget->setEnabled(flag);
 
-    if (keys.objectMember(
+    if (VelQJson::objectMember(keys, 
             {"layout", "where the control goes in its parent; without it \"x\", \"y\", \"w\", \"h\" fix its place"})) {
         parseLayout(node);
         return;
     }
     m_mode = VelQLayoutFixed;
-    m_block.fixed.x = keys.intOr({"x", "without \"layout\": the left edge in the parent"}, 0);
-    m_block.fixed.y = keys.intOr({"y", "without \"layout\": the top edge in the parent"}, 0);
-    m_block.fixed.w = keys.intOr(kWidth, 0);
-    m_block.fixed.h = keys.intOr(kHeight, 0);
+    m_block.fixed.x = VelQJson::intOr(keys, {"x", "without \"layout\": the left edge in the parent"}, 0);
+    m_block.fixed.y = VelQJson::intOr(keys, {"y", "without \"layout\": the top edge in the parent"}, 0);
+    m_block.fixed.w = VelQJson::intOr(keys, kWidth, 0);
+    m_block.fixed.h = VelQJson::intOr(keys, kHeight, 0);
 }
 
-void VelQControlBase::parseLayout(const Json::Value &node)
+void VelQControlBase::parseLayout(const VelQNode &node)
 {
-    const Json::Value *layoutObject = VelQJson::objectMember(node, "layout");
+    const VelQNode *layoutObject = VelQJson::objectMember(node, "layout");
     if (!layoutObject)
         return;
-    const VelQJson::ObjectReader layout(*layoutObject);
+    const VelQNode &layout = *layoutObject;
 
     // A "type" that is no number at all must not fall back to Anchor: the
     // author asked for something, so the control is left where it is.
     // Negative numbers read as UINT_MAX, which is no mode either.
-    if (const Json::Value *type = layout.member(
+    if (const VelQNode *type = VelQJson::member(layout, 
             {"type", "0 or absent: anchored; 1: margins; 3: fixed at 0 x 0; any other value: not placed"})) {
         unsigned code = 0;
         m_mode = VelQJson::toUInt(*type, code) ? static_cast<VelQLayoutMode>(static_cast<int32_t>(code))
@@ -205,26 +205,26 @@ void VelQControlBase::parseLayout(const Json::Value &node)
         a.h = VelQJson::intOr(node, kHeight, 0);
         a.wType = 0;
         a.hType = 0;
-        layout.readInt(kLayoutX, a.x);
-        layout.readInt(kLayoutY, a.y);
-        if (layout.readInt(kLayoutR, a.w))
+        VelQJson::readInt(layout, kLayoutX, a.x);
+        VelQJson::readInt(layout, kLayoutY, a.y);
+        if (VelQJson::readInt(layout, kLayoutR, a.w))
             a.wType = 1;
-        if (layout.readInt(kLayoutB, a.h))
+        if (VelQJson::readInt(layout, kLayoutB, a.h))
             a.hType = 1;
-        layout.readInt({"hor", "anchored: 0 to the left edge, 1 centred, 2 to the right edge"}, a.hor);
-        layout.readInt({"ver", "anchored: 0 to the top edge, 1 centred, 2 to the bottom edge"}, a.ver);
-        layout.readInt({"wType", "anchored: 0 the width is \"w\", 1 \"w\" is the margin to stretch to at the right"},
+        VelQJson::readInt(layout, {"hor", "anchored: 0 to the left edge, 1 centred, 2 to the right edge"}, a.hor);
+        VelQJson::readInt(layout, {"ver", "anchored: 0 to the top edge, 1 centred, 2 to the bottom edge"}, a.ver);
+        VelQJson::readInt(layout, {"wType", "anchored: 0 the width is \"w\", 1 \"w\" is the margin to stretch to at the right"},
                        a.wType);
-        layout.readInt({"hType", "anchored: 0 the height is \"h\", 1 \"h\" is the margin to stretch to at the bottom"},
+        VelQJson::readInt(layout, {"hType", "anchored: 0 the height is \"h\", 1 \"h\" is the margin to stretch to at the bottom"},
                        a.hType);
         break;
     }
     case VelQLayoutMargin: {
         VelQMarginLayout &m = m_block.margin;
-        m.x = layout.intOr(kLayoutX, 0);
-        m.y = layout.intOr(kLayoutY, 0);
-        m.r = layout.intOr(kLayoutR, 0);
-        m.b = layout.intOr(kLayoutB, 0);
+        m.x = VelQJson::intOr(layout, kLayoutX, 0);
+        m.y = VelQJson::intOr(layout, kLayoutY, 0);
+        m.r = VelQJson::intOr(layout, kLayoutR, 0);
+        m.b = VelQJson::intOr(layout, kLayoutB, 0);
         break;
     }
     case VelQLayoutFixed:

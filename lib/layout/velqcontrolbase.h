@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QtGlobal>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,7 +59,7 @@ public:
 
     // Reads "name", "tooltip", "accessibleName", "accessibleDescription",
     // "visibility", "enable" and the geometry.
-    virtual void loadAttributes(const Json::Value &node);
+    virtual void loadAttributes(const VelQNode &node);
 
     // While one lives on a thread, the controls loaded there under `root`
     // through library controls only are relaid out from `root` before
@@ -77,7 +77,7 @@ public:
     private:
         const QWidget *m_outer;
     };
-    void parseLayout(const Json::Value &node);
+    void parseLayout(const VelQNode &node);
 
     // Places the widget in its parent by its mode, then every library
     // control among its children.

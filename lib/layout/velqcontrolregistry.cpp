@@ -56,7 +56,7 @@ QStringList registeredControlTypes()
     return names;
 }
 
-QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent)
+QWidget *createControl(const char *typeName, const VelQNode &node, QWidget *parent)
 {
     if (!typeName)
         return nullptr;
@@ -77,10 +77,16 @@ QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *p
         sink->controlCreated(node, widget);
     // A control whose own configuration fails still belongs to the tree.
     if (IVelQControlBase *control = asControl(widget))
-        control->loadFromJson(node);
+        control->loadFromNode(node);
     if (VelQDiagnosticsSink *sink = diagnosticsSink())
         sink->controlLoaded(node, widget);
     return widget;
+}
+
+QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent)
+{
+    const VelQDocument document = VelQDocument::fromJson(node);
+    return createControl(typeName, *document.root(), parent);
 }
 
 bool isPreviewPath(const QString &path)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
 class QWidget;
@@ -18,6 +20,9 @@ VELQTLIB_EXPORT void registerControlType(const char *typeName, VelQControlCreato
 // Registers every built-in type name and alias, then decides preview mode
 // from the executable's path.
 VELQTLIB_EXPORT void registerBuiltinControls();
+// Makes a control of the type and has it read `node`; null for a type
+// nobody registered.
+VELQTLIB_EXPORT QWidget *createControl(const char *typeName, const VelQNode &node, QWidget *parent);
 VELQTLIB_EXPORT QWidget *createControl(const char *typeName, const Json::Value &node, QWidget *parent);
 // In preview mode item views and tab strips fill themselves with sample
 // content when they finish loading.

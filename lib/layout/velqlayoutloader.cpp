@@ -26,12 +26,6 @@ int windowSide(int size)
     return std::clamp(size, 0, VelQWindow::MaxSide);
 }
 
-VelQBuildObserver &buildObserver()
-{
-    static VelQBuildObserver observer;
-    return observer;
-}
-
 struct BuildFollower
 {
     QPointer<QWidget> control;
@@ -90,7 +84,7 @@ private:
     QPointer<QWidget> m_root;
 };
 
-void applyWindowKeys(const Json::Value &document, VelQWindow *window)
+void applyWindowKeys(const VelQNode &document, VelQWindow *window)
 {
     int number = 0;
     bool flag = false;
@@ -123,7 +117,7 @@ void applyWindowKeys(const Json::Value &document, VelQWindow *window)
         window->setOnlyDragCaption(flag);
 }
 
-void reportSkipped(const Json::Value *node, VelQNodeSkip reason)
+void reportSkipped(const VelQNode *node, VelQNodeSkip reason)
 {
     if (!node)
         return;
@@ -157,12 +151,12 @@ public:
     // Whether a parent that already has `siblings` children may get another.
     bool hasRoom(int siblings) const { return siblings < VelQMaxChildrenPerParent && m_controlsLeft > 0; }
     // Tells why `node` finds no room, once for a parent.
-    void reportNoRoom(const Json::Value *node) const
+    void reportNoRoom(const VelQNode *node) const
     {
         reportSkipped(node, m_controlsLeft > 0 ? VelQNodeSkip::ChildCeiling : VelQNodeSkip::WindowCeiling);
     }
 
-    QWidget *build(const Json::Value &node, QWidget *parent)
+    QWidget *build(const VelQNode &node, QWidget *parent)
     {
         std::string type;
         if (!VelQJson::readString(
@@ -186,20 +180,18 @@ public:
         if (!widget)
             return nullptr;
         --m_controlsLeft;
-        if (const VelQBuildObserver &observer = buildObserver())
-            observer(widget, node);
 
-        if (const Json::Value *children = VelQJson::arrayMember(
+        if (const VelQNode *children = VelQJson::arrayMember(
                 node, {"child", "the controls inside this one, built in order once it has read its node"})) {
             int built = 0;
-            const Json::ArrayIndex count = children->size();
-            for (Json::ArrayIndex i = 0; i < count; ++i) {
+            const uint32_t count = children->size();
+            for (uint32_t i = 0; i < count; ++i) {
                 if (!hasRoom(built)) {
                     if (diagnosticsSink())
                         reportNoRoom(VelQJson::element(*children, i));
                     break;
                 }
-                const Json::Value *child = VelQJson::element(*children, i);
+                const VelQNode *child = VelQJson::element(*children, i);
                 if (child && build(*child, widget))
                     ++built;
             }
@@ -225,21 +217,21 @@ QWidget *loadLayoutFile(QWidget *parent, const QString &name)
         return nullptr;
     }
     const VelQDocumentReport report(VelQDocumentKind::Layout, name, source);
-    Json::Value document;
+    VelQDocument document;
     if (!VelQJson::parseDocument(bytes.constData(), static_cast<std::size_t>(bytes.size()), document))
         return nullptr;
     if (VelQWindow *window = qobject_cast<VelQWindow *>(parent))
-        applyWindowKeys(document, window);
-    return buildElements(document, parent);
+        applyWindowKeys(*document.root(), window);
+    return buildElements(*document.root(), parent);
 }
 
-QWidget *buildElements(const Json::Value &document, QWidget *parent)
+QWidget *buildElements(const VelQNode &document, QWidget *parent)
 {
     if (!parent)
         return nullptr;
-    const Json::Value *elements = VelQJson::arrayMember(
+    const VelQNode *elements = VelQJson::arrayMember(
         document, {"elements", "the top-level controls, built in order in what the document is loaded into"});
-    if (!elements || elements->empty())
+    if (!elements || elements->size() == 0)
         return nullptr;
 
     OutermostBuild build;
@@ -248,9 +240,9 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
     int siblings = libraryControlsIn(parent, Qt::FindDirectChildrenOnly);
     QWidget *last = nullptr;
     bool toldNoRoom = false;
-    const Json::ArrayIndex count = elements->size();
-    for (Json::ArrayIndex i = 0; i < count; ++i) {
-        const Json::Value *item = VelQJson::element(*elements, i);
+    const uint32_t count = elements->size();
+    for (uint32_t i = 0; i < count; ++i) {
+        const VelQNode *item = VelQJson::element(*elements, i);
         const bool hasRoom = builder.hasRoom(siblings);
         if (item && !hasRoom && !toldNoRoom && diagnosticsSink()) {
             builder.reportNoRoom(item);
@@ -275,7 +267,7 @@ QWidget *buildElements(const Json::Value &document, QWidget *parent)
     return last;
 }
 
-QWidget *buildNode(const Json::Value &node, QWidget *parent)
+QWidget *buildNode(const VelQNode &node, QWidget *parent)
 {
     OutermostBuild build;
     DocumentBuilder builder(parent);
@@ -289,9 +281,18 @@ QWidget *buildNode(const Json::Value &node, QWidget *parent)
     return built;
 }
 
-void setBuildObserver(VelQBuildObserver observer)
+QWidget *buildElements(const Json::Value &document, QWidget *parent)
 {
-    buildObserver() = std::move(observer);
+    if (!parent)
+        return nullptr;
+    const VelQDocument tree = VelQDocument::fromJson(document);
+    return buildElements(*tree.root(), parent);
+}
+
+QWidget *buildNode(const Json::Value &node, QWidget *parent)
+{
+    const VelQDocument tree = VelQDocument::fromJson(node);
+    return buildNode(*tree.root(), parent);
 }
 
 void followBuilds(QWidget *control, std::function<void()> step)

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include "resources/velqdocument.h"
+#include "resources/velqlimits.h"
+
 #include <json/value.h>
 
 #include <functional>
@@ -13,26 +16,17 @@ class QWidget;
 
 namespace VelQtLib {
 
-// Ceilings on what documents build; a node beyond one is skipped with its
-// children. Qt paints overlapping siblings recursively, a stack frame each,
-// and the frames add up along a widget's ancestors: some 28,000 overflow an
-// 8 MB stack.
-// Children under one parent, library controls already there included.
-constexpr int VelQMaxChildrenPerParent = 1024;
-// Library controls in the whole tree of one top-level window.
-constexpr int VelQMaxControlsPerWindow = 4096;
 
 // Builds the document `name` (package first, then disk) under `parent`.
 VELQTLIB_EXPORT QWidget *loadLayoutFile(QWidget *parent, const QString &name);
+// Builds the "elements" of a document under `parent`; returns the last
+// control built. A design tool that maps controls back to their nodes
+// listens with a diagnostics sink (controlLoaded()).
+VELQTLIB_EXPORT QWidget *buildElements(const VelQNode &document, QWidget *parent);
 VELQTLIB_EXPORT QWidget *buildElements(const Json::Value &document, QWidget *parent);
+// Builds one node with its children.
+VELQTLIB_EXPORT QWidget *buildNode(const VelQNode &node, QWidget *parent);
 VELQTLIB_EXPORT QWidget *buildNode(const Json::Value &node, QWidget *parent);
-
-// Lets a design tool map the controls back to their document: the observer
-// hears of every control buildNode creates, once the control has read its
-// node and before its children are built. The node lives only as long as the
-// build. One observer per process; an empty one (the default) hears nothing.
-using VelQBuildObserver = std::function<void(QWidget *control, const Json::Value &node)>;
-VELQTLIB_EXPORT void setBuildObserver(VelQBuildObserver observer);
 
 // Runs `step` each time a build into the window that holds `control` is
 // done, every node of the document built and placed, for as long as

@@ -1,6 +1,8 @@
 target_sources(VelQtLibObjects PRIVATE
     resources/velqdiagnostics.h resources/velqdiagnostics.cpp
-    resources/velqlogging.h resources/velqlogging.cpp
+    resources/velqlogging.h resources/velqlogging_p.h resources/velqlogging.cpp
+    resources/velqlimits.h
+    resources/velqdocument.h resources/velqdocument.cpp
     resources/velqjson.h resources/velqjson.cpp
     resources/velqstyles.h resources/velqstyles.cpp
     resources/velqregularfile_p.h resources/velqregularfile.cpp

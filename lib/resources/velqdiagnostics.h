@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
 #include <cstddef>
@@ -78,45 +80,45 @@ enum class VelQNodeSkip { NoType, ChildCeiling, WindowCeiling };
 // silent at run time; only an installed sink (an authoring tool, a logging
 // category) hears anything. Every callback does nothing by default.
 //
-// Json::Value references point into the document being read and are valid
-// only during the call; their addresses identify the members, so a sink may
-// map them back to positions in the text it was given in documentParsed().
+// Node references point into the document being read and are valid only
+// during the call; a node names its place by its id and its line and column
+// (VelQNode), which is how every sink tells where something is.
 class VELQTLIB_EXPORT VelQDiagnosticsSink
 {
 public:
     virtual ~VelQDiagnosticsSink();
 
-    // A document text was parsed; `root` is the value the readers will walk.
-    // Every value carries its offset into `text` (getOffsetStart()).
-    virtual void documentParsed(const Json::Value &root, const char *text, std::size_t size);
+    // A document text was parsed into `document`, which the readers will
+    // walk; its nodes' offsets point into `text`.
+    virtual void documentParsed(const VelQDocument &document, const char *text, std::size_t size);
     // A document text did not parse: the first error, 1-based line and byte
     // column.
     virtual void parseFailed(int line, int column, const std::string &message);
 
     // `key` was asked of `object`; `value` is the member, or null when absent.
-    virtual void memberRead(const Json::Value &object, const char *key, const Json::Value *value);
+    virtual void memberRead(const VelQNode &object, const char *key, const VelQNode *value);
     // Element `index` was asked of `array`; `value` is null when out of range.
-    virtual void elementRead(const Json::Value &array, Json::ArrayIndex index, const Json::Value *value);
+    virtual void elementRead(const VelQNode &array, uint32_t index, const VelQNode *value);
     // A present value of a kind the reader treats as absent.
-    virtual void wrongKind(const Json::Value &value, VelQJsonKind expected);
+    virtual void wrongKind(const VelQNode &value, VelQJsonKind expected);
     // A number outside [lowest, highest], replaced by the nearest bound (or,
     // for a negative unsigned, by `highest`).
-    virtual void clamped(const Json::Value &value, long long lowest, long long highest);
+    virtual void clamped(const VelQNode &value, long long lowest, long long highest);
     // `key` of `object` is read as `kind`. `fallback` is what the reader
     // holds before the read and keeps when the member is absent or of
     // another kind; null for arrays and objects.
-    virtual void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind,
+    virtual void memberKind(const VelQNode &object, const char *key, VelQJsonKind kind,
                             const Json::Value *fallback);
     // `key` of `object` is read with `meaning`, what it means to an author
     // (VelQJson::Key); told after memberRead(), only for keys that carry
     // one. `meaning` is a literal that outlives the sink.
-    virtual void memberMeaning(const Json::Value &object, const char *key, const char *meaning);
+    virtual void memberMeaning(const VelQNode &object, const char *key, const char *meaning);
 
     // A control applies its slot table to the "style" member of `node`.
-    virtual void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &slots);
+    virtual void styleSlotsDeclared(const VelQNode &node, const std::vector<VelQStyleSlotInfo> &slots);
     // An entry of that "style" array names the slot `code`, which the table
     // declared just before does not have; the entry changes nothing.
-    virtual void unknownStyleSlot(const Json::Value &entry, int code);
+    virtual void unknownStyleSlot(const VelQNode &entry, int code);
 
     // The colour reader read `text` as `value`, which is not what the text
     // says; `stop` is the offset where reading ended.
@@ -129,12 +131,12 @@ public:
     virtual void imageLookup(const QString &name, bool found, const QString &source);
 
     // The factory made `control` from `node`, or found no type of that name.
-    virtual void controlCreated(const Json::Value &node, QWidget *control);
-    virtual void unknownControlType(const Json::Value &node, const char *typeName);
+    virtual void controlCreated(const VelQNode &node, QWidget *control);
+    virtual void unknownControlType(const VelQNode &node, const char *typeName);
 
     // The style registry took `entry` as the style `name`, or passed over it.
-    virtual void styleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name);
-    virtual void styleSkipped(const Json::Value &entry, VelQStyleSkip reason);
+    virtual void styleDefined(const VelQNode &entry, VelQStyleKind kind, const QString &name);
+    virtual void styleSkipped(const VelQNode &entry, VelQStyleSkip reason);
 
     // The package at `path` (as given) was not read, or has no style
     // document.
@@ -154,28 +156,16 @@ public:
 
     // The control made from `node` has read it (controlCreated() came
     // before); reads in between belong to it.
-    virtual void controlLoaded(const Json::Value &node, QWidget *control);
+    virtual void controlLoaded(const VelQNode &node, QWidget *control);
     // The builder passed over `node` and its children; for a ceiling, the
     // first node beyond it (its later siblings are passed over too).
-    virtual void nodeSkipped(const Json::Value &node, VelQNodeSkip reason);
+    virtual void nodeSkipped(const VelQNode &node, VelQNodeSkip reason);
 };
-
-namespace detail {
-extern VELQTLIB_EXPORT thread_local VelQDiagnosticsSink *t_diagnosticsSink;
-// The logging sink of the calling thread while a "velqtlib.*" category is
-// enabled (velqlogging.h), else null.
-VELQTLIB_EXPORT VelQDiagnosticsSink *loggingSink();
-} // namespace detail
 
 // The sink of the calling thread: the installed one, else the logging sink
 // when a "velqtlib.*" logging category is enabled, else null (the normal
 // case).
-inline VelQDiagnosticsSink *diagnosticsSink()
-{
-    if (VelQDiagnosticsSink *sink = detail::t_diagnosticsSink)
-        return sink;
-    return detail::loggingSink();
-}
+VELQTLIB_EXPORT VelQDiagnosticsSink *diagnosticsSink();
 
 // Installs `sink` for the calling thread (null removes it); returns the one
 // it replaces, never the logging sink. While a sink is installed the logging

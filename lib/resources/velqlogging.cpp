@@ -1,8 +1,10 @@
 #include "resources/velqlogging.h"
 
-#include "layout/velqlayoutloader.h"
+#include "resources/velqlogging_p.h"
+
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
+#include "resources/velqlimits.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,11 +12,8 @@
 #include <QVector>
 #include <QString>
 
-#include <json/value.h>
-
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,33 +46,33 @@ QString quoted(std::string text)
 
 // A member looked up without telling any sink: the sink itself must not
 // feed its own callbacks.
-const Json::Value *quietMember(const Json::Value &object, const char *key)
+const VelQNode *quietMember(const VelQNode &object, const char *key)
 {
-    return object.isObject() ? object.find(key, key + std::strlen(key)) : nullptr;
+    return object.isObject() ? object.find(key) : nullptr;
 }
 
-bool quietString(const Json::Value *value, std::string &out)
+bool quietString(const VelQNode *value, std::string &out)
 {
     // toString() reports only values that are not strings.
     return value && value->isString() && VelQJson::toString(*value, out);
 }
 
-const char *kindOf(const Json::Value &value)
+const char *kindOf(const VelQNode &value)
 {
-    switch (value.type()) {
-    case Json::nullValue:
+    switch (value.kind()) {
+    case VelQNode::Kind::Null:
         return "null";
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
+    case VelQNode::Kind::Integer:
+    case VelQNode::Kind::Unsigned:
+    case VelQNode::Kind::Real:
         return "a number";
-    case Json::stringValue:
+    case VelQNode::Kind::String:
         return "a string";
-    case Json::booleanValue:
+    case VelQNode::Kind::Boolean:
         return "a boolean";
-    case Json::arrayValue:
+    case VelQNode::Kind::Array:
         return "an array";
-    case Json::objectValue:
+    case VelQNode::Kind::Object:
         return "an object";
     }
     return "a value";
@@ -97,7 +96,7 @@ const char *expectedKind(VelQJsonKind kind)
 }
 
 // 'qtbutton "btnOk"' for a node, from its "type" and "name".
-QString describeNode(const Json::Value *node)
+QString describeNode(const VelQNode *node)
 {
     if (!node)
         return QString();
@@ -115,15 +114,6 @@ void report(const QLoggingCategory &category, const QString &message)
         QMessageLogger().debug(category).noquote() << message;
 }
 
-// How a value was reached from the value holding it.
-struct Step
-{
-    const Json::Value *parent = nullptr;
-    std::string key;
-    Json::ArrayIndex index = 0;
-    bool isElement = false;
-};
-
 // A document being read; the first frame of the stack stands for whatever
 // is read outside any document.
 struct Frame
@@ -132,28 +122,27 @@ struct Frame
     VelQDocumentKind kind = VelQDocumentKind::Layout;
     QString name;
     QByteArray text;
-    const Json::Value *root = nullptr;
-    std::unordered_map<const Json::Value *, Step> steps;
-    // Objects asked for more than their "type": a parent took the node.
-    std::unordered_set<const Json::Value *> taken;
+    const VelQNode *root = nullptr;
+    // Objects asked for more than their "type", by id: a parent took the
+    // node.
+    std::unordered_set<uint32_t> taken;
     // The nodes whose controls are reading them, innermost last.
-    std::vector<const Json::Value *> nodes;
+    std::vector<const VelQNode *> nodes;
     // The last string read as a member or element, while it is known to be
     // alive: a name a lookup then misses stands there.
-    const Json::Value *lastString = nullptr;
+    const VelQNode *lastString = nullptr;
     // A value read again and again (a root that is no object, read for
     // every window key) is told once.
     QSet<QString> told;
 
     bool isDocument() const { return document; }
-    const Json::Value *node() const { return nodes.empty() ? nullptr : nodes.back(); }
+    const VelQNode *node() const { return nodes.empty() ? nullptr : nodes.back(); }
     const QLoggingCategory &category() const
     {
         return kind == VelQDocumentKind::Style ? lcVelQStyles() : lcVelQLayout();
     }
     void forget()
     {
-        steps.clear();
         taken.clear();
         lastString = nullptr;
         told.clear();
@@ -165,8 +154,8 @@ struct Frame
 struct Place
 {
     QString document;
-    QByteArray text; // the document's text, shared with its frame
-    ptrdiff_t offset = -1;
+    int line = 0;
+    int column = 0;
     QString owner; // 'in qtbutton "ok", ', 'in skin style "knob", '
 };
 
@@ -200,12 +189,12 @@ public:
         }
     }
 
-    void documentParsed(const Json::Value &root, const char *text, std::size_t size) override
+    void documentParsed(const VelQDocument &document, const char *text, std::size_t size) override
     {
         Frame &frame = current();
         if (!frame.isDocument() || frame.root)
             return;
-        frame.root = &root;
+        frame.root = document.root();
         frame.text = QByteArray(text, int(size));
     }
 
@@ -240,40 +229,32 @@ public:
                                        .arg(name));
     }
 
-    void memberRead(const Json::Value &object, const char *key, const Json::Value *value) override
+    void memberRead(const VelQNode &object, const char *key, const VelQNode *value) override
     {
         Frame &frame = current();
-        if (value) {
-            Step &step = frame.steps[value];
-            step.parent = &object;
-            step.key = key;
-            if (value->isString()) {
-                frame.lastString = value;
-                rememberPlace(frame, object, *value);
-            }
+        if (value && value->isString()) {
+            frame.lastString = value;
+            rememberPlace(frame, object, *value);
         }
         if (std::strcmp(key, "type") != 0)
-            frame.taken.insert(&object);
+            frame.taken.insert(object.id());
         if (frame.root == &object)
             checkRoot(frame, key, value);
     }
 
-    void elementRead(const Json::Value &array, Json::ArrayIndex index, const Json::Value *value) override
+    void elementRead(const VelQNode &array, uint32_t index, const VelQNode *value) override
     {
         if (!value)
             return;
+        Q_UNUSED(index);
         Frame &frame = current();
-        Step &step = frame.steps[value];
-        step.parent = &array;
-        step.index = index;
-        step.isElement = true;
         if (value->isString()) {
             frame.lastString = value;
             rememberPlace(frame, array, *value);
         }
     }
 
-    void wrongKind(const Json::Value &value, VelQJsonKind expected) override
+    void wrongKind(const VelQNode &value, VelQJsonKind expected) override
     {
         Frame &frame = current();
         const QString message = QStringLiteral("%1%2 is %3, but %4 is read; the value is ignored")
@@ -287,7 +268,7 @@ public:
         }
     }
 
-    void clamped(const Json::Value &value, long long lowest, long long highest) override
+    void clamped(const VelQNode &value, long long lowest, long long highest) override
     {
         const Frame &frame = current();
         const QString literal = literalOf(frame, value);
@@ -309,7 +290,7 @@ public:
         if (found || !lcVelQStyles().isDebugEnabled())
             return;
         const Frame &frame = current();
-        const Json::Value *named = readValueNaming(frame, name);
+        const VelQNode *named = readValueNaming(frame, name);
         const QString message = QStringLiteral("%1%2no %3 style %4; what it would set keeps its look")
                                     .arg(where(frame, named), inNode(frame),
                                          kind == VelQStyleKind::Skin ? QStringLiteral("skin") : QStringLiteral("text"),
@@ -333,7 +314,7 @@ public:
             if (firstTime(message))
                 report(lcVelQImages(), message);
         };
-        if (const Json::Value *named = readValueNaming(frame, name)) {
+        if (const VelQNode *named = readValueNaming(frame, name)) {
             tell(where(frame, named) + inNode(frame) + why);
             return;
         }
@@ -346,12 +327,12 @@ public:
             tell(whereIs(place) + place.owner + why);
     }
 
-    void unknownStyleSlot(const Json::Value &entry, int code) override
+    void unknownStyleSlot(const VelQNode &entry, int code) override
     {
         const Frame &frame = current();
         // The code stands third in the entry; an entry without one reads 0.
-        const Json::Value *at = entry.isArray() && entry.size() > 2 ? &entry[2] : &entry;
-        const Json::Value *name = entry.isArray() && entry.size() > 0 ? &entry[0] : nullptr;
+        const VelQNode *at = entry.isArray() && entry.size() > 2 ? entry.at(2) : &entry;
+        const VelQNode *name = entry.isArray() ? entry.at(0) : nullptr;
         std::string text;
         const QString style = quietString(name, text) ? QStringLiteral(" (style %1)").arg(quoted(text)) : QString();
         report(frame.category(),
@@ -382,12 +363,12 @@ public:
             break;
         }
         // The colour reader is handed the string just read.
-        const Json::Value *named = readValueNaming(frame, fromUtf8(text));
+        const VelQNode *named = readValueNaming(frame, fromUtf8(text));
         const QString what = named ? subject(frame, named) : inNode(frame) + QStringLiteral("a colour");
         report(frame.category(), where(frame, named) + what + QStringLiteral(" is ") + quoted(text) + why);
     }
 
-    void controlCreated(const Json::Value &node, QWidget *) override
+    void controlCreated(const VelQNode &node, QWidget *) override
     {
         Frame &frame = current();
         // Outside documents nothing says when a node's tree is gone, so
@@ -398,11 +379,11 @@ public:
         frame.lastString = nullptr;
     }
 
-    void controlLoaded(const Json::Value &node, QWidget *) override
+    void controlLoaded(const VelQNode &node, QWidget *) override
     {
         Frame &frame = current();
         while (!frame.nodes.empty()) {
-            const Json::Value *top = frame.nodes.back();
+            const VelQNode *top = frame.nodes.back();
             frame.nodes.pop_back();
             if (top == &node)
                 break;
@@ -412,12 +393,12 @@ public:
             frame.forget();
     }
 
-    void unknownControlType(const Json::Value &node, const char *typeName) override
+    void unknownControlType(const VelQNode &node, const char *typeName) override
     {
         const Frame &frame = current();
         // A scroll area reads its "scrollbar" nodes itself before the
         // builder comes to them.
-        if (frame.taken.count(&node))
+        if (frame.taken.count(node.id()))
             return;
         std::string name;
         const QString named = quietString(quietMember(node, "name"), name)
@@ -428,7 +409,7 @@ public:
                    .arg(where(frame, quietMember(node, "type")), quoted(std::string(typeName)), named));
     }
 
-    void nodeSkipped(const Json::Value &node, VelQNodeSkip reason) override
+    void nodeSkipped(const VelQNode &node, VelQNodeSkip reason) override
     {
         const Frame &frame = current();
         const QString at = where(frame, &node);
@@ -452,7 +433,7 @@ public:
         }
     }
 
-    void styleSkipped(const Json::Value &entry, VelQStyleSkip reason) override
+    void styleSkipped(const VelQNode &entry, VelQStyleSkip reason) override
     {
         const Frame &frame = current();
         std::string name;
@@ -462,7 +443,7 @@ public:
                                        .arg(where(frame, quietMember(entry, "name")), quoted(name)));
             return;
         }
-        const Json::Value *type = quietMember(entry, "type");
+        const VelQNode *type = quietMember(entry, "type");
         const QString message = type && !type->isNull()
             ? QStringLiteral("%1style entry %2 has the type %3; only 1 (skin) and 2 (text) are read, so it is "
                              "ignored")
@@ -530,13 +511,13 @@ private:
         Frame &frame = m_frames.back();
         // Reads outside documents and controls are never forgotten
         // otherwise.
-        if (!frame.isDocument() && frame.steps.size() > 65536)
+        if (!frame.isDocument() && frame.taken.size() > 65536)
             frame.forget();
         return frame;
     }
     const Frame &current() const { return m_frames.back(); }
 
-    void checkRoot(const Frame &frame, const char *key, const Json::Value *value) const
+    void checkRoot(const Frame &frame, const char *key, const VelQNode *value) const
     {
         if (frame.kind == VelQDocumentKind::Layout && std::strcmp(key, "elements") == 0 && !value)
             report(lcVelQLayout(), QStringLiteral("%1: the document has no \"elements\"; nothing is built").arg(frame.name));
@@ -552,64 +533,52 @@ private:
 
     // "name:line:column: " where the value's position in the document's
     // text is known, "name: " or nothing where less is.
-    static QString where(const Frame &frame, const Json::Value *value)
+    static QString where(const Frame &frame, const VelQNode *value)
     {
         if (!frame.isDocument())
             return QString();
         QString text = frame.name;
-        if (value && !frame.text.isEmpty()) {
-            const ptrdiff_t start = value->getOffsetStart();
-            const ptrdiff_t limit = value->getOffsetLimit();
-            if (start >= 0 && limit > start && limit <= frame.text.size()) {
-                int line = 0;
-                int column = 0;
-                VelQJson::textPosition(frame.text.constData(), size_t(frame.text.size()), start, line, column);
-                text += QStringLiteral(":%1:%2").arg(line).arg(column);
-            }
-        }
+        if (value && value->line() > 0)
+            text += QStringLiteral(":%1:%2").arg(value->line()).arg(value->column());
         return text + QStringLiteral(": ");
     }
 
     // "in qtbutton "ok", " for the control reading, or nothing.
     static QString inNode(const Frame &frame)
     {
-        const Json::Value *node = frame.node();
+        const VelQNode *node = frame.node();
         return node ? QStringLiteral("in %1, ").arg(describeNode(node)) : QString();
     }
 
     // 'in qtbutton "ok", "attr.x"': the value's keys from the node reading
     // it (or from the document's root).
-    static QString subject(const Frame &frame, const Json::Value *value)
+    static QString subject(const Frame &frame, const VelQNode *value)
     {
-        const Json::Value *stop = frame.node();
+        const VelQNode *stop = frame.node();
         QString path;
-        for (int depth = 0; value && value != stop && depth < 256; ++depth) {
-            const auto it = frame.steps.find(value);
-            if (it == frame.steps.end())
-                break;
-            const Step &step = it->second;
-            QString part = step.isElement ? QStringLiteral("[%1]").arg(step.index) : fromUtf8(step.key);
+        for (; value && value != stop && value->parent(); value = value->parent()) {
+            QString part = value->parent()->isArray() ? QStringLiteral("[%1]").arg(value->index())
+                                                      : fromUtf8(std::string(value->key()));
             if (!path.isEmpty() && !path.startsWith(QLatin1Char('[')))
                 part += QLatin1Char('.');
             path.prepend(part);
-            value = step.parent;
         }
         const QString what = path.isEmpty() ? QStringLiteral("a value") : quoted(path);
         return inNode(frame) + what;
     }
 
-    static QString literalOf(const Frame &frame, const Json::Value &value)
+    static QString literalOf(const Frame &frame, const VelQNode &value)
     {
-        const ptrdiff_t start = value.getOffsetStart();
-        const ptrdiff_t limit = value.getOffsetLimit();
-        if (frame.isDocument() && start >= 0 && limit > start && limit <= frame.text.size())
-            return QString::fromUtf8(frame.text.mid(int(start), int(limit - start)));
-        return QString::fromStdString(value.toStyledString()).trimmed();
+        const ptrdiff_t start = value.offset();
+        const ptrdiff_t length = ptrdiff_t(value.length());
+        if (frame.isDocument() && start >= 0 && length > 0 && start + length <= frame.text.size())
+            return QString::fromUtf8(frame.text.mid(int(start), int(length)));
+        return QString::fromStdString(value.toJson().toStyledString()).trimmed();
     }
 
     // The string just read, when it is the name a lookup missed: that is
     // where the name stands in the document.
-    static const Json::Value *readValueNaming(const Frame &frame, const QString &name)
+    static const VelQNode *readValueNaming(const Frame &frame, const QString &name)
     {
         // Outside documents only a node being read is known to be alive.
         if (!frame.lastString || (!frame.isDocument() && frame.nodes.empty()))
@@ -622,7 +591,7 @@ private:
 
     // Keeps where `value`, a string of `holder`, stands: an image name among
     // them is looked up later, when its control paints.
-    void rememberPlace(const Frame &frame, const Json::Value &holder, const Json::Value &value)
+    void rememberPlace(const Frame &frame, const VelQNode &holder, const VelQNode &value)
     {
         if (!frame.isDocument() || !lcVelQImages().isDebugEnabled())
             return;
@@ -633,14 +602,16 @@ private:
             m_places.clear();
         Place place;
         place.document = frame.name;
-        place.text = frame.text;
-        place.offset = value.getOffsetStart();
+        place.line = value.line();
+        place.column = value.column();
         place.owner = inNode(frame);
         // In the style document the holder is the entry.
         std::string styleName;
         if (frame.kind == VelQDocumentKind::Style && quietString(quietMember(holder, "name"), styleName)) {
-            const Json::Value *type = quietMember(holder, "type");
-            const bool isText = type && type->isIntegral() && type->asLargestInt() == 2;
+            const VelQNode *type = quietMember(holder, "type");
+            const bool isText = type
+                && ((type->kind() == VelQNode::Kind::Integer && type->integer() == 2)
+                    || (type->kind() == VelQNode::Kind::Real && type->real() == 2.0));
             place.owner = QStringLiteral("in %1 style %2, ")
                               .arg(isText ? QStringLiteral("text") : QStringLiteral("skin"), quoted(styleName));
         }
@@ -648,7 +619,7 @@ private:
         for (Place &known : places) {
             // A document read again (a design tool reloads it) replaces
             // what it said before.
-            if (known.document == place.document && known.offset == place.offset) {
+            if (known.document == place.document && known.line == place.line && known.column == place.column) {
                 known = place;
                 return;
             }
@@ -660,12 +631,8 @@ private:
     static QString whereIs(const Place &place)
     {
         QString text = place.document;
-        if (place.offset >= 0 && place.offset < place.text.size()) {
-            int line = 0;
-            int column = 0;
-            VelQJson::textPosition(place.text.constData(), size_t(place.text.size()), place.offset, line, column);
-            text += QStringLiteral(":%1:%2").arg(line).arg(column);
-        }
+        if (place.line > 0)
+            text += QStringLiteral(":%1:%2").arg(place.line).arg(place.column);
         return text + QStringLiteral(": ");
     }
 

@@ -55,13 +55,13 @@ void reportStyleLookup(VelQStyleKind kind, const QString &name, bool found)
         sink->styleLookup(kind, name, found);
 }
 
-void reportStyleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name)
+void reportStyleDefined(const VelQNode &entry, VelQStyleKind kind, const QString &name)
 {
     if (VelQDiagnosticsSink *sink = diagnosticsSink())
         sink->styleDefined(entry, kind, name);
 }
 
-void reportStyleSkipped(const Json::Value &entry, VelQStyleSkip reason)
+void reportStyleSkipped(const VelQNode &entry, VelQStyleSkip reason)
 {
     if (VelQDiagnosticsSink *sink = diagnosticsSink())
         sink->styleSkipped(entry, reason);
@@ -286,7 +286,7 @@ bool VelQResourceManager::loadPackage(const QString &path)
     // A new package without a style document of its own paints with the
     // built-in looks, as it would in a process that loaded only it.
     if (packageRead && !styled)
-        fillStyles(Json::Value());
+        fillStyles(VelQNode::null());
     if (packageRead || styled)
         announceStylesChanged();
     return styled && packageRead;
@@ -442,10 +442,11 @@ bool VelQResourceManager::readPackage(const QString &path, std::set<std::string>
 bool VelQResourceManager::loadStyleDocument(const QByteArray &document, const QString &name, const QString &source)
 {
     const VelQDocumentReport report(VelQDocumentKind::Style, name, source);
-    Json::Value root;
-    if (!VelQJson::parseDocument(document.constData(), static_cast<std::size_t>(document.size()), root))
+    VelQDocument parsed;
+    if (!VelQJson::parseDocument(document.constData(), static_cast<std::size_t>(document.size()), parsed))
         return false;
-    const Json::Value *styles = VelQJson::member(
+    const VelQNode &root = *parsed.root();
+    const VelQNode *styles = VelQJson::member(
         root, {"style", "the array of style entries; a document without it is no style document"});
     if (!styles)
         return false;
@@ -522,11 +523,17 @@ int VelQResourceManager::packageEntryCount() const
     return static_cast<int>(m_package.size());
 }
 
-bool VelQResourceManager::loadStyles(const Json::Value &styles)
+bool VelQResourceManager::loadStyles(const VelQNode &styles)
 {
     fillStyles(styles);
     announceStylesChanged();
     return true;
+}
+
+bool VelQResourceManager::loadStyles(const Json::Value &styles)
+{
+    const VelQDocument document = VelQDocument::fromJson(styles);
+    return loadStyles(*document.root());
 }
 
 void VelQResourceManager::announceStylesChanged()
@@ -534,7 +541,7 @@ void VelQResourceManager::announceStylesChanged()
     emit m_notifier->stylesChanged();
 }
 
-void VelQResourceManager::fillStyles(const Json::Value &styles)
+void VelQResourceManager::fillStyles(const VelQNode &styles)
 {
     // A new document replaces the styles as a whole, so what it does not
     // define is no longer found.
@@ -543,9 +550,9 @@ void VelQResourceManager::fillStyles(const Json::Value &styles)
     m_imageFolder.clear();
     if (!styles.isArray())
         return;
-    const Json::ArrayIndex count = styles.size();
-    for (Json::ArrayIndex i = 0; i < count; ++i) {
-        const Json::Value *entry = VelQJson::element(styles, i);
+    const uint32_t count = styles.size();
+    for (uint32_t i = 0; i < count; ++i) {
+        const VelQNode *entry = VelQJson::element(styles, i);
         int type = 0;
         if (!entry
             || !VelQJson::readInt(*entry,
@@ -637,7 +644,7 @@ QString VelQResourceManager::imageFolder() const
 
 // A skin's document names the folder of its own images; the names in
 // layouts stay those of the plain images.
-void VelQResourceManager::setImageFolder(const Json::Value &styleDocument)
+void VelQResourceManager::setImageFolder(const VelQNode &styleDocument)
 {
     QString folder = QString::fromStdString(VelQJson::stringOr(
         styleDocument, {"imageFolder", "a folder looked in first for every image, by the file name part of its "

@@ -13,6 +13,8 @@
 #include <QSize>
 #include <QString>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
 #include <cstdint>
@@ -104,6 +106,7 @@ public:
 
     // Style side. The "style" array replaces every style defined before;
     // within it, of two entries with one name the first counts.
+    bool loadStyles(const VelQNode &styles);
     bool loadStyles(const Json::Value &styles);
     // The same for a style document ({"style": [...]}) read from a regular
     // file, or given as its text (named "(style bytes)" in diagnostics).
@@ -152,7 +155,7 @@ public:
 private:
     QImage *findImageOfName(const QString &name, qreal devicePixelRatio, bool reportMissing);
     QImage *findImageAtScale(const QString &name, int scale, bool reportMissing);
-    void setImageFolder(const Json::Value &styleDocument);
+    void setImageFolder(const VelQNode &styleDocument);
     // Replaces the entries by the package's, once it is read, and lists the
     // keys of both in `replaced`.
     bool readPackage(const QString &path, std::set<std::string> &replaced);
@@ -161,7 +164,7 @@ private:
     // Replaces the style tables by those of the document, if it parses and
     // has a "style" member; quiet.
     bool loadStyleDocument(const QByteArray &document, const QString &name, const QString &source);
-    void fillStyles(const Json::Value &styles);
+    void fillStyles(const VelQNode &styles);
     void announceStylesChanged();
     struct PendingEntry;
     static void extractEntry(const VelQZipReader &reader, PendingEntry &entry);

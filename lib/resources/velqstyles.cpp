@@ -162,7 +162,7 @@ QFont fontFromTextStyle(const VelQTextStyle &style)
     return font;
 }
 
-VelQFillStyle fillStyleFromJson(const Json::Value &entry)
+VelQFillStyle fillStyleFromJson(const VelQNode &entry)
 {
     using namespace VelQJson;
     VelQFillStyle fill;
@@ -179,7 +179,7 @@ VelQFillStyle fillStyleFromJson(const Json::Value &entry)
     return fill;
 }
 
-VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
+VelQSkinStyle skinStyleFromJson(const VelQNode &entry)
 {
     using namespace VelQJson;
     VelQSkinStyle skin;
@@ -190,15 +190,15 @@ VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
         stringOr(entry, {"img", "the image painted, cut by \"margin\", unless \"drawImg\" is false"}));
 
     VelQImageSlices &slices = skin.slices;
-    if (const Json::Value *margin = arrayMember(
+    if (const VelQNode *margin = arrayMember(
             entry,
             {"margin",
              "[top, right, bottom, left]: the image's edges that keep their size while the middle stretches"})) {
         // Written top, right, bottom, left; missing elements are 0.
         int32_t *const order[] = {&slices.top, &slices.right, &slices.bottom, &slices.left};
-        for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        for (uint32_t i = 0; i < 4; ++i) {
             int value = 0;
-            if (const Json::Value *item = element(*margin, i))
+            if (const VelQNode *item = element(*margin, i))
                 toInt(*item, value);
             *order[i] = value;
         }
@@ -212,7 +212,7 @@ VelQSkinStyle skinStyleFromJson(const Json::Value &entry)
     return skin;
 }
 
-VelQTextStyle textStyleFromJson(const Json::Value &entry)
+VelQTextStyle textStyleFromJson(const VelQNode &entry)
 {
     using namespace VelQJson;
     VelQTextStyle text;

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QString>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <cstdint>
 #include <string>
@@ -97,12 +97,12 @@ VELQTLIB_EXPORT QFont fontFromTextStyle(const VelQTextStyle &style);
 
 // The fill block of a type-1 entry ("clr", "borderclr", "border",
 // "borderSize", "round" and the four side keys) with the document defaults.
-VELQTLIB_EXPORT VelQFillStyle fillStyleFromJson(const Json::Value &entry);
+VELQTLIB_EXPORT VelQFillStyle fillStyleFromJson(const VelQNode &entry);
 
 // One style-document entry of type 1 or 2, with the document's defaults for
 // absent (or wrongly typed) keys. The name is not read here.
-VELQTLIB_EXPORT VelQSkinStyle skinStyleFromJson(const Json::Value &entry);
-VELQTLIB_EXPORT VelQTextStyle textStyleFromJson(const Json::Value &entry);
+VELQTLIB_EXPORT VelQSkinStyle skinStyleFromJson(const VelQNode &entry);
+VELQTLIB_EXPORT VelQTextStyle textStyleFromJson(const VelQNode &entry);
 
 } // namespace VelQtLib
 

@@ -249,7 +249,7 @@ void VelQControlBaseImpl::onMouseDoubleClick(QMouseEvent *event)
     Q_UNUSED(event);
 }
 
-bool VelQControlBaseImpl::beginLoad(const Json::Value *node)
+bool VelQControlBaseImpl::beginLoad(const VelQNode *node)
 {
     m_loaded = m_loaded || node != nullptr;
     return node != nullptr;
@@ -350,7 +350,7 @@ bool VelQControlBaseImpl::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-const Json::Value *VelQControlBaseImpl::attrOf(const Json::Value &node)
+const VelQNode *VelQControlBaseImpl::attrOf(const VelQNode &node)
 {
     return VelQJson::objectMember(node, {"attr", "the control's own settings: its \"attr\" keys below"});
 }

@@ -11,8 +11,11 @@
 #include <QSize>
 #include <QString>
 
+#include "resources/velqdocument.h"
+
 #include <json/value.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class QEvent;
@@ -69,10 +72,13 @@ public:
     virtual void onMouseDoubleClick(QMouseEvent *event);
 
     // The first step of every loadStyle: false when there is no node.
-    bool beginLoad(const Json::Value *node);
+    bool beginLoad(const VelQNode *node);
+    // The same for an implementation that reads JsonCpp values itself.
+    bool beginLoad(const Json::Value *node) { return beginLoad(node ? &VelQNode::null() : nullptr); }
+    bool beginLoad(std::nullptr_t) { return beginLoad(static_cast<const VelQNode *>(nullptr)); }
     // The node's "attr" object, where a control reads its own keys; null
     // when absent or of another kind.
-    static const Json::Value *attrOf(const Json::Value &node);
+    static const VelQNode *attrOf(const VelQNode &node);
 
     // The "style" entries the control's slot tables applied
     // (VelQStyleSlots(this)), kept to apply them again.

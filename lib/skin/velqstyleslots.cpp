@@ -241,7 +241,7 @@ const VelQStyleSlots::Slot *VelQStyleSlots::find(int code) const
     return wildcard;
 }
 
-void VelQStyleSlots::reportTable(const Json::Value &node) const
+void VelQStyleSlots::reportTable(const VelQNode &node) const
 {
     VelQDiagnosticsSink *sink = diagnosticsSink();
     if (!sink)
@@ -271,35 +271,35 @@ void VelQStyleSlots::reportTable(const Json::Value &node) const
     sink->styleSlotsDeclared(node, table);
 }
 
-void VelQStyleSlots::apply(const Json::Value &node) const
+void VelQStyleSlots::apply(const VelQNode &node) const
 {
     reportTable(node);
-    const Json::Value *styles =
+    const VelQNode *styles =
         VelQJson::arrayMember(node, {"style", "the control's style entries, each [style name, 0, slot code]"});
     if (!styles)
         return;
     VelQStyleMemory *memory = m_control && styles->size() > 0 ? &m_control->styleMemory() : nullptr;
     if (memory)
         memory->reserve(styles->size(), m_skins.size(), m_texts.size());
-    for (Json::ArrayIndex i = 0; i < styles->size(); ++i)
-        applyEntry((*styles)[i], memory);
+    for (uint32_t i = 0; i < styles->size(); ++i)
+        applyEntry(*styles->at(i), memory);
     if (memory)
         memory->settle();
 }
 
-void VelQStyleSlots::applyEntry(const Json::Value &entry) const
+void VelQStyleSlots::applyEntry(const VelQNode &entry) const
 {
     applyEntry(entry, nullptr);
 }
 
-void VelQStyleSlots::applyEntry(const Json::Value &entry, VelQStyleMemory *memory) const
+void VelQStyleSlots::applyEntry(const VelQNode &entry, VelQStyleMemory *memory) const
 {
     // [name, unused, code]; missing or mistyped elements read as "" and 0.
     std::string name;
     int code = 0;
-    if (const Json::Value *v = VelQJson::element(entry, 0))
+    if (const VelQNode *v = VelQJson::element(entry, 0))
         VelQJson::toString(*v, name);
-    if (const Json::Value *v = VelQJson::element(entry, 2))
+    if (const VelQNode *v = VelQJson::element(entry, 2))
         VelQJson::toInt(*v, code);
 
     const Slot *slot = find(code);

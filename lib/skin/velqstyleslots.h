@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <climits>
 #include <cstddef>
@@ -125,9 +125,9 @@ public:
     VelQStyleSlots &role(const char *role, const char *meaning = nullptr);
 
     // Processes node["style"] in order; unknown codes and names change nothing.
-    void apply(const Json::Value &node) const;
+    void apply(const VelQNode &node) const;
     // Processes one entry [name, unused, code]; it is not remembered.
-    void applyEntry(const Json::Value &entry) const;
+    void applyEntry(const VelQNode &entry) const;
 
     // Another style registry than the process-wide one (tests).
     VelQStyleSlots &useRegistry(const VelQResourceManager *registry);
@@ -148,12 +148,12 @@ private:
     };
     const Slot *find(int code) const;
     // applyEntry(), remembering the entry in `memory` when one is given.
-    void applyEntry(const Json::Value &entry, VelQStyleMemory *memory) const;
+    void applyEntry(const VelQNode &entry, VelQStyleMemory *memory) const;
     void pushSkin(int code, bool wildcard, std::initializer_list<VelQSkinStyle *> targets, int state,
                   bool startsDeclaration);
     void pushText(int code, bool wildcard, std::initializer_list<VelQTextStyle *> targets, int state,
                   bool startsDeclaration);
-    void reportTable(const Json::Value &node) const;
+    void reportTable(const VelQNode &node) const;
 
     std::vector<Slot> m_slots;
     std::vector<VelQSkinStyle *> m_skins;

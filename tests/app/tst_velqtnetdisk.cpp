@@ -80,16 +80,16 @@ QRect iconArea(const QRect &cell)
     return QRect(cell.left() + 26, cell.top(), 34, cell.height());
 }
 
-void walkNodes(const Json::Value &nodes, const std::function<void(const Json::Value &)> &visit)
+void walkNodes(const VelQNode &nodes, const std::function<void(const VelQNode &)> &visit)
 {
     if (!nodes.isArray())
         return;
-    for (Json::ArrayIndex i = 0; i < nodes.size(); ++i) {
-        const Json::Value *node = VelQJson::element(nodes, i);
+    for (uint32_t i = 0; i < nodes.size(); ++i) {
+        const VelQNode *node = VelQJson::element(nodes, i);
         if (!node)
             continue;
         visit(*node);
-        if (const Json::Value *children = VelQJson::arrayMember(*node, "child"))
+        if (const VelQNode *children = VelQJson::arrayMember(*node, "child"))
             walkNodes(*children, visit);
     }
 }
@@ -182,7 +182,7 @@ void TestVelQtNetDisk::packageNamesOnlyKnownStylesAndImages()
 {
     VelQResourceManager *resources = VelQResourceManager::instance();
     QStringList missing;
-    const auto needImage = [&](const Json::Value &object, const char *key) {
+    const auto needImage = [&](const VelQNode &object, const char *key) {
         std::string text;
         if (!VelQJson::readString(object, key, text) || text.empty())
             return;
@@ -201,16 +201,16 @@ void TestVelQtNetDisk::packageNamesOnlyKnownStylesAndImages()
     for (const char *document : Documents) {
         QByteArray bytes;
         QVERIFY2(resources->documentBytes(QString::fromLatin1(document), bytes), document);
-        Json::Value root;
+        VelQDocument root;
         QVERIFY2(VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root), document);
-        const Json::Value *elements = VelQJson::arrayMember(root, "elements");
+        const VelQNode *elements = VelQJson::arrayMember(*root.root(), "elements");
         QVERIFY2(elements && elements->size() > 0, document);
-        walkNodes(*elements, [&](const Json::Value &node) {
+        walkNodes(*elements, [&](const VelQNode &node) {
             ++nodes;
-            if (const Json::Value *styles = VelQJson::arrayMember(node, "style")) {
-                for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-                    const Json::Value *entry = VelQJson::element(*styles, i);
-                    const Json::Value *first = entry ? VelQJson::element(*entry, 0) : nullptr;
+            if (const VelQNode *styles = VelQJson::arrayMember(node, "style")) {
+                for (uint32_t i = 0; i < styles->size(); ++i) {
+                    const VelQNode *entry = VelQJson::element(*styles, i);
+                    const VelQNode *first = entry ? VelQJson::element(*entry, 0) : nullptr;
                     std::string name;
                     if (!first || !VelQJson::toString(*first, name))
                         continue;
@@ -221,7 +221,7 @@ void TestVelQtNetDisk::packageNamesOnlyKnownStylesAndImages()
                         missing << QStringLiteral("style %1 in %2").arg(style, QLatin1String(document));
                 }
             }
-            if (const Json::Value *attr = VelQJson::objectMember(node, "attr")) {
+            if (const VelQNode *attr = VelQJson::objectMember(node, "attr")) {
                 for (const char *key : imageKeys)
                     needImage(*attr, key);
             }
@@ -231,12 +231,12 @@ void TestVelQtNetDisk::packageNamesOnlyKnownStylesAndImages()
 
     QByteArray styleBytes;
     QVERIFY(resources->documentBytes(QStringLiteral("style.json"), styleBytes));
-    Json::Value styleRoot;
+    VelQDocument styleRoot;
     QVERIFY(VelQJson::parseDocument(styleBytes.constData(), std::size_t(styleBytes.size()), styleRoot));
-    const Json::Value *styles = VelQJson::arrayMember(styleRoot, "style");
+    const VelQNode *styles = VelQJson::arrayMember(*styleRoot.root(), "style");
     QVERIFY(styles);
-    for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-        if (const Json::Value *entry = VelQJson::element(*styles, i))
+    for (uint32_t i = 0; i < styles->size(); ++i) {
+        if (const VelQNode *entry = VelQJson::element(*styles, i))
             needImage(*entry, "img");
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));

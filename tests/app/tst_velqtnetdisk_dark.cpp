@@ -52,14 +52,14 @@ bool readStyleEntries(const QString &path, QVector<StyleEntry> &entries)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    Json::Value root;
+    VelQDocument root;
     if (!VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root))
         return false;
-    const Json::Value *styles = VelQJson::arrayMember(root, "style");
+    const VelQNode *styles = VelQJson::arrayMember(*root.root(), "style");
     if (!styles)
         return false;
-    for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-        const Json::Value *entry = VelQJson::element(*styles, i);
+    for (uint32_t i = 0; i < styles->size(); ++i) {
+        const VelQNode *entry = VelQJson::element(*styles, i);
         if (entry)
             entries.append({VelQJson::intOr(*entry, "type", 0),
                             QString::fromStdString(VelQJson::stringOr(*entry, "name"))});

@@ -100,9 +100,10 @@ std::string rotatedHex(const std::string &hex)
 // back to its built-in look.
 QByteArray otherStyles(const QByteArray &document, const char *dropped)
 {
-    Json::Value root;
-    if (!VelQJson::parseDocument(document.constData(), std::size_t(document.size()), root))
+    VelQDocument parsed;
+    if (!VelQJson::parseDocument(document.constData(), std::size_t(document.size()), parsed))
         return QByteArray();
+    const Json::Value root = parsed.root()->toJson();
     Json::Value styles(Json::arrayValue);
     for (Json::Value entry : root["style"]) {
         if (entry["name"].asString() == dropped)
@@ -256,7 +257,7 @@ void applyState(QWidget *root)
 
 // The document built into a shown host of the document's size, with the
 // state applied.
-std::unique_ptr<QWidget> buildTree(const QString &document, const Json::Value &root)
+std::unique_ptr<QWidget> buildTree(const QString &document, const VelQNode &root)
 {
     auto host = std::make_unique<QWidget>();
     host->resize(VelQJson::intOr(root, "w", 800), VelQJson::intOr(root, "h", 600));
@@ -311,7 +312,7 @@ class CountingImpl : public VelQControlBaseImpl
 public:
     using VelQControlBaseImpl::VelQControlBaseImpl;
 
-    bool loadStyle(const Json::Value &node)
+    bool loadStyle(const VelQNode &node)
     {
         const bool result = beginLoad(&node);
         VelQStyleSlots(this).skin(0, {&skin}).role("background").apply(node);
@@ -440,7 +441,7 @@ void tst_VelQRestyle::galleryFollowsNewStyles()
                        : manager->loadStylesFromBytes(entryOf(m_second, "style.json"));
     };
     QVERIFY(manager->loadPackage(m_firstPath));
-    const Json::Value root = parse(entryOf(m_first, document.toUtf8()));
+    const VelQtTest::TestNode root = VelQtTest::node(entryOf(m_first, document.toUtf8()));
 
     const std::unique_ptr<QWidget> live = buildTree(document, root);
     const QImage before = picture(live.get());

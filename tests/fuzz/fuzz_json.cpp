@@ -1,10 +1,13 @@
-// Fuzz target: the document reader against Json::Reader. Documents are read
-// by a one-pass reader of our own that hands anything it is unsure of to
-// Json::Reader; whatever the bytes, both must refuse them or build the same
-// tree: kinds, values, member order and every value's offsets.
+// Fuzz target: the document model against Json::Reader. Documents are
+// parsed by RapidJSON into the library's node tree and handed to
+// Json::Reader whenever RapidJSON refuses them; whatever the bytes, the
+// library and Json::Reader must both refuse them or agree on the tree:
+// kinds, values, member names and order, and every value's place.
 
 #include "fuzzsupport.h"
+#include "nodecomparison.h"
 
+#include "resources/velqdocument.h"
 #include "resources/velqjson.h"
 
 #include <json/reader.h>
@@ -14,50 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-
-namespace {
-
-bool sameTree(const Json::Value &a, const Json::Value &b)
-{
-    if (a.type() != b.type() || a.getOffsetStart() != b.getOffsetStart() || a.getOffsetLimit() != b.getOffsetLimit())
-        return false;
-    for (const Json::CommentPlacement placement : {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
-        if (a.hasComment(placement) != b.hasComment(placement)
-            || (a.hasComment(placement) && a.getComment(placement) != b.getComment(placement)))
-            return false;
-    }
-    switch (a.type()) {
-    case Json::arrayValue:
-        if (a.size() != b.size())
-            return false;
-        for (Json::ArrayIndex i = 0; i < a.size(); ++i) {
-            if (!sameTree(a[i], b[i]))
-                return false;
-        }
-        return true;
-    case Json::objectValue: {
-        if (a.size() != b.size())
-            return false;
-        // Members in the same order, with the same names (zero bytes too).
-        auto left = a.begin();
-        auto right = b.begin();
-        for (; left != a.end(); ++left, ++right) {
-            const char *leftEnd = nullptr;
-            const char *rightEnd = nullptr;
-            const char *leftName = left.memberName(&leftEnd);
-            const char *rightName = right.memberName(&rightEnd);
-            if (leftEnd - leftName != rightEnd - rightName
-                || std::memcmp(leftName, rightName, std::size_t(leftEnd - leftName)) != 0 || !sameTree(*left, *right))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return a == b;
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -78,11 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         // Past its nesting limit.
         expectedOk = false;
     }
-    Json::Value actual;
+    VelQtLib::VelQDocument actual;
     const bool actualOk = VelQtLib::VelQJson::parseDocument(text, size, actual);
-    if (actualOk != expectedOk || (actualOk && !sameTree(actual, expected))) {
-        std::fprintf(stderr, "fuzz_json: the reader differs from Json::Reader (accepted %d, Json::Reader %d)\n",
-                     int(actualOk), int(expectedOk));
+    const std::string difference = actualOk && expectedOk
+        ? VelQtTest::nodeDifference(*actual.root(), expected, text, std::size_t(end - text))
+        : std::string();
+    if (actualOk != expectedOk || !difference.empty()) {
+        std::fprintf(stderr, "fuzz_json: the document differs from Json::Reader (accepted %d, Json::Reader %d) %s\n",
+                     int(actualOk), int(expectedOk), difference.c_str());
         std::abort();
     }
     return 0;

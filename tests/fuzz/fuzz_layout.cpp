@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    Json::Value document;
+    VelQtLib::VelQDocument document;
     if (VelQtLib::VelQJson::parseDocument(reinterpret_cast<const char *>(data), size, document)) {
         auto host = std::make_unique<QWidget>();
         host->resize(320, 240);
-        VelQtLib::buildElements(document, host.get());
+        VelQtLib::buildElements(*document.root(), host.get());
         VelQtFuzz::relayoutAndRender(host.get());
     }
     // The loader reads the bytes itself, window keys included.

@@ -142,12 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     // The styles style.json declared, by their own names.
     const char *styleBytes = nullptr;
     uint32_t styleLength = 0;
-    Json::Value root;
+    VelQtLib::VelQDocument document;
     if (registry.packageData(QStringLiteral("style.json"), styleBytes, styleLength)
-        && VelQtLib::VelQJson::parseDocument(styleBytes, styleLength, root)) {
-        const Json::Value *styles = VelQtLib::VelQJson::arrayMember(root, "style");
-        for (Json::ArrayIndex i = 0; styles && i < styles->size(); ++i) {
-            const Json::Value *entry = VelQtLib::VelQJson::element(*styles, i);
+        && VelQtLib::VelQJson::parseDocument(styleBytes, styleLength, document)) {
+        const VelQtLib::VelQNode *styles = VelQtLib::VelQJson::arrayMember(*document.root(), "style");
+        for (uint32_t i = 0; styles && i < styles->size(); ++i) {
+            const VelQtLib::VelQNode *entry = VelQtLib::VelQJson::element(*styles, i);
             const QString name = entry ? QString::fromStdString(VelQtLib::VelQJson::stringOr(*entry, "name")) : QString();
             VelQtLib::VelQSkinStyle skin;
             VelQtLib::VelQTextStyle text;

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    Json::Value root;
-    if (!VelQtLib::VelQJson::parseDocument(reinterpret_cast<const char *>(data), size, root))
+    VelQtLib::VelQDocument document;
+    if (!VelQtLib::VelQJson::parseDocument(reinterpret_cast<const char *>(data), size, document))
         return 0;
-    const Json::Value *styles = VelQtLib::VelQJson::member(root, "style");
+    const VelQtLib::VelQNode *styles = VelQtLib::VelQJson::member(*document.root(), "style");
     if (!styles)
         return 0;
     VelQtLib::VelQResourceManager registry;
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     QStringList names = {QStringLiteral("empty"), QStringLiteral("emptyRect"), QString()};
     if (styles->isArray()) {
-        for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-            if (const Json::Value *entry = VelQtLib::VelQJson::element(*styles, i))
+        for (uint32_t i = 0; i < styles->size(); ++i) {
+            if (const VelQtLib::VelQNode *entry = VelQtLib::VelQJson::element(*styles, i))
                 names << QString::fromStdString(VelQtLib::VelQJson::stringOr(*entry, "name"));
         }
     }

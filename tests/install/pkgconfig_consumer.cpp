@@ -20,12 +20,12 @@ int main(int argc, char *argv[])
 
     const char document[] = R"({"elements": [{"type": "button", "name": "ok", "x": 4, "y": 6, "w": 80, "h": 30,
                                               "attr": {"text": "OK"}}]})";
-    Json::Value root;
+    VelQtLib::VelQDocument root;
     if (!VelQtLib::VelQJson::parseDocument(document, std::strlen(document), root))
         return 1;
     QWidget parent;
     parent.resize(200, 100);
-    QWidget *built = VelQtLib::buildElements(root, &parent);
+    QWidget *built = VelQtLib::buildElements(*root.root(), &parent);
     auto *button = qobject_cast<QPushButton *>(built);
     VelQtLib::IVelQControlBase *control = dynamic_cast<VelQtLib::IVelQControlBase *>(built);
     if (!button || !control)

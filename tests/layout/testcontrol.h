@@ -21,14 +21,14 @@ public:
     {
     }
 
-    bool loadStyle(const Json::Value &node)
+    bool loadStyle(const VelQtLib::VelQNode &node)
     {
         const bool ok = beginLoad(&node);
         ++loadCount;
         parentAtLoad = owner()->parentWidget();
         childrenAtLoad = owner()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
         // "attr": {"fail": true} makes the control's own configuration fail.
-        if (const Json::Value *attr = VelQtLib::VelQJson::objectMember(node, "attr"))
+        if (const VelQtLib::VelQNode *attr = VelQtLib::VelQJson::objectMember(node, "attr"))
             return ok && !VelQtLib::VelQJson::boolOr(*attr, "fail", false);
         return ok;
     }

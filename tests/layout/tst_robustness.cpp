@@ -1091,13 +1091,14 @@ void tst_Robustness::everyControlType()
 
     auto host = std::make_unique<QWidget>();
     host->resize(300, 200);
-    const Json::Value node = maker.node(2, typeName.constData());
+    const VelQDocument document = VelQDocument::fromJson(maker.node(2, typeName.constData()));
+    const VelQNode &node = *document.root();
     QWidget *control = createControl(typeName.constData(), node, host.get());
     QVERIFY(control);
     QVERIFY(asControl(control));
-    if (const Json::Value *children = VelQJson::arrayMember(node, "child")) {
-        for (Json::ArrayIndex i = 0; i < children->size(); ++i)
-            buildNode((*children)[i], control);
+    if (const VelQNode *children = VelQJson::arrayMember(node, "child")) {
+        for (const VelQNode &child : *children)
+            buildNode(child, control);
     }
     asControl(control)->finishLoad();
     if (VelQControlBase *base = asControl(control)->controlBase())
@@ -1147,12 +1148,12 @@ void tst_Robustness::deeplyNestedDocument()
     for (int i = 0; i < depth; ++i)
         text += "]}";
     text += "]}";
-    Json::Value document;
+    VelQDocument document;
     QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), document));
 
     auto window = std::make_unique<VelQWindow>();
     window->resize(900, 900);
-    QVERIFY(buildElements(document, window.get()));
+    QVERIFY(buildElements(*document.root(), window.get()));
     QPushButton *button = window->findChild<QPushButton *>();
     QVERIFY(button);
     // Each level takes one pixel off every side of the one above.
@@ -1173,8 +1174,9 @@ void tst_Robustness::mutatedStyleDocuments()
 {
     QFETCH(quint32, seed);
     Chaos chaos(seed);
-    Json::Value root;
-    QVERIFY(VelQJson::parseDocument(kValidStyle, sizeof kValidStyle - 1, root));
+    VelQDocument valid;
+    QVERIFY(VelQJson::parseDocument(kValidStyle, sizeof kValidStyle - 1, valid));
+    Json::Value root = valid.root()->toJson();
     Json::Value &styles = root["style"];
     for (Json::Value &entry : styles) {
         for (const std::string &key : entry.getMemberNames()) {
@@ -1545,9 +1547,9 @@ void tst_Robustness::controlOffsetsBeyondTheIntRange()
     };
     Json::Value moved(Json::objectValue);
     moved[key.constData()] = offset;
-    Json::Value switchedOff;
+    VelQDocument switchedOff;
     QVERIFY(VelQJson::parseDocument(lookAlike.constData(), std::size_t(lookAlike.size()), switchedOff));
-    const QImage expected = render(switchedOff);
+    const QImage expected = render(switchedOff.root()->toJson());
     QVERIFY(expected != render(Json::Value(Json::objectValue)));
     QCOMPARE(render(moved), expected);
 }
@@ -1713,12 +1715,12 @@ void tst_Robustness::manySiblingsPaint()
         content = level + 1 < levels ? container + ',' + buttons : container;
     }
     const QByteArray text = R"({"elements":[)" + content + "]}";
-    Json::Value document;
+    VelQDocument document;
     QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), document));
 
     auto window = std::make_unique<VelQWindow>();
     window->resize(400, 300);
-    buildElements(document, window.get());
+    buildElements(*document.root(), window.get());
     resizeAndRender(window.get(), QSize(500, 400));
     resizeAndRender(window.get(), QSize(120, 90));
     int controls = 0;

@@ -516,7 +516,7 @@ void tst_VelQControlBase::relayoutWithoutParentDoesNothing()
     VelQControlBase noWidget(nullptr);
     noWidget.setMode(VelQLayoutMargin);
     noWidget.relayout();
-    noWidget.loadAttributes(parse(R"({"name": "x"})"));
+    noWidget.loadAttributes(VelQtTest::node(R"({"name": "x"})"));
 }
 
 void tst_VelQControlBase::settersAndLayoutData()

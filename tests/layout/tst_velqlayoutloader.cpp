@@ -1,10 +1,12 @@
 #include "testcontrol.h"
+#include "testdocument.h"
 #include "zipbuilder.h"
 
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrol.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "window/velqwindow.h"
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using namespace VelQtLib;
 using VelQtTest::TestControl;
@@ -76,12 +80,24 @@ public:
     static QWidget *create() { return new TextControl; }
 };
 
-Json::Value parseText(const char *text)
+VelQtTest::TestNode parseText(const char *text)
 {
-    Json::Value value;
-    VelQJson::parseDocument(text, std::strlen(text), value);
-    return value;
+    return VelQtTest::node(text);
 }
+
+// Hears each control once it has read its node, before its children exist.
+class LoadedSink : public VelQDiagnosticsSink
+{
+public:
+    explicit LoadedSink(std::function<void(QWidget *, const VelQNode &)> heard)
+        : m_heard(std::move(heard))
+    {
+    }
+    void controlLoaded(const VelQNode &node, QWidget *control) override { m_heard(control, node); }
+
+private:
+    std::function<void(QWidget *, const VelQNode &)> m_heard;
+};
 
 } // namespace
 
@@ -115,7 +131,7 @@ private slots:
     void controlsPerWindowCeiling();
     void packageBeforeDisk();
     void documentEndsAtZeroByte();
-    void observerHearsEveryBuiltControl();
+    void sinkHearsEveryLoadedControl();
     void followersHearOfEveryBuildOfTheirWindow();
     void followersOutsideABuild();
 
@@ -536,13 +552,13 @@ void tst_VelQLayoutLoader::controlsPerWindowCeiling()
     QVERIFY(!loadLayoutFile(directChildren(&window).first(), "more.json"));
     QVERIFY(!loadLayoutFile(&window, "more.json"));
     QCOMPARE(libraryControls(&window), 4096);
-    Json::Value node;
+    VelQDocument document;
     const char *text = R"({"type": "qttest"})";
-    QVERIFY(VelQJson::parseDocument(text, std::strlen(text), node));
-    QVERIFY(!buildNode(node, &window));
+    QVERIFY(VelQJson::parseDocument(text, std::strlen(text), document));
+    QVERIFY(!buildNode(*document.root(), &window));
     // A widget of its own has room again.
     QWidget fresh;
-    QVERIFY(buildNode(node, &fresh));
+    QVERIFY(buildNode(*document.root(), &fresh));
 }
 
 void tst_VelQLayoutLoader::packageBeforeDisk()
@@ -579,7 +595,7 @@ void tst_VelQLayoutLoader::documentEndsAtZeroByte()
     QCOMPARE(built->objectName(), QStringLiteral("z"));
 }
 
-void tst_VelQLayoutLoader::observerHearsEveryBuiltControl()
+void tst_VelQLayoutLoader::sinkHearsEveryLoadedControl()
 {
     writeFile("watch.json", R"({"elements": [
         {"type": "qttest", "name": "top", "style": [["a", 0, 1]], "child": [
@@ -597,14 +613,16 @@ void tst_VelQLayoutLoader::observerHearsEveryBuiltControl()
         bool hasStyle;
     };
     QVector<Heard> heard;
-    setBuildObserver([&heard](QWidget *control, const Json::Value &node) {
+    LoadedSink sink([&heard](QWidget *control, const VelQNode &node) {
         heard.append({control, QString::fromStdString(VelQJson::stringOr(node, "name")), control->objectName(),
                       int(control->findChildren<QWidget *>().size()), VelQJson::arrayMember(node, "style") != nullptr});
     });
-    auto reset = qScopeGuard([] { setBuildObserver(nullptr); });
 
     QWidget parent;
-    QVERIFY(loadLayoutFile(&parent, "watch.json"));
+    {
+        VelQDiagnosticsScope scope(&sink);
+        QVERIFY(loadLayoutFile(&parent, "watch.json"));
+    }
     // In build order, the node each control read, heard before its children.
     QStringList names;
     for (const Heard &h : heard) {
@@ -616,8 +634,7 @@ void tst_VelQLayoutLoader::observerHearsEveryBuiltControl()
     QCOMPARE(names, (QStringList{"top", "inner", "leaf", "second"}));
     QVERIFY(heard.first().hasStyle);
 
-    // An empty observer hears nothing more.
-    setBuildObserver(nullptr);
+    // A sink no longer installed hears nothing more.
     QWidget other;
     QVERIFY(loadLayoutFile(&other, "watch.json"));
     QCOMPARE(heard.size(), 4);
@@ -629,7 +646,7 @@ void tst_VelQLayoutLoader::followersHearOfEveryBuildOfTheirWindow()
     window.resize(300, 200);
     // What the follower of "first" finds each time it runs.
     QStringList heard;
-    setBuildObserver([&heard, &window](QWidget *control, const Json::Value &node) {
+    LoadedSink sink([&heard, &window](QWidget *control, const VelQNode &node) {
         if (VelQJson::stringOr(node, "name") != "first")
             return;
         followBuilds(control, [&heard, &window, control] {
@@ -640,7 +657,7 @@ void tst_VelQLayoutLoader::followersHearOfEveryBuildOfTheirWindow()
                          .arg(window.findChildren<QWidget *>().size());
         });
     });
-    auto reset = qScopeGuard([] { setBuildObserver(nullptr); });
+    VelQDiagnosticsScope scope(&sink);
 
     // Once, after the nodes that follow it are built and everything placed.
     QVERIFY(buildElements(parseText(R"({"elements": [

@@ -1,6 +1,7 @@
 #include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 
+#include "nodecomparison.h"
 #include "testdocument.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include <limits>
 
 using namespace VelQtLib;
+using VelQtTest::node;
 using VelQtTest::parse;
 
 Q_DECLARE_METATYPE(std::string)
@@ -20,64 +22,9 @@ Q_DECLARE_METATYPE(std::string)
 namespace {
 
 // {"v": <value>}, so a single value can be given as JSON text.
-Json::Value holder(const QByteArray &value)
+VelQtTest::TestNode holder(const QByteArray &value)
 {
-    return parse("{\"v\": " + value + "}");
-}
-
-
-// Where two values differ in kind, payload, offsets, comments or members;
-// empty when they are the same tree.
-QString treeDifference(const Json::Value &a, const Json::Value &b, const QString &path = QStringLiteral("$"))
-{
-    if (a.type() != b.type())
-        return path + QStringLiteral(": kind %1 vs %2").arg(int(a.type())).arg(int(b.type()));
-    if (a.getOffsetStart() != b.getOffsetStart() || a.getOffsetLimit() != b.getOffsetLimit())
-        return path + QStringLiteral(": offsets %1-%2 vs %3-%4")
-                          .arg(a.getOffsetStart())
-                          .arg(a.getOffsetLimit())
-                          .arg(b.getOffsetStart())
-                          .arg(b.getOffsetLimit());
-    for (const Json::CommentPlacement placement :
-         {Json::commentBefore, Json::commentAfterOnSameLine, Json::commentAfter}) {
-        if (a.hasComment(placement) != b.hasComment(placement)
-            || (a.hasComment(placement) && a.getComment(placement) != b.getComment(placement)))
-            return path + QStringLiteral(": comment %1").arg(int(placement));
-    }
-    switch (a.type()) {
-    case Json::intValue:
-        return a.asLargestInt() == b.asLargestInt() ? QString() : path + QStringLiteral(": int");
-    case Json::uintValue:
-        return a.asLargestUInt() == b.asLargestUInt() ? QString() : path + QStringLiteral(": uint");
-    case Json::realValue: {
-        const double x = a.asDouble();
-        const double y = b.asDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0 ? QString() : path + QStringLiteral(": real");
-    }
-    case Json::booleanValue:
-        return a.asBool() == b.asBool() ? QString() : path + QStringLiteral(": bool");
-    case Json::stringValue: {
-        const char *aBegin = nullptr, *aEnd = nullptr, *bBegin = nullptr, *bEnd = nullptr;
-        a.getString(&aBegin, &aEnd);
-        b.getString(&bBegin, &bEnd);
-        return std::string(aBegin, aEnd) == std::string(bBegin, bEnd) ? QString() : path + QStringLiteral(": string");
-    }
-    case Json::arrayValue:
-    case Json::objectValue: {
-        if (a.size() != b.size())
-            return path + QStringLiteral(": %1 vs %2 members").arg(a.size()).arg(b.size());
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-            if (i.name() != j.name() || i.index() != j.index())
-                return path + QStringLiteral(": member names");
-            const QString inner = treeDifference(*i, *j, path + QLatin1Char('/') + QString::fromStdString(i.name()));
-            if (!inner.isEmpty())
-                return inner;
-        }
-        return QString();
-    }
-    default:
-        return QString();
-    }
+    return node("{\"v\": " + value + "}");
 }
 
 // parseDocument against Json::Reader on the same text: both refuse it, or
@@ -96,11 +43,13 @@ QString readerDifference(const QByteArray &text)
     } catch (const std::exception &) {
         expectedOk = false;
     }
-    Json::Value actual;
+    VelQDocument actual;
     const bool actualOk = VelQJson::parseDocument(data, size, actual);
     if (actualOk != expectedOk)
         return QStringLiteral("accepted %1, Json::Reader %2").arg(actualOk).arg(expectedOk);
-    return actualOk ? treeDifference(actual, expected) : QString();
+    if (!actualOk)
+        return QString();
+    return QString::fromStdString(VelQtTest::nodeDifference(*actual.root(), expected, data, std::size_t(end - data)));
 }
 
 // Every report of the member readers, in order.
@@ -108,19 +57,19 @@ class ReadLog : public VelQDiagnosticsSink
 {
 public:
     QStringList lines;
-    void memberRead(const Json::Value &, const char *key, const Json::Value *value) override
+    void memberRead(const VelQNode &, const char *key, const VelQNode *value) override
     {
         lines << QStringLiteral("read %1 %2").arg(QString::fromUtf8(key)).arg(value ? "found" : "absent");
     }
-    void memberKind(const Json::Value &, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    void memberKind(const VelQNode &, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
     {
         lines << QStringLiteral("kind %1 %2 %3").arg(QString::fromUtf8(key)).arg(int(kind)).arg(fallback != nullptr);
     }
-    void wrongKind(const Json::Value &, VelQJsonKind expected) override
+    void wrongKind(const VelQNode &, VelQJsonKind expected) override
     {
         lines << QStringLiteral("wrong %1").arg(int(expected));
     }
-    void clamped(const Json::Value &, long long lowest, long long highest) override
+    void clamped(const VelQNode &, long long lowest, long long highest) override
     {
         lines << QStringLiteral("clamped %1 %2").arg(lowest).arg(highest);
     }
@@ -128,21 +77,20 @@ public:
 
 const char *const kReaderKeys[] = {"a", "b", "ab", "n", "s", "o", "arr", "t", "big", "", "missing", "k15", "k16"};
 
-// What each read of every key gives, through the reader or the functions.
-QStringList readEverything(const Json::Value &object, bool throughReader)
+// What each read of every key gives.
+QStringList readEverything(const VelQNode &object)
 {
     QStringList results;
-    const VelQJson::ObjectReader reader(object);
     for (const char *key : kReaderKeys) {
         int number = -7;
         bool flag = false;
         std::string text = "unset";
-        const bool gotInt = throughReader ? reader.readInt(key, number) : VelQJson::readInt(object, key, number);
-        const bool gotBool = throughReader ? reader.readBool(key, flag) : VelQJson::readBool(object, key, flag);
-        const bool gotText = throughReader ? reader.readString(key, text) : VelQJson::readString(object, key, text);
-        const int orValue = throughReader ? reader.intOr(key, 99) : VelQJson::intOr(object, key, 99);
-        const Json::Value *found = throughReader ? reader.member(key) : VelQJson::member(object, key);
-        const Json::Value *inner = throughReader ? reader.objectMember(key) : VelQJson::objectMember(object, key);
+        const bool gotInt = VelQJson::readInt(object, key, number);
+        const bool gotBool = VelQJson::readBool(object, key, flag);
+        const bool gotText = VelQJson::readString(object, key, text);
+        const int orValue = VelQJson::intOr(object, key, 99);
+        const VelQNode *found = VelQJson::member(object, key);
+        const VelQNode *inner = VelQJson::objectMember(object, key);
         results << QStringLiteral("%1: %2 %3 %4 %5 %6 %7 %8 %9 %10")
                        .arg(QString::fromUtf8(key))
                        .arg(gotInt)
@@ -193,8 +141,8 @@ private slots:
     void parseMatchesJsonReader();
     void parseMatchesJsonReaderUnderEdits();
     void valuesOutliveTheirDocument();
-    void objectReaderReadsAsTheFunctions_data();
-    void objectReaderReadsAsTheFunctions();
+    void readingIsTheSameWithASink_data();
+    void readingIsTheSameWithASink();
 };
 
 void tst_VelQJson::toInt_data()
@@ -225,7 +173,7 @@ void tst_VelQJson::toInt()
     QFETCH(bool, ok);
     QFETCH(int, expected);
 
-    const Json::Value doc = holder(value);
+    const VelQtTest::TestNode doc = holder(value);
     int out = -1;
     QCOMPARE(VelQJson::readInt(doc, "v", out), ok);
     QCOMPARE(out, expected);
@@ -307,7 +255,8 @@ void tst_VelQJson::toBits32NonFinite()
     for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()}) {
         uint32_t out = 7;
-        QVERIFY(!VelQJson::toBits32(Json::Value(v), out));
+        const VelQDocument document = VelQDocument::fromJson(Json::Value(v));
+        QVERIFY(!VelQJson::toBits32(*document.root(), out));
         QCOMPARE(out, 7u);
     }
 }
@@ -336,7 +285,7 @@ void tst_VelQJson::toBool()
     QFETCH(bool, ok);
     QFETCH(bool, expected);
 
-    const Json::Value doc = holder(value);
+    const VelQtTest::TestNode doc = holder(value);
     bool out = true;
     QCOMPARE(VelQJson::readBool(doc, "v", out), ok);
     QCOMPARE(out, expected);
@@ -363,7 +312,7 @@ void tst_VelQJson::toString()
     QFETCH(bool, ok);
     QFETCH(std::string, expected);
 
-    const Json::Value doc = holder(value);
+    const VelQtTest::TestNode doc = holder(value);
     std::string out = "keep";
     QCOMPARE(VelQJson::readString(doc, "v", out), ok);
     QCOMPARE(out, expected);
@@ -372,7 +321,7 @@ void tst_VelQJson::toString()
 
 void tst_VelQJson::nullMemberIsAbsent()
 {
-    const Json::Value doc = holder("null");
+    const VelQtTest::TestNode doc = holder("null");
     QVERIFY(!VelQJson::has(doc, "v"));
     QVERIFY(!VelQJson::member(doc, "v"));
     QCOMPARE(VelQJson::intOr(doc, "v", 3), 3);
@@ -391,7 +340,7 @@ void tst_VelQJson::nonObjectHasNoMembers_data()
 void tst_VelQJson::nonObjectHasNoMembers()
 {
     QFETCH(QByteArray, document);
-    const Json::Value root = parse(document);
+    const VelQtTest::TestNode root = node(document);
     int i = 5;
     bool b = true;
     std::string s = "x";
@@ -408,7 +357,7 @@ void tst_VelQJson::nonObjectHasNoMembers()
 
 void tst_VelQJson::orHelpersFallBack()
 {
-    const Json::Value doc = parse("{\"present\": 1}");
+    const VelQtTest::TestNode doc = node("{\"present\": 1}");
     QCOMPARE(VelQJson::intOr(doc, "absent", 11), 11);
     QCOMPARE(VelQJson::boolOr(doc, "absent", true), true);
     QCOMPARE(VelQJson::stringOr(doc, "absent"), std::string());
@@ -421,7 +370,7 @@ namespace {
 class KindSink : public VelQDiagnosticsSink
 {
 public:
-    void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    void memberKind(const VelQNode &object, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
     {
         ++reports;
         objectSeen = &object;
@@ -432,7 +381,7 @@ public:
             fallbackSeen = *fallback;
     }
     int reports = 0;
-    const Json::Value *objectSeen = nullptr;
+    const VelQNode *objectSeen = nullptr;
     std::string keySeen;
     VelQJsonKind kindSeen = VelQJsonKind::Object;
     bool hasFallback = false;
@@ -471,7 +420,7 @@ void tst_VelQJson::readersTellKindAndFallback()
     QFETCH(QString, reader);
     QFETCH(int, kind);
     QFETCH(QByteArray, fallback);
-    const Json::Value object = parse(document);
+    const VelQtTest::TestNode object = node(document);
 
     KindSink sink;
     {
@@ -507,14 +456,14 @@ void tst_VelQJson::readersTellKindAndFallback()
             QFAIL("unknown reader");
     }
     QCOMPARE(sink.reports, 1);
-    QCOMPARE(sink.objectSeen, &object);
+    QCOMPARE(sink.objectSeen, &object.root());
     QCOMPARE(sink.keySeen, std::string("k"));
     QCOMPARE(int(sink.kindSeen), kind);
     QCOMPARE(sink.hasFallback, !fallback.isEmpty());
     if (fallback.isEmpty())
         return;
     // JsonCpp tells signed from unsigned numbers; the values matter here.
-    const Json::Value expected = holder(fallback)["v"];
+    const Json::Value expected = parse("{\"v\": " + fallback + "}")["v"];
     if (expected.isNumeric() && !expected.isBool())
         QCOMPARE(sink.fallbackSeen.asDouble(), expected.asDouble());
     else
@@ -523,8 +472,8 @@ void tst_VelQJson::readersTellKindAndFallback()
 
 void tst_VelQJson::element()
 {
-    const Json::Value doc = parse("{\"a\": [1, null, \"s\"], \"o\": {\"0\": 1}}");
-    const Json::Value *array = VelQJson::arrayMember(doc, "a");
+    const VelQtTest::TestNode doc = node("{\"a\": [1, null, \"s\"], \"o\": {\"0\": 1}}");
+    const VelQNode *array = VelQJson::arrayMember(doc, "a");
     QVERIFY(array);
     QVERIFY(VelQJson::element(*array, 0));
     QVERIFY2(!VelQJson::element(*array, 1), "a null element counts as absent");
@@ -536,7 +485,7 @@ void tst_VelQJson::element()
 
 void tst_VelQJson::kindMembers()
 {
-    const Json::Value doc = parse("{\"a\": [], \"o\": {}, \"n\": 1, \"s\": \"x\"}");
+    const VelQtTest::TestNode doc = node("{\"a\": [], \"o\": {}, \"n\": 1, \"s\": \"x\"}");
     QVERIFY(VelQJson::arrayMember(doc, "a"));
     QVERIFY(!VelQJson::arrayMember(doc, "o"));
     QVERIFY(!VelQJson::arrayMember(doc, "n"));
@@ -567,16 +516,17 @@ void tst_VelQJson::parseDocument()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, ok);
-    Json::Value root;
+    VelQDocument root;
     QCOMPARE(VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root), ok);
+    QCOMPARE(root.isEmpty(), !ok);
 }
 
 void tst_VelQJson::parseStopsAtZeroByte()
 {
     const QByteArray complete("{\"a\": 1}\0trailing garbage", 25);
-    Json::Value root;
+    VelQDocument root;
     QVERIFY(VelQJson::parseDocument(complete.constData(), static_cast<std::size_t>(complete.size()), root));
-    QCOMPARE(VelQJson::intOr(root, "a", 0), 1);
+    QCOMPARE(VelQJson::intOr(*root.root(), "a", 0), 1);
 
     const QByteArray cut("{\"a\": \0 1}", 10);
     QVERIFY(!VelQJson::parseDocument(cut.constData(), static_cast<std::size_t>(cut.size()), root));
@@ -588,10 +538,10 @@ void tst_VelQJson::parseStopsAtZeroByte()
 
 void tst_VelQJson::parseFailureKeepsRoot()
 {
-    Json::Value root = parse("{\"kept\": true}");
+    VelQDocument root = VelQtTest::document("{\"kept\": true}");
     const QByteArray bad("{\"a\": ");
     QVERIFY(!VelQJson::parseDocument(bad.constData(), static_cast<std::size_t>(bad.size()), root));
-    QCOMPARE(VelQJson::boolOr(root, "kept", false), true);
+    QCOMPARE(VelQJson::boolOr(*root.root(), "kept", false), true);
 }
 
 void tst_VelQJson::deepNestingIsRejected()
@@ -602,12 +552,12 @@ void tst_VelQJson::deepNestingIsRejected()
         QByteArray text;
         for (int i = 0; i < 100000; ++i)
             text += open == '[' ? QByteArray("[") : QByteArray("{\"a\":");
-        Json::Value root;
+        VelQDocument root;
         QVERIFY(!VelQJson::parseDocument(text.constData(), static_cast<std::size_t>(text.size()), root));
     }
     // Moderate nesting still parses.
     const QByteArray moderate = QByteArray(100, '[') + QByteArray(100, ']');
-    Json::Value root;
+    VelQDocument root;
     QVERIFY(VelQJson::parseDocument(moderate.constData(), static_cast<std::size_t>(moderate.size()), root));
 }
 
@@ -743,30 +693,30 @@ void tst_VelQJson::parseMatchesJsonReaderUnderEdits()
 
 void tst_VelQJson::valuesOutliveTheirDocument()
 {
-    // Copies and parts of a parsed document keep their member names and
-    // strings once the document and its text are gone.
+    // A document keeps its member names and strings once its text is gone,
+    // and a moved document keeps its nodes where they were.
     const QByteArray text("{\"elements\": [{\"type\": \"qtlabel\", \"attr\": {\"text\": \"kept\"}}], "
                           "\"a_rather_long_member_name_beyond_what_is_kept\": {\"x\": 1}}");
-    Json::Value copy;
-    Json::Value part;
+    VelQDocument kept;
+    const VelQNode *part = nullptr;
     {
         QByteArray owned = text;
-        Json::Value root;
+        VelQDocument root;
         QVERIFY(VelQJson::parseDocument(owned.constData(), std::size_t(owned.size()), root));
-        copy = root;
-        part = root["elements"][0u];
+        part = root.root()->find("elements")->at(0);
+        kept = std::move(root);
         owned.fill('#');
     }
     Json::Value fresh;
-    QVERIFY(VelQJson::parseDocument(text.constData(), std::size_t(text.size()), fresh));
-    const QString difference = treeDifference(copy, fresh);
+    QVERIFY(Json::Reader().parse(text.constData(), text.constData() + text.size(), fresh, false));
+    const QString difference =
+        QString::fromStdString(VelQtTest::nodeDifference(*kept.root(), fresh, text.constData(), std::size_t(text.size())));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(QString::fromStdString(VelQJson::stringOr(part, "type")), QStringLiteral("qtlabel"));
-    QCOMPARE(copy.getMemberNames(),
-             (std::vector<std::string>{"a_rather_long_member_name_beyond_what_is_kept", "elements"}));
+    QCOMPARE(QString::fromStdString(VelQJson::stringOr(*part, "type")), QStringLiteral("qtlabel"));
+    QCOMPARE(kept.root()->at(0)->key(), std::string_view("a_rather_long_member_name_beyond_what_is_kept"));
 }
 
-void tst_VelQJson::objectReaderReadsAsTheFunctions_data()
+void tst_VelQJson::readingIsTheSameWithASink_data()
 {
     QTest::addColumn<QByteArray>("object");
     QTest::newRow("small") << QByteArray(R"({"a": 5, "ab": "text", "n": null, "s": "7", "o": {"x": 1}, "arr": [1],
@@ -789,29 +739,19 @@ void tst_VelQJson::objectReaderReadsAsTheFunctions_data()
     QTest::newRow("null") << QByteArray("null");
 }
 
-void tst_VelQJson::objectReaderReadsAsTheFunctions()
+void tst_VelQJson::readingIsTheSameWithASink()
 {
     QFETCH(QByteArray, object);
-    Json::Value value;
-    QVERIFY(VelQJson::parseDocument(object.constData(), std::size_t(object.size()), value));
-    // Without a sink: the same results.
-    QCOMPARE(readEverything(value, true), readEverything(value, false));
-    // With one: the same results and the same reports, in the same order.
-    ReadLog direct;
-    ReadLog through;
-    QStringList directResults;
-    QStringList throughResults;
+    const VelQtTest::TestNode value = node(object);
+    const QStringList quiet = readEverything(value);
+    ReadLog log;
+    QStringList heard;
     {
-        const VelQDiagnosticsScope scope(&direct);
-        directResults = readEverything(value, false);
+        const VelQDiagnosticsScope scope(&log);
+        heard = readEverything(value);
     }
-    {
-        const VelQDiagnosticsScope scope(&through);
-        throughResults = readEverything(value, true);
-    }
-    QCOMPARE(throughResults, directResults);
-    QCOMPARE(through.lines, direct.lines);
-    QVERIFY(!direct.lines.isEmpty());
+    QCOMPARE(heard, quiet);
+    QVERIFY(!log.lines.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_VelQJson)

@@ -387,7 +387,7 @@ void tst_VelQLogging::installedSinkTakesOver()
     class TypeCounter : public VelQDiagnosticsSink
     {
     public:
-        void unknownControlType(const Json::Value &, const char *) override { ++unknownTypes; }
+        void unknownControlType(const VelQNode &, const char *) override { ++unknownTypes; }
         int unknownTypes = 0;
     } counter;
 

@@ -8,6 +8,8 @@
 
 using namespace VelQtLib;
 using VelQtTest::parse;
+using VelQtTest::node;
+using VelQtTest::TestNode;
 
 namespace {
 
@@ -73,7 +75,7 @@ Fields fields(const VelQTextStyle &t)
 
 Fields fromEntry(int type, const QByteArray &entry)
 {
-    const Json::Value node = parse(entry);
+    const TestNode node = VelQtTest::node(entry);
     return type == 1 ? fields(skinStyleFromJson(node)) : fields(textStyleFromJson(node));
 }
 
@@ -273,7 +275,7 @@ void tst_VelQStyles::margin()
     QFETCH(QByteArray, margin);
     QFETCH(QVector<int>, topRightBottomLeft);
 
-    const VelQSkinStyle skin = skinStyleFromJson(parse("{\"margin\": " + margin + "}"));
+    const VelQSkinStyle skin = skinStyleFromJson(node("{\"margin\": " + margin + "}"));
     QCOMPARE(skin.slices.top, topRightBottomLeft[0]);
     QCOMPARE(skin.slices.right, topRightBottomLeft[1]);
     QCOMPARE(skin.slices.bottom, topRightBottomLeft[2]);
@@ -333,7 +335,7 @@ void tst_VelQStyles::skinAndTextColours()
     QFETCH(QColor, skin);
     QFETCH(QColor, text);
 
-    const Json::Value entry = parse("{\"clr\": \"" + clr + "\", \"borderclr\": \"" + clr + "\"}");
+    const TestNode entry = node("{\"clr\": \"" + clr + "\", \"borderclr\": \"" + clr + "\"}");
     const VelQSkinStyle s = skinStyleFromJson(entry);
     QCOMPARE(s.fill.color.rgba(), skin.rgba());
     QCOMPARE(s.fill.borderColor.rgba(), skin.rgba());

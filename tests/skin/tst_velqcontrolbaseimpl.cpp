@@ -2,6 +2,7 @@
 #include "skin/velqcontrolbaseimpl.h"
 
 #include "pointer.h"
+#include "testdocument.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -79,9 +80,9 @@ void tst_VelQControlBaseImpl::constructedState()
     QCOMPARE(probe.d()->owner(), &probe);
     QVERIFY(probe.d()->parent() == nullptr);
     QCOMPARE(probe.d()->metaObject()->className(), "VelQtLib::VelQControlBaseImpl");
-    const Json::Value node(Json::objectValue);
-    QVERIFY(probe.d()->beginLoad(&node));
-    QVERIFY(!probe.d()->beginLoad(nullptr));
+    const VelQtTest::TestNode node = VelQtTest::node("{}");
+    QVERIFY(probe.d()->beginLoad(&node.root()));
+    QVERIFY(!probe.d()->beginLoad(static_cast<const VelQNode *>(nullptr)));
 }
 
 void tst_VelQControlBaseImpl::pressAndReleaseOverControl()

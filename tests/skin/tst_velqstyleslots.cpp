@@ -62,7 +62,7 @@ struct Remembering : VelQControlBaseImpl
     void load(const VelQResourceManager &registry, const QString &styleArray)
     {
         const QByteArray doc = QByteArray("{\"style\":") + styleArray.toUtf8() + "}";
-        VelQStyleSlots(this).useRegistry(&registry).skinStates(0, skins).textStates(4, texts).apply(parse(doc));
+        VelQStyleSlots(this).useRegistry(&registry).skinStates(0, skins).textStates(4, texts).apply(VelQtTest::node(doc));
     }
 
     QString tags() const
@@ -139,7 +139,7 @@ void tst_VelQStyleSlots::fourStateTable()
     VelQSkinStyle skinRecords[4];
     VelQTextStyle textRecords[4];
     const QByteArray doc = QByteArray("{\"style\":") + styleArray.toUtf8() + "}";
-    VelQStyleSlots().useRegistry(&m_registry).skinStates(0, skinRecords).textStates(4, textRecords).apply(parse(doc.constData()));
+    VelQStyleSlots().useRegistry(&m_registry).skinStates(0, skinRecords).textStates(4, textRecords).apply(VelQtTest::node(doc.constData()));
 
     QString gotSkins, gotTexts;
     for (int i = 0; i < 4; ++i) {
@@ -157,7 +157,7 @@ void tst_VelQStyleSlots::explicitFanOutGroup()
         .useRegistry(&m_registry)
         .text(8, {&normal, &checked, &checkedHover})
         .text(9, {&checkedHover})
-        .apply(parse(R"({"style":[["A",0,8],["B",0,9]]})"));
+        .apply(VelQtTest::node(R"({"style":[["A",0,8],["B",0,9]]})"));
     QCOMPARE(textTag(normal), 'A');
     QCOMPARE(textTag(checked), 'A');
     QCOMPARE(textTag(checkedHover), 'B');
@@ -166,12 +166,12 @@ void tst_VelQStyleSlots::explicitFanOutGroup()
 void tst_VelQStyleSlots::wildcardTakesEveryCode()
 {
     VelQSkinStyle only;
-    VelQStyleSlots().useRegistry(&m_registry).anySkin({&only}).apply(parse(R"({"style":[["A",0,3],["B",0,99],["nope",0,0]]})"));
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&only}).apply(VelQtTest::node(R"({"style":[["A",0,3],["B",0,99],["nope",0,0]]})"));
     QCOMPARE(skinTag(only), 'B');
 
     // A declared code takes precedence over the wildcard.
     VelQSkinStyle declared, rest;
-    VelQStyleSlots().useRegistry(&m_registry).anySkin({&rest}).skin(1, {&declared}).apply(parse(R"({"style":[["A",0,1],["C",0,2]]})"));
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&rest}).skin(1, {&declared}).apply(VelQtTest::node(R"({"style":[["A",0,1],["C",0,2]]})"));
     QCOMPARE(skinTag(declared), 'A');
     QCOMPARE(skinTag(rest), 'C');
 }
@@ -181,10 +181,10 @@ void tst_VelQStyleSlots::wildcardFromALowestCode()
     // Entries below the lowest code are ignored, later ones win.
     VelQSkinStyle background;
     VelQStyleSlots().useRegistry(&m_registry).anySkin({&background}, 0).apply(
-        parse(R"({"style":[["A",0,5],["B",0,-1]]})"));
+        VelQtTest::node(R"({"style":[["A",0,5],["B",0,-1]]})"));
     QCOMPARE(skinTag(background), 'A');
     VelQSkinStyle other;
-    VelQStyleSlots().useRegistry(&m_registry).anySkin({&other}, 0).apply(parse(R"({"style":[["C",0,-3]]})"));
+    VelQStyleSlots().useRegistry(&m_registry).anySkin({&other}, 0).apply(VelQtTest::node(R"({"style":[["C",0,-3]]})"));
     QCOMPARE(skinTag(other), '?');
 }
 
@@ -194,12 +194,12 @@ namespace {
 class TableSink : public VelQDiagnosticsSink
 {
 public:
-    void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &table) override
+    void styleSlotsDeclared(const VelQNode &node, const std::vector<VelQStyleSlotInfo> &table) override
     {
         nodes.push_back(&node);
         tables.push_back(table);
     }
-    std::vector<const Json::Value *> nodes;
+    std::vector<const VelQNode *> nodes;
     std::vector<std::vector<VelQStyleSlotInfo>> tables;
 };
 
@@ -209,7 +209,7 @@ void tst_VelQStyleSlots::tableHeardBySink()
 {
     VelQSkinStyle skins[4];
     VelQTextStyle normal, hover, tip;
-    const Json::Value node = parse(R"({"style":[["A",0,0]]})");
+    const VelQtTest::TestNode node = VelQtTest::node(R"({"style":[["A",0,0]]})");
     TableSink sink;
     {
         const VelQDiagnosticsScope scope(&sink);
@@ -227,7 +227,7 @@ void tst_VelQStyleSlots::tableHeardBySink()
     QCOMPARE(skinTag(skins[3]), 'A');
 
     QCOMPARE(int(sink.nodes.size()), 1);
-    QCOMPARE(sink.nodes.front(), &node);
+    QCOMPARE(sink.nodes.front(), &node.root());
     const std::vector<VelQStyleSlotInfo> &table = sink.tables.front();
     QCOMPARE(int(table.size()), 7);
     // The four-state group: records 0..3, states in order, one role.
@@ -277,7 +277,7 @@ void tst_VelQStyleSlots::malformedStyleArrays()
     QFETCH(char, expected);
     VelQSkinStyle skin;
     const QByteArray utf8 = node.toUtf8();
-    VelQStyleSlots().useRegistry(&m_registry).skin(0, {&skin}).apply(parse(utf8.constData()));
+    VelQStyleSlots().useRegistry(&m_registry).skin(0, {&skin}).apply(VelQtTest::node(utf8.constData()));
     QCOMPARE(skinTag(skin), expected);
 }
 

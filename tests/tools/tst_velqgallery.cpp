@@ -8,6 +8,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolregistry.h"
 #include "layout/velqlayoutloader.h"
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
@@ -15,6 +16,7 @@
 
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 using namespace VelQtLib;
@@ -26,24 +28,24 @@ const QStringList kDocuments = {QStringLiteral("Basic.json"), QStringLiteral("In
 
 struct GalleryNode
 {
-    const Json::Value *node;
-    const Json::Value *parent; // null for a top-level element
+    const VelQNode *node;
+    const VelQNode *parent; // null for a top-level element
     QString document;
 };
 
-QString typeOf(const Json::Value &node)
+QString typeOf(const VelQNode &node)
 {
     return QString::fromStdString(VelQJson::stringOr(node, "type"));
 }
 
-void collect(const Json::Value &items, const Json::Value *parent, const QString &document, QVector<GalleryNode> &out)
+void collect(const VelQNode &items, const VelQNode *parent, const QString &document, QVector<GalleryNode> &out)
 {
-    for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
-        const Json::Value *node = VelQJson::element(items, i);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const VelQNode *node = VelQJson::element(items, i);
         if (!node)
             continue;
         out.append({node, parent, document});
-        if (const Json::Value *children = VelQJson::arrayMember(*node, "child"))
+        if (const VelQNode *children = VelQJson::arrayMember(*node, "child"))
             collect(*children, node, document, out);
     }
 }
@@ -55,6 +57,15 @@ QString canonicalType(const QString &type)
     IVelQControlBase *control = asControl(probe.get());
     return control ? control->typeName() : QString();
 }
+
+// The type each control the loader builds was read from.
+class BuiltSink : public VelQDiagnosticsSink
+{
+public:
+    QHash<QWidget *, QString> built;
+
+    void controlLoaded(const VelQNode &node, QWidget *control) override { built.insert(control, typeOf(node)); }
+};
 
 } // namespace
 
@@ -71,7 +82,7 @@ private slots:
     void previewerChecksIt();
 
 private:
-    QMap<QString, Json::Value> m_roots;
+    std::map<QString, VelQDocument> m_roots;
     QVector<GalleryNode> m_nodes;
 };
 
@@ -85,14 +96,15 @@ void tst_VelQGallery::initTestCase()
     for (const QString &name : kDocuments) {
         QByteArray bytes;
         QVERIFY2(VelQResourceManager::instance()->documentBytes(name, bytes), qPrintable(name));
-        Json::Value root;
+        VelQDocument root;
         QVERIFY2(VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root), qPrintable(name));
-        m_roots.insert(name, root);
+        m_roots[name] = std::move(root);
     }
-    for (auto it = m_roots.constBegin(); it != m_roots.constEnd(); ++it) {
-        const Json::Value *elements = VelQJson::arrayMember(it.value(), "elements");
+    for (const auto &root : m_roots) {
+        const VelQNode *top = root.second.root();
+        const VelQNode *elements = top ? VelQJson::arrayMember(*top, "elements") : nullptr;
         QVERIFY(elements);
-        collect(*elements, nullptr, it.key(), m_nodes);
+        collect(*elements, nullptr, root.first, m_nodes);
     }
 }
 
@@ -150,10 +162,10 @@ void tst_VelQGallery::buildsWithEveryStyleAndImage()
     // Every style entry of every node (scroll-bar children included) names
     // a style of the package.
     for (const GalleryNode &n : qAsConst(m_nodes)) {
-        const Json::Value *styles = VelQJson::arrayMember(*n.node, "style");
-        for (Json::ArrayIndex i = 0; styles && i < styles->size(); ++i) {
+        const VelQNode *styles = VelQJson::arrayMember(*n.node, "style");
+        for (uint32_t i = 0; styles && i < styles->size(); ++i) {
             std::string name;
-            const Json::Value *entry = VelQJson::element(*styles, i);
+            const VelQNode *entry = VelQJson::element(*styles, i);
             QVERIFY(entry && VelQJson::element(*entry, 0) && VelQJson::toString(*VelQJson::element(*entry, 0), name));
             const QString style = QString::fromStdString(name);
             VelQSkinStyle skin;
@@ -162,8 +174,9 @@ void tst_VelQGallery::buildsWithEveryStyleAndImage()
                      qPrintable(n.document + QStringLiteral(": no style ") + style));
         }
         // Every "attr" text that names an image finds it.
-        if (const Json::Value *attr = VelQJson::objectMember(*n.node, "attr")) {
-            for (const std::string &key : attr->getMemberNames()) {
+        if (const VelQNode *attr = VelQJson::objectMember(*n.node, "attr")) {
+            for (const VelQNode &member : *attr) {
+                const std::string key(member.key());
                 std::string value;
                 if (!VelQJson::readString(*attr, key.c_str(), value))
                     continue;
@@ -176,13 +189,13 @@ void tst_VelQGallery::buildsWithEveryStyleAndImage()
     // And so does every image skin of the style document.
     QByteArray styleBytes;
     QVERIFY(resources->documentBytes(QStringLiteral("style.json"), styleBytes));
-    Json::Value styleRoot;
+    VelQDocument styleRoot;
     QVERIFY(VelQJson::parseDocument(styleBytes.constData(), std::size_t(styleBytes.size()), styleRoot));
-    const Json::Value *entries = VelQJson::arrayMember(styleRoot, "style");
+    const VelQNode *entries = styleRoot.root() ? VelQJson::arrayMember(*styleRoot.root(), "style") : nullptr;
     QVERIFY(entries);
-    for (Json::ArrayIndex i = 0; i < entries->size(); ++i) {
+    for (const VelQNode &entry : *entries) {
         std::string image;
-        if (VelQJson::readString((*entries)[i], "img", image))
+        if (VelQJson::readString(entry, "img", image))
             QVERIFY2(resources->findImage(QString::fromStdString(image)), image.c_str());
     }
 
@@ -190,11 +203,14 @@ void tst_VelQGallery::buildsWithEveryStyleAndImage()
     // scroll-bar nodes aside.
     for (const QString &name : kDocuments) {
         VelQWindow window;
-        QHash<QWidget *, QString> built;
-        setBuildObserver([&built](QWidget *control, const Json::Value &node) { built.insert(control, typeOf(node)); });
-        const bool loaded = loadLayoutFile(&window, name) != nullptr;
-        setBuildObserver(nullptr);
+        BuiltSink sink;
+        bool loaded = false;
+        {
+            const VelQDiagnosticsScope scope(&sink);
+            loaded = loadLayoutFile(&window, name) != nullptr;
+        }
         QVERIFY2(loaded, qPrintable(name));
+        const QHash<QWidget *, QString> &built = sink.built;
 
         int expected = 0;
         for (const GalleryNode &n : qAsConst(m_nodes)) {
@@ -208,7 +224,7 @@ void tst_VelQGallery::buildsWithEveryStyleAndImage()
             QCOMPARE(control->typeName(), canonicalType(it.value()));
         }
         // The window keys fix its size, and every row fits inside it.
-        const Json::Value &root = m_roots.value(name);
+        const VelQNode &root = *m_roots.at(name).root();
         QCOMPARE(window.size(), QSize(VelQJson::intOr(root, "w", 0), VelQJson::intOr(root, "h", 0)));
         int rows = 0;
         for (QWidget *control : built.keys()) {

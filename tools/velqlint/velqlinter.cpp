@@ -78,22 +78,22 @@ QString quoted(const std::string &text)
     return quoted(QString::fromStdString(text));
 }
 
-QString kindOf(Json::ValueType type)
+QString kindOf(VelQNode::Kind kind)
 {
-    switch (type) {
-    case Json::nullValue:
+    switch (kind) {
+    case VelQNode::Kind::Null:
         return QStringLiteral("null");
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
+    case VelQNode::Kind::Integer:
+    case VelQNode::Kind::Unsigned:
+    case VelQNode::Kind::Real:
         return QStringLiteral("a number");
-    case Json::stringValue:
+    case VelQNode::Kind::String:
         return QStringLiteral("a string");
-    case Json::booleanValue:
+    case VelQNode::Kind::Boolean:
         return QStringLiteral("a boolean");
-    case Json::arrayValue:
+    case VelQNode::Kind::Array:
         return QStringLiteral("an array");
-    case Json::objectValue:
+    case VelQNode::Kind::Object:
         return QStringLiteral("an object");
     }
     return QString();
@@ -197,20 +197,9 @@ int keyStart(const QByteArray &text, int valueOffset)
     return -1;
 }
 
-// One JSON value of a parsed document, kept after the document is gone.
-struct MirrorValue
+// What the readers did with one node of a document.
+struct NodeState
 {
-    int offset = 0;
-    int limit = 0;
-    int keyOffset = -1;
-    int parent = -1;
-    int elementIndex = -1;
-    bool isMember = false;
-    std::string key;
-    Json::ValueType type = Json::nullValue;
-    std::string text;
-    std::vector<int> members;
-
     bool asked = false;
     bool visited = false;
     bool skipped = false;
@@ -228,96 +217,88 @@ struct Document
     bool isStyle = false;
     bool parsed = false;
     bool parseFailed = false;
-    std::vector<MirrorValue> values;
-    // Valid only while the loader holds the document.
-    std::unordered_map<const Json::Value *, int> index;
+    // The text the loader parsed, parsed again: the same text numbers its
+    // nodes alike, so a node of the loader's document is the node of the
+    // same id here, which outlives the load.
+    VelQDocument tree;
+    std::vector<const VelQNode *> nodes;
+    std::vector<NodeState> states;
+    // The root of the loader's document, while the loader holds it.
+    const VelQNode *loading = nullptr;
     // Strings the readers took, by content, in reading order.
-    std::unordered_map<std::string, std::vector<int>> stringsRead;
-    std::vector<int> controls;
+    std::unordered_map<std::string, std::vector<const VelQNode *>> stringsRead;
+    std::vector<const VelQNode *> controls;
     QVector<Diagnostic> diagnostics;
     QSet<QString> reported;
 
-    int find(const Json::Value *value) const
+    // Our node for a node of the document the loader reads; null for a
+    // node of any other document.
+    const VelQNode *find(const VelQNode *value) const
     {
-        if (!value)
-            return -1;
-        const auto it = index.find(value);
-        return it == index.end() ? -1 : it->second;
+        if (!value || !loading || value->id() >= nodes.size())
+            return nullptr;
+        const VelQNode *root = value;
+        while (root->parent())
+            root = root->parent();
+        return root == loading ? nodes[value->id()] : nullptr;
     }
 
-    int member(int object, const std::string &key) const
+    NodeState &state(const VelQNode *node) { return states[node->id()]; }
+    const NodeState &state(const VelQNode *node) const { return states[node->id()]; }
+
+    static const VelQNode *member(const VelQNode *object, const char *key)
     {
-        if (object < 0)
-            return -1;
-        for (int m : values[size_t(object)].members) {
-            if (values[size_t(m)].isMember && values[size_t(m)].key == key)
-                return m;
-        }
-        return -1;
+        return object ? object->find(key) : nullptr;
     }
 
-    std::string memberText(int object, const std::string &key) const
+    static std::string memberText(const VelQNode *object, const char *key)
     {
-        const int m = member(object, key);
-        return (m >= 0 && values[size_t(m)].type == Json::stringValue) ? values[size_t(m)].text : std::string();
+        const VelQNode *m = member(object, key);
+        return m ? std::string(m->string()) : std::string();
     }
 
-    bool isInside(int value, int ancestor) const
+    static bool isInside(const VelQNode *value, const VelQNode *ancestor)
     {
-        for (int i = value; i >= 0; i = values[size_t(i)].parent) {
-            if (i == ancestor)
+        for (const VelQNode *node = value; node; node = node->parent()) {
+            if (node == ancestor)
                 return true;
         }
         return false;
     }
 
-    void build(const Json::Value &root, const char *data, std::size_t size)
+    void build(const VelQDocument &document, const char *data, std::size_t size)
     {
         text = data ? QByteArray(data, int(size)) : QByteArray();
-        values.clear();
-        index.clear();
-        add(root, -1, std::string(), false, -1);
+        if (!tree.parse(text.constData(), std::size_t(text.size())) || tree.nodeCount() != document.nodeCount())
+            return;
+        nodes.assign(tree.nodeCount(), nullptr);
+        states.assign(tree.nodeCount(), NodeState());
+        indexNodes(tree.root());
+        loading = document.root();
         parsed = true;
     }
 
-    int add(const Json::Value &value, int parent, const std::string &key, bool isMember, int elementIndex)
+    void indexNodes(const VelQNode *node)
     {
-        const int i = int(values.size());
-        values.emplace_back();
-        {
-            MirrorValue &m = values.back();
-            m.offset = int(std::clamp<std::ptrdiff_t>(value.getOffsetStart(), 0, text.size()));
-            m.limit = int(std::clamp<std::ptrdiff_t>(value.getOffsetLimit(), m.offset, text.size()));
-            m.parent = parent;
-            m.key = key;
-            m.isMember = isMember;
-            m.elementIndex = elementIndex;
-            m.type = value.type();
-            if (value.isString())
-                m.text = value.asString();
-            if (isMember)
-                m.keyOffset = keyStart(text, m.offset);
-        }
-        index[&value] = i;
-        std::vector<int> children;
-        if (value.isObject()) {
-            for (auto it = value.begin(); it != value.end(); ++it)
-                children.push_back(add(*it, i, it.name(), true, -1));
-        } else if (value.isArray()) {
-            int n = 0;
-            for (auto it = value.begin(); it != value.end(); ++it)
-                children.push_back(add(*it, i, std::string(), false, n++));
-        }
-        std::sort(children.begin(), children.end(),
-                  [this](int a, int b) { return values[size_t(a)].offset < values[size_t(b)].offset; });
-        values[size_t(i)].members = std::move(children);
-        return i;
+        nodes[node->id()] = node;
+        for (const VelQNode &child : *node)
+            indexNodes(&child);
     }
 
-    QString literal(int i) const
+    // The members of an object in the order of the text.
+    static std::vector<const VelQNode *> membersInTextOrder(const VelQNode *object)
     {
-        const MirrorValue &v = values[size_t(i)];
-        return QString::fromUtf8(text.mid(v.offset, v.limit - v.offset)).simplified();
+        std::vector<const VelQNode *> members;
+        for (const VelQNode &member : *object)
+            members.push_back(&member);
+        std::sort(members.begin(), members.end(),
+                  [](const VelQNode *a, const VelQNode *b) { return a->offset() < b->offset(); });
+        return members;
+    }
+
+    QString literal(const VelQNode *node) const
+    {
+        return QString::fromUtf8(text.mid(int(node->offset()), int(node->length()))).simplified();
     }
 };
 
@@ -350,7 +331,7 @@ public:
     {
         VelQStyleKind kind;
         QString name;
-        int entry;
+        const VelQNode *entry;
     };
     std::vector<DefinedStyle> definedStyles;
     QSet<QString> usedStyles[2];
@@ -374,8 +355,8 @@ public:
 
     // Where lookups are to be reported just now.
     Document *current = nullptr;
-    int paintedNode = -1;
-    int paintedStyleEntry = -1;
+    const VelQNode *paintedNode = nullptr;
+    const VelQNode *paintedStyleEntry = nullptr;
     bool styleLookupsCount = true;
 
     Severity severityOf(const QString &category) const
@@ -441,60 +422,66 @@ public:
                                         QString()});
     }
 
-    void reportAt(Document *doc, int value, bool atKey, const QString &category, const QString &message)
+    void reportAt(Document *doc, const VelQNode *value, bool atKey, const QString &category, const QString &message)
     {
         if (!doc)
             return;
-        if (value < 0 || !doc->parsed) {
+        if (!value || !doc->parsed) {
             report(doc, 0, 0, category, message);
             return;
         }
-        const MirrorValue &v = doc->values[size_t(value)];
-        const int offset = (atKey && v.keyOffset >= 0) ? v.keyOffset : v.offset;
+        // A node starts at its value; a member's key is found in the text.
+        const int keyOffset = (atKey && value->parent() && value->parent()->isObject())
+            ? keyStart(doc->text, int(value->offset()))
+            : -1;
+        if (keyOffset < 0) {
+            report(doc, value->line(), value->column(), category, message);
+            return;
+        }
         int line = 1;
         int column = 1;
-        VelQJson::textPosition(doc->text.constData(), size_t(doc->text.size()), offset, line, column);
+        VelQJson::textPosition(doc->text.constData(), size_t(doc->text.size()), keyOffset, line, column);
         report(doc, line, column, category, message);
     }
 
-    // How a message names the value `i`: "'key'", "element 2 of 'style'".
-    static QString nameOf(const Document &doc, int i)
+    // How a message names the value: "'key'", "element 2 of 'style'".
+    static QString nameOf(const VelQNode *value)
     {
-        const MirrorValue &v = doc.values[size_t(i)];
-        if (v.isMember)
-            return quoted(v.key);
-        if (v.parent < 0)
+        const VelQNode *parent = value->parent();
+        if (!parent)
             return QStringLiteral("the document root");
-        const MirrorValue &p = doc.values[size_t(v.parent)];
-        const QString of = p.isMember ? quoted(p.key) : QStringLiteral("an array");
-        return QStringLiteral("element %1 of %2").arg(v.elementIndex).arg(of);
+        if (parent->isObject())
+            return quoted(std::string(value->key()));
+        const bool inMember = parent->parent() && parent->parent()->isObject();
+        const QString of = inMember ? quoted(std::string(parent->key())) : QStringLiteral("an array");
+        return QStringLiteral("element %1 of %2").arg(value->index()).arg(of);
     }
 
-    // How a message names the object `i` whose keys are read.
-    static QString contextOf(const Document &doc, int i)
+    // How a message names the object whose keys are read.
+    static QString contextOf(const Document &doc, const VelQNode *object)
     {
-        const MirrorValue &v = doc.values[size_t(i)];
-        if (v.parent < 0)
+        const VelQNode *parent = object->parent();
+        if (!parent)
             return doc.isStyle ? QStringLiteral("the style document") : QStringLiteral("the document root");
-        const std::string type = doc.memberText(i, "type");
+        const std::string type = Document::memberText(object, "type");
         if (!type.empty()) {
-            const std::string name = doc.memberText(i, "name");
+            const std::string name = Document::memberText(object, "name");
             return QString::fromStdString(type) + (name.empty() ? QString() : QLatin1Char(' ') + quoted(name));
         }
-        if (v.isMember && v.parent >= 0)
-            return QStringLiteral("%1 of %2").arg(quoted(v.key), contextOf(doc, v.parent));
+        if (parent->isObject())
+            return QStringLiteral("%1 of %2").arg(quoted(std::string(object->key())), contextOf(doc, parent));
         if (doc.isStyle) {
-            const std::string name = doc.memberText(i, "name");
+            const std::string name = Document::memberText(object, "name");
             return QStringLiteral("style entry %1").arg(quoted(name));
         }
-        return nameOf(doc, i);
+        return nameOf(object);
     }
 
-    // The string value read last with `text` in `doc`, -1 when none was.
-    static int stringRead(const Document &doc, const std::string &text)
+    // The string value read last with `text` in `doc`, null when none was.
+    static const VelQNode *stringRead(const Document &doc, const std::string &text)
     {
         const auto it = doc.stringsRead.find(text);
-        return (it == doc.stringsRead.end() || it->second.empty()) ? -1 : it->second.back();
+        return (it == doc.stringsRead.end() || it->second.empty()) ? nullptr : it->second.back();
     }
 
     void styleLookup(VelQStyleKind kind, const QString &name, bool found)
@@ -533,18 +520,18 @@ public:
         const QString message = QStringLiteral("image %1 is missing or is not a readable image").arg(quoted(name));
         const std::string text = name.toStdString();
         const QString category = QStringLiteral("missing-image");
-        if (current == styleDocument.get() && paintedStyleEntry >= 0) {
-            reportAt(current, current->member(paintedStyleEntry, "img"), false, category, message);
+        if (current == styleDocument.get() && paintedStyleEntry) {
+            reportAt(current, Document::member(paintedStyleEntry, "img"), false, category, message);
             return;
         }
         // The name came from the document, from a style, or from the code.
         // Every key of the node that names it is reported: each one fails.
         bool inNode = false;
         const auto read = current->stringsRead.find(text);
-        if (paintedNode >= 0 && read != current->stringsRead.end()) {
-            for (int i : read->second) {
-                if (current->isInside(i, paintedNode)) {
-                    reportAt(current, i, false, category, message);
+        if (paintedNode && read != current->stringsRead.end()) {
+            for (const VelQNode *value : read->second) {
+                if (Document::isInside(value, paintedNode)) {
+                    reportAt(current, value, false, category, message);
                     inNode = true;
                 }
             }
@@ -554,20 +541,20 @@ public:
         if (styleDocument) {
             const auto it = styleDocument->stringsRead.find(text);
             if (it != styleDocument->stringsRead.end()) {
-                for (int i : it->second) {
-                    if (styleDocument->values[size_t(i)].key == "img") {
-                        reportAt(styleDocument.get(), i, false, category, message);
+                for (const VelQNode *value : it->second) {
+                    if (value->key() == "img") {
+                        reportAt(styleDocument.get(), value, false, category, message);
                         return;
                     }
                 }
             }
         }
-        const int anywhere = stringRead(*current, text);
-        if (anywhere >= 0 || paintedNode < 0) {
+        const VelQNode *anywhere = stringRead(*current, text);
+        if (anywhere || !paintedNode) {
             reportAt(current, anywhere, false, category, message);
             return;
         }
-        reportAt(current, current->member(paintedNode, "type"), false, category,
+        reportAt(current, Document::member(paintedNode, "type"), false, category,
                  QStringLiteral("%1 looks up the %2").arg(contextOf(*current, paintedNode), message));
     }
 
@@ -633,11 +620,11 @@ public:
     {
     }
 
-    void documentParsed(const Json::Value &root, const char *text, std::size_t size) override
+    void documentParsed(const VelQDocument &document, const char *text, std::size_t size) override
     {
         // A document parsed while another is being read is not ours.
         if (!m_doc->parsed)
-            m_doc->build(root, text, size);
+            m_doc->build(document, text, size);
     }
 
     void parseFailed(int line, int column, const std::string &message) override
@@ -649,42 +636,40 @@ public:
             m_linter->report(m_doc, line, column, QStringLiteral("parse"), QString::fromStdString(message).trimmed());
     }
 
-    void memberRead(const Json::Value &object, const char *key, const Json::Value *value) override
+    void memberRead(const VelQNode &object, const char *key, const VelQNode *value) override
     {
-        const int i = m_doc->find(&object);
-        if (i < 0)
+        const VelQNode *o = m_doc->find(&object);
+        if (!o)
             return;
-        MirrorValue &o = m_doc->values[size_t(i)];
-        o.visited = true;
-        o.askedKeys.insert(key);
+        NodeState &state = m_doc->state(o);
+        state.visited = true;
+        state.askedKeys.insert(key);
         taken(value);
     }
 
-    void elementRead(const Json::Value &array, Json::ArrayIndex, const Json::Value *value) override
+    void elementRead(const VelQNode &array, uint32_t, const VelQNode *value) override
     {
-        if (m_doc->find(&array) >= 0)
+        if (m_doc->find(&array))
             taken(value);
     }
 
-    void wrongKind(const Json::Value &value, VelQJsonKind expected) override
+    void wrongKind(const VelQNode &value, VelQJsonKind expected) override
     {
-        const int i = m_doc->find(&value);
-        if (i < 0 || !m_linter)
+        const VelQNode *v = m_doc->find(&value);
+        if (!v || !m_linter)
             return;
-        const MirrorValue &v = m_doc->values[size_t(i)];
-        const QString what = Linter::Private::nameOf(*m_doc, i);
-        m_linter->reportAt(m_doc, i, false, QStringLiteral("wrong-kind"),
+        m_linter->reportAt(m_doc, v, false, QStringLiteral("wrong-kind"),
                            QStringLiteral("%1 is %2, but %3 is read here; the value is ignored")
-                               .arg(what, kindOf(v.type), expectedKind(expected)));
+                               .arg(Linter::Private::nameOf(v), kindOf(v->kind()), expectedKind(expected)));
     }
 
-    void clamped(const Json::Value &value, long long lowest, long long highest) override
+    void clamped(const VelQNode &value, long long lowest, long long highest) override
     {
-        const int i = m_doc->find(&value);
-        if (i < 0 || !m_linter)
+        const VelQNode *v = m_doc->find(&value);
+        if (!v || !m_linter)
             return;
-        const QString what = Linter::Private::nameOf(*m_doc, i);
-        const QString literal = m_doc->literal(i);
+        const QString what = Linter::Private::nameOf(v);
+        const QString literal = m_doc->literal(v);
         QString message;
         if (lowest == 0 && literal.startsWith(QLatin1Char('-')))
             message = QStringLiteral("%1 is %2, but it is read as an unsigned number; it reads as %3")
@@ -695,7 +680,7 @@ public:
                           .arg(what, literal)
                           .arg(lowest)
                           .arg(highest);
-        m_linter->reportAt(m_doc, i, false, QStringLiteral("out-of-range"), message);
+        m_linter->reportAt(m_doc, v, false, QStringLiteral("out-of-range"), message);
     }
 
     void styleLookup(VelQStyleKind kind, const QString &name, bool found) override
@@ -704,23 +689,23 @@ public:
             m_linter->styleLookup(kind, name, found);
     }
 
-    void styleSlotsDeclared(const Json::Value &, const std::vector<VelQStyleSlotInfo> &table) override
+    void styleSlotsDeclared(const VelQNode &, const std::vector<VelQStyleSlotInfo> &table) override
     {
         // The entries of the node's "style" are applied next.
         m_slotTable = table;
     }
 
-    void unknownStyleSlot(const Json::Value &entry, int code) override
+    void unknownStyleSlot(const VelQNode &entry, int code) override
     {
-        const int i = m_doc->find(&entry);
-        if (i < 0 || !m_linter)
+        const VelQNode *e = m_doc->find(&entry);
+        if (!e || !m_linter)
             return;
         // The entry is an element of the node's "style".
-        const int styles = m_doc->values[size_t(i)].parent;
-        const int node = styles >= 0 ? m_doc->values[size_t(styles)].parent : -1;
-        const QString control = node >= 0 ? Linter::Private::contextOf(*m_doc, node) : QStringLiteral("the control");
-        const std::vector<int> &elements = m_doc->values[size_t(i)].members;
-        m_linter->reportAt(m_doc, elements.size() > 2 ? elements[2] : i, false, QStringLiteral("unknown-slot"),
+        const VelQNode *styles = e->parent();
+        const VelQNode *node = styles ? styles->parent() : nullptr;
+        const QString control = node ? Linter::Private::contextOf(*m_doc, node) : QStringLiteral("the control");
+        const std::vector<const VelQNode *> elements = Document::membersInTextOrder(e);
+        m_linter->reportAt(m_doc, elements.size() > 2 ? elements[2] : e, false, QStringLiteral("unknown-slot"),
                            QStringLiteral("%1 has no style slot %2, so the entry changes nothing; its slots are %3")
                                .arg(control)
                                .arg(code)
@@ -732,9 +717,9 @@ public:
         if (!m_linter)
             return;
         // The colour reader is handed the string just read.
-        const int i = Linter::Private::stringRead(*m_doc, text);
-        const QString what = i >= 0 ? QStringLiteral("%1 is %2").arg(Linter::Private::nameOf(*m_doc, i), quoted(text))
-                                    : QStringLiteral("the colour %1").arg(quoted(text));
+        const VelQNode *v = Linter::Private::stringRead(*m_doc, text);
+        const QString what = v ? QStringLiteral("%1 is %2").arg(Linter::Private::nameOf(v), quoted(text))
+                               : QStringLiteral("the colour %1").arg(quoted(text));
         const QString reads = QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
         QString message;
         switch (fault) {
@@ -752,7 +737,7 @@ public:
             message = QStringLiteral("%1, a negative number; it reads as %2").arg(what, reads);
             break;
         }
-        m_linter->reportAt(m_doc, i, false, QStringLiteral("bad-colour"), message);
+        m_linter->reportAt(m_doc, v, false, QStringLiteral("bad-colour"), message);
     }
 
     void imageLookup(const QString &name, bool found, const QString &source) override
@@ -761,79 +746,76 @@ public:
             m_linter->imageLookup(name, found, source);
     }
 
-    void controlCreated(const Json::Value &node, QWidget *control) override
+    void controlCreated(const VelQNode &node, QWidget *control) override
     {
-        const int i = m_doc->find(&node);
-        if (i < 0)
+        const VelQNode *n = m_doc->find(&node);
+        if (!n)
             return;
-        m_doc->values[size_t(i)].control = control;
-        m_doc->controls.push_back(i);
+        m_doc->state(n).control = control;
+        m_doc->controls.push_back(n);
     }
 
-    void unknownControlType(const Json::Value &node, const char *typeName) override
+    void unknownControlType(const VelQNode &node, const char *typeName) override
     {
-        const int i = m_doc->find(&node);
-        if (i < 0)
+        const VelQNode *n = m_doc->find(&node);
+        if (!n)
             return;
         // A node that its parent already read for more than its type (a
         // scroll area reads its "scrollbar" children) has been taken.
-        MirrorValue &v = m_doc->values[size_t(i)];
-        if (v.askedKeys.size() > 1 || (v.askedKeys.size() == 1 && !v.askedKeys.count("type")))
+        NodeState &state = m_doc->state(n);
+        if (state.askedKeys.size() > 1 || (state.askedKeys.size() == 1 && !state.askedKeys.count("type")))
             return;
-        v.skipped = true;
+        state.skipped = true;
         if (!m_linter)
             return;
         std::set<std::string> names;
         for (const QString &name : registeredControlTypes())
             names.insert(name.toStdString());
-        m_linter->reportAt(m_doc, m_doc->member(i, "type"), false, QStringLiteral("unknown-type"),
+        m_linter->reportAt(m_doc, Document::member(n, "type"), false, QStringLiteral("unknown-type"),
                            QStringLiteral("%1 is not a registered control type; the node and its children are "
                                           "not built%2")
                                .arg(quoted(std::string(typeName)), didYouMean(typeName, names)));
     }
 
-    void styleDefined(const Json::Value &entry, VelQStyleKind kind, const QString &name) override
+    void styleDefined(const VelQNode &entry, VelQStyleKind kind, const QString &name) override
     {
-        const int i = m_doc->find(&entry);
-        if (i >= 0 && m_linter)
-            m_linter->definedStyles.push_back({kind, name, i});
+        const VelQNode *e = m_doc->find(&entry);
+        if (e && m_linter)
+            m_linter->definedStyles.push_back({kind, name, e});
     }
 
-    void styleSkipped(const Json::Value &entry, VelQStyleSkip reason) override
+    void styleSkipped(const VelQNode &entry, VelQStyleSkip reason) override
     {
-        const int i = m_doc->find(&entry);
-        if (i < 0)
+        const VelQNode *e = m_doc->find(&entry);
+        if (!e)
             return;
-        m_doc->values[size_t(i)].skipped = true;
+        m_doc->state(e).skipped = true;
         if (!m_linter)
             return;
-        const std::string name = m_doc->memberText(i, "name");
+        const std::string name = Document::memberText(e, "name");
         if (reason == VelQStyleSkip::UnknownType) {
-            const int type = m_doc->member(i, "type");
+            const VelQNode *type = Document::member(e, "type");
             const QString message =
-                type < 0 ? QStringLiteral("style entry %1 has no \"type\"; the entry is ignored").arg(quoted(name))
-                         : QStringLiteral("style entry %1 has the type %2; only 1 (skin) and 2 (text) are "
-                                          "read, so the entry is ignored")
-                               .arg(quoted(name), m_doc->literal(type));
-            m_linter->reportAt(m_doc, type >= 0 ? type : i, false, QStringLiteral("style-type"), message);
+                !type ? QStringLiteral("style entry %1 has no \"type\"; the entry is ignored").arg(quoted(name))
+                      : QStringLiteral("style entry %1 has the type %2; only 1 (skin) and 2 (text) are "
+                                       "read, so the entry is ignored")
+                            .arg(quoted(name), m_doc->literal(type));
+            m_linter->reportAt(m_doc, type ? type : e, false, QStringLiteral("style-type"), message);
             return;
         }
         // The first entry of that kind and name is the one the registry kept.
         QString kindName = QStringLiteral("style");
         int firstLine = 0;
-        int column = 0;
         for (const auto &style : m_linter->definedStyles) {
-            if (style.name == QString::fromStdString(name) && style.entry < i) {
-                const int first = m_doc->member(style.entry, "name");
-                const int offset = m_doc->values[size_t(first >= 0 ? first : style.entry)].offset;
-                VelQJson::textPosition(m_doc->text.constData(), size_t(m_doc->text.size()), offset, firstLine,
-                                       column);
+            if (style.name == QString::fromStdString(name) && style.entry->id() < e->id()) {
+                const VelQNode *first = Document::member(style.entry, "name");
+                firstLine = (first ? first : style.entry)->line();
                 kindName = styleKindName(style.kind);
                 break;
             }
         }
-        const int at = m_doc->member(i, "name");
-        m_linter->reportAt(m_doc, at >= 0 ? at : i, false, QStringLiteral("duplicate-style"),
+        const VelQNode *at = Document::member(e, "name");
+        m_linter->reportAt(m_doc, at ? at : e, false, QStringLiteral("duplicate-style"),
                            QStringLiteral("%1 %2 is defined again; the first definition (line %3) wins and this "
                                           "one is ignored")
                                .arg(kindName, quoted(name))
@@ -841,15 +823,14 @@ public:
     }
 
 private:
-    void taken(const Json::Value *value)
+    void taken(const VelQNode *value)
     {
-        const int j = m_doc->find(value);
-        if (j < 0)
+        const VelQNode *v = m_doc->find(value);
+        if (!v)
             return;
-        MirrorValue &v = m_doc->values[size_t(j)];
-        v.asked = true;
-        if (v.type == Json::stringValue)
-            m_doc->stringsRead[v.text].push_back(j);
+        m_doc->state(v).asked = true;
+        if (v->isString())
+            m_doc->stringsRead[std::string(v->string())].push_back(v);
     }
 
     Linter::Private *m_linter;
@@ -887,66 +868,65 @@ ProbeKeys Linter::Private::probe(const QString &type)
 
 void Linter::Private::analyseKeys(Document &doc)
 {
-    for (size_t i = 0; i < doc.values.size(); ++i) {
-        const MirrorValue &object = doc.values[i];
-        if (object.type != Json::objectValue || !object.visited || object.skipped)
+    for (const VelQNode *object : doc.nodes) {
+        if (!object || !object->isObject())
+            continue;
+        const NodeState &state = doc.state(object);
+        if (!state.visited || state.skipped)
             continue;
         // A node the builder looked at only for its type was not built.
-        if (!object.control && object.askedKeys.size() == 1 && object.askedKeys.count("type"))
+        if (!state.control && state.askedKeys.size() == 1 && state.askedKeys.count("type"))
             continue;
 
         // Candidates for "did you mean": what was asked here, and what the
         // type asks for in a node of its own.
-        std::set<std::string> candidates = object.askedKeys;
-        int node = -1;
+        std::set<std::string> candidates = state.askedKeys;
+        const VelQNode *node = nullptr;
         std::string path;
-        if (object.control) {
-            node = int(i);
-        } else if (object.isMember && object.parent >= 0 && doc.values[size_t(object.parent)].control) {
-            node = object.parent;
-            path = object.key;
+        const VelQNode *parent = object->parent();
+        if (state.control) {
+            node = object;
+        } else if (parent && parent->isObject() && doc.state(parent).control) {
+            node = parent;
+            path = std::string(object->key());
         }
-        if (node >= 0) {
-            const ProbeKeys keys = probe(QString::fromStdString(doc.memberText(node, "type")));
+        if (node) {
+            const ProbeKeys keys = probe(QString::fromStdString(Document::memberText(node, "type")));
             const auto it = keys.find(path);
             if (it != keys.end())
                 candidates.insert(it->second.begin(), it->second.end());
         }
 
-        for (int m : object.members) {
-            const MirrorValue &member = doc.values[size_t(m)];
-            if (member.asked || object.askedKeys.count(member.key))
+        for (const VelQNode *member : Document::membersInTextOrder(object)) {
+            const std::string key(member->key());
+            if (doc.state(member).asked || state.askedKeys.count(key))
                 continue;
-            reportAt(&doc, m, true, QStringLiteral("unknown-key"),
+            reportAt(&doc, member, true, QStringLiteral("unknown-key"),
                      QStringLiteral("unknown key %1 in %2; nothing reads it%3")
-                         .arg(quoted(member.key), contextOf(doc, int(i)), didYouMean(member.key, candidates)));
+                         .arg(quoted(key), contextOf(doc, object), didYouMean(key, candidates)));
         }
     }
 }
 
 void Linter::Private::analyseNames(Document &doc)
 {
-    QHash<QString, int> first;
-    for (int i : doc.controls) {
-        const QWidget *control = doc.values[size_t(i)].control;
+    QHash<QString, const VelQNode *> first;
+    for (const VelQNode *node : doc.controls) {
+        const QWidget *control = doc.state(node).control;
         if (!control || control->objectName().isEmpty())
             continue;
         const QString name = control->objectName();
         const auto it = first.constFind(name);
         if (it == first.constEnd()) {
-            first.insert(name, i);
+            first.insert(name, node);
             continue;
         }
-        int line = 0;
-        int column = 0;
-        const int earlier = doc.member(it.value(), "name");
-        VelQJson::textPosition(doc.text.constData(), size_t(doc.text.size()),
-                               doc.values[size_t(earlier >= 0 ? earlier : it.value())].offset, line, column);
-        reportAt(&doc, doc.member(i, "name"), false, QStringLiteral("duplicate-name"),
+        const VelQNode *earlier = Document::member(it.value(), "name");
+        reportAt(&doc, Document::member(node, "name"), false, QStringLiteral("duplicate-name"),
                  QStringLiteral("another control of this document is named %1 (line %2); a lookup by name finds "
                                 "only that one")
                      .arg(quoted(name))
-                     .arg(line));
+                     .arg((earlier ? earlier : it.value())->line()));
     }
 }
 
@@ -954,11 +934,12 @@ void Linter::Private::analysePages(Document &doc)
 {
     // The strip looks its pages up when the build is done: what it found is
     // what the library will find.
-    for (int i : doc.controls) {
-        const auto *strip = qobject_cast<VelQTabWidget *>(doc.values[size_t(i)].control.data());
+    for (const VelQNode *node : doc.controls) {
+        const auto *strip = qobject_cast<VelQTabWidget *>(doc.state(node).control.data());
         if (!strip || !strip->d() || strip->d()->pagesName.isEmpty() || strip->d()->pages)
             continue;
-        reportAt(&doc, doc.member(doc.member(i, "attr"), "pages"), false, QStringLiteral("missing-pages"),
+        reportAt(&doc, Document::member(Document::member(node, "attr"), "pages"), false,
+                 QStringLiteral("missing-pages"),
                  QStringLiteral("\"pages\" names %1, but no control of this document has that name; the strip "
                                 "switches no pages unless another document of its window has one")
                      .arg(quoted(strip->d()->pagesName)));
@@ -1030,20 +1011,20 @@ void Linter::Private::paintControls(Document &doc)
     // each of its looks; the controls it made itself paint with it, as its
     // node names their images.
     std::set<const QWidget *> built;
-    for (int i : doc.controls)
-        built.insert(doc.values[size_t(i)].control);
-    for (int i : doc.controls) {
-        QWidget *widget = doc.values[size_t(i)].control;
+    for (const VelQNode *node : doc.controls)
+        built.insert(doc.state(node).control);
+    for (const VelQNode *node : doc.controls) {
+        QWidget *widget = doc.state(node).control;
         if (!widget)
             continue;
-        paintedNode = i;
+        paintedNode = node;
         paintLooks(widget);
         std::vector<QWidget *> owned;
         collectOwnedControls(widget, built, owned);
         for (QWidget *control : owned)
             paintLooks(control);
     }
-    paintedNode = -1;
+    paintedNode = nullptr;
 }
 
 void Linter::Private::paintStyles()
@@ -1071,7 +1052,7 @@ void Linter::Private::paintStyles()
         VelQControlBaseImpl::drawSkin(&painter, skin, QRect(0, 0, 64, 64));
         painter.end();
     }
-    paintedStyleEntry = -1;
+    paintedStyleEntry = nullptr;
     current = nullptr;
 }
 
@@ -1082,14 +1063,16 @@ void Linter::Private::checkFill(const DefinedStyle &style, const VelQSkinStyle &
     if (!skin.enabled || skin.fillOnly || !skin.img.isEmpty())
         return;
     static const KeyTable fillKeys = probeFillKeys();
-    for (int m : styleDocument->values[size_t(style.entry)].members) {
-        const MirrorValue &member = styleDocument->values[size_t(m)];
-        if (!member.isMember || !fillKeys.count(member.key))
+    if (!style.entry->isObject())
+        return;
+    for (const VelQNode *member : Document::membersInTextOrder(style.entry)) {
+        const std::string key(member->key());
+        if (!fillKeys.count(key))
             continue;
-        reportAt(styleDocument.get(), m, true, QStringLiteral("unpainted-fill"),
+        reportAt(styleDocument.get(), member, true, QStringLiteral("unpainted-fill"),
                  QStringLiteral("skin style %1 paints nothing: without \"drawImg\": false it paints an image "
                                 "instead of its fill, and it names none, so %2 is never painted")
-                     .arg(quoted(style.name), quoted(member.key)));
+                     .arg(quoted(style.name), quoted(key)));
         return;
     }
 }
@@ -1226,8 +1209,8 @@ void Linter::Private::reportUnusedStyles(const Skin &skin)
                 message = QStringLiteral("skin style %1 is never consulted: that name always switches a skin "
                                          "off")
                               .arg(quoted(style.name));
-            const int name = styleDocument->member(style.entry, "name");
-            reportAt(styleDocument, name >= 0 ? name : style.entry, false, QStringLiteral("unused-style"),
+            const VelQNode *name = Document::member(style.entry, "name");
+            reportAt(styleDocument, name ? name : style.entry, false, QStringLiteral("unused-style"),
                      message);
         }
     }
@@ -1278,7 +1261,7 @@ bool Linter::Private::loadStyleDocument()
         else
             resources->loadStylesFromBytes(bytes);
     }
-    styleDocument->index.clear();
+    styleDocument->loading = nullptr;
     current = nullptr;
     if (!styleDocument->parsed) {
         // Every lookup fails then, which says nothing about the documents.
@@ -1314,7 +1297,7 @@ void Linter::Private::loadSkinDocument(const QString &entry)
         if (resources->documentBytes(entry, bytes))
             resources->loadStylesFromBytes(bytes);
     }
-    styleDocument->index.clear();
+    styleDocument->loading = nullptr;
     current = nullptr;
     if (styleDocument->parsed)
         analyseKeys(*styleDocument);
@@ -1356,7 +1339,7 @@ void Linter::Private::lintDocument(const QString &entry)
     const VelQDiagnosticsScope scope(&recorder);
     auto host = newHost();
     loadLayoutFile(host.get(), entry);
-    doc.index.clear();
+    doc.loading = nullptr;
     if (!doc.parsed) {
         if (!doc.parseFailed)
             report(&doc, 0, 0, QStringLiteral("missing-document"),
@@ -1609,9 +1592,9 @@ bool isSkinDocument(const QString &entry, const QByteArray &bytes)
         || !entry.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
         || entry.compare(QLatin1String(kStyleDocument), Qt::CaseInsensitive) == 0)
         return false;
-    Json::Value root;
-    return VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), root)
-        && VelQJson::arrayMember(root, "style");
+    VelQDocument document;
+    return VelQJson::parseDocument(bytes.constData(), std::size_t(bytes.size()), document) && document.root()
+        && VelQJson::arrayMember(*document.root(), "style");
 }
 
 std::unique_ptr<QApplication> startHeadless(int &argc, char **argv)

@@ -33,8 +33,16 @@ namespace {
 class ProbeSink : public VelQDiagnosticsSink
 {
 public:
-    void watch(const Json::Value &object, const std::string &path) { m_watched[&object] = path; }
-    void watchSlots(const Json::Value &node, std::vector<VelQStyleSlotInfo> *table) { m_slotNodes[&node] = table; }
+    void watch(const VelQNode *object, const std::string &path)
+    {
+        if (object)
+            m_watched[object] = path;
+    }
+    void watchSlots(const VelQNode *node, std::vector<VelQStyleSlotInfo> *table)
+    {
+        if (node)
+            m_slotNodes[node] = table;
+    }
     // The root of the next document parsed is watched as `path`.
     void watchNextDocument(const std::string &path)
     {
@@ -46,22 +54,22 @@ public:
     // Whether the factory made a control of the first watched node.
     bool created = false;
 
-    void documentParsed(const Json::Value &root, const char *, std::size_t) override
+    void documentParsed(const VelQDocument &document, const char *, std::size_t) override
     {
         if (m_watchNext) {
-            watch(root, m_nextDocument);
+            watch(document.root(), m_nextDocument);
             m_watchNext = false;
         }
     }
 
-    void memberRead(const Json::Value &object, const char *key, const Json::Value *) override
+    void memberRead(const VelQNode &object, const char *key, const VelQNode *) override
     {
         const auto it = m_watched.find(&object);
         if (it != m_watched.end())
             keys[it->second][key];
     }
 
-    void memberKind(const Json::Value &object, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
+    void memberKind(const VelQNode &object, const char *key, VelQJsonKind kind, const Json::Value *fallback) override
     {
         const auto it = m_watched.find(&object);
         if (it == m_watched.end())
@@ -78,7 +86,7 @@ public:
         }
     }
 
-    void memberMeaning(const Json::Value &object, const char *key, const char *meaning) override
+    void memberMeaning(const VelQNode &object, const char *key, const char *meaning) override
     {
         const auto it = m_watched.find(&object);
         if (it == m_watched.end())
@@ -88,14 +96,14 @@ public:
             known = meaning;
     }
 
-    void controlCreated(const Json::Value &node, QWidget *) override
+    void controlCreated(const VelQNode &node, QWidget *) override
     {
         const auto it = m_watched.find(&node);
         if (it != m_watched.end() && it->second.empty())
             created = true;
     }
 
-    void styleSlotsDeclared(const Json::Value &node, const std::vector<VelQStyleSlotInfo> &table) override
+    void styleSlotsDeclared(const VelQNode &node, const std::vector<VelQStyleSlotInfo> &table) override
     {
         const auto it = m_slotNodes.find(&node);
         if (it != m_slotNodes.end() && it->second->empty())
@@ -103,8 +111,8 @@ public:
     }
 
 private:
-    std::map<const Json::Value *, std::string> m_watched;
-    std::map<const Json::Value *, std::vector<VelQStyleSlotInfo> *> m_slotNodes;
+    std::map<const VelQNode *, std::string> m_watched;
+    std::map<const VelQNode *, std::vector<VelQStyleSlotInfo> *> m_slotNodes;
     std::string m_nextDocument;
     bool m_watchNext = false;
 };
@@ -190,28 +198,31 @@ struct ProbeRun
 ProbeRun runProbe(const std::string &type, const Json::Value &root)
 {
     ProbeRun run;
+    // The loader reads the document's own nodes, so the probe watches those.
+    const VelQDocument document = VelQDocument::fromJson(root);
+    const VelQNode *elements = document.root() ? document.root()->find("elements") : nullptr;
+    const VelQNode *node = elements ? elements->at(0) : nullptr;
+    if (!node)
+        return run;
     ProbeSink sink;
-    const Json::Value &node = root["elements"][0];
     sink.watch(node, "");
-    if (node.isMember("attr"))
-        sink.watch(node["attr"], "attr");
-    if (node.isMember("layout"))
-        sink.watch(node["layout"], "layout");
+    sink.watch(node->find("attr"), "attr");
+    sink.watch(node->find("layout"), "layout");
     sink.watchSlots(node, &run.slotTable);
-    if (node.isMember("child")) {
-        const Json::Value &bar = node["child"][0];
+    if (const VelQNode *children = node->find("child")) {
+        const VelQNode *bar = children->at(0);
         sink.watch(bar, kBarPath);
-        sink.watch(bar["attr"], kBarAttrPath);
+        sink.watch(bar ? bar->find("attr") : nullptr, kBarAttrPath);
         sink.watchSlots(bar, &run.barSlotTable);
     }
     {
         const VelQDiagnosticsScope scope(&sink);
         auto host = newHost();
-        buildElements(root, host.get());
+        buildElements(*document.root(), host.get());
         // Nodes the builder passes over (scroll bars belong to their
         // scroll areas) are read by the factory alone.
         if (!sink.created)
-            delete createControl(type.c_str(), node, host.get());
+            delete createControl(type.c_str(), *node, host.get());
     }
     run.keys = std::move(sink.keys);
     return run;
@@ -465,12 +476,15 @@ KeyTable probeStyleEntryKeys(int type)
     Json::Value entry(Json::objectValue);
     entry["type"] = type;
     styles.append(entry);
+    const VelQDocument document = VelQDocument::fromJson(styles);
+    if (!document.root())
+        return KeyTable();
     ProbeSink sink;
-    sink.watch(styles[0], "");
+    sink.watch(document.root()->at(0), "");
     {
         const VelQDiagnosticsScope scope(&sink);
         VelQResourceManager registry;
-        registry.loadStyles(styles);
+        registry.loadStyles(*document.root());
     }
     return sink.keys[""];
 }
@@ -489,12 +503,14 @@ KeyTable probeStyleDocumentKeys()
 
 KeyTable probeFillKeys()
 {
-    const Json::Value entry(Json::objectValue);
+    const VelQDocument entry = VelQDocument::fromJson(Json::Value(Json::objectValue));
+    if (!entry.root())
+        return KeyTable();
     ProbeSink sink;
-    sink.watch(entry, "");
+    sink.watch(entry.root(), "");
     {
         const VelQDiagnosticsScope scope(&sink);
-        fillStyleFromJson(entry);
+        fillStyleFromJson(*entry.root());
     }
     return sink.keys[""];
 }

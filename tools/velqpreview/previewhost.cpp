@@ -5,6 +5,7 @@
 #include "layout/ivelqcontrolbase.h"
 #include "layout/velqcontrolbase.h"
 #include "layout/velqlayoutloader.h"
+#include "resources/velqdiagnostics.h"
 #include "resources/velqjson.h"
 #include "window/velqwindow.h"
 
@@ -16,7 +17,10 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VelQtPreview {
 
@@ -39,29 +43,173 @@ protected:
 
 const char *const kWindowKeys[] = {"w", "h", "trans", "drag", "resize", "minH", "minW", "onlyDragCaption"};
 
-NodeInfo describeNode(const Json::Value &node, const QString &file, const QByteArray &text)
+// Hears which node each control was made from while a tree is built, and
+// passes everything on to the sink that was in force (the logging sink, say),
+// so that building for the previewer hides nothing from it.
+class NodeSink : public VelQtLib::VelQDiagnosticsSink
+{
+public:
+    using Loaded = std::function<void(const VelQtLib::VelQNode &, QWidget *)>;
+
+    explicit NodeSink(Loaded loaded)
+        : m_next(VelQtLib::diagnosticsSink())
+        , m_loaded(std::move(loaded))
+    {
+    }
+
+    void controlLoaded(const VelQtLib::VelQNode &node, QWidget *control) override
+    {
+        m_loaded(node, control);
+        if (m_next)
+            m_next->controlLoaded(node, control);
+    }
+
+    void documentParsed(const VelQtLib::VelQDocument &document, const char *text, std::size_t size) override
+    {
+        if (m_next)
+            m_next->documentParsed(document, text, size);
+    }
+    void parseFailed(int line, int column, const std::string &message) override
+    {
+        if (m_next)
+            m_next->parseFailed(line, column, message);
+    }
+    void memberRead(const VelQtLib::VelQNode &object, const char *key, const VelQtLib::VelQNode *value) override
+    {
+        if (m_next)
+            m_next->memberRead(object, key, value);
+    }
+    void elementRead(const VelQtLib::VelQNode &array, uint32_t index, const VelQtLib::VelQNode *value) override
+    {
+        if (m_next)
+            m_next->elementRead(array, index, value);
+    }
+    void wrongKind(const VelQtLib::VelQNode &value, VelQtLib::VelQJsonKind expected) override
+    {
+        if (m_next)
+            m_next->wrongKind(value, expected);
+    }
+    void clamped(const VelQtLib::VelQNode &value, long long lowest, long long highest) override
+    {
+        if (m_next)
+            m_next->clamped(value, lowest, highest);
+    }
+    void memberKind(const VelQtLib::VelQNode &object, const char *key, VelQtLib::VelQJsonKind kind,
+                    const Json::Value *fallback) override
+    {
+        if (m_next)
+            m_next->memberKind(object, key, kind, fallback);
+    }
+    void memberMeaning(const VelQtLib::VelQNode &object, const char *key, const char *meaning) override
+    {
+        if (m_next)
+            m_next->memberMeaning(object, key, meaning);
+    }
+    void styleSlotsDeclared(const VelQtLib::VelQNode &node,
+                            const std::vector<VelQtLib::VelQStyleSlotInfo> &table) override
+    {
+        if (m_next)
+            m_next->styleSlotsDeclared(node, table);
+    }
+    void unknownStyleSlot(const VelQtLib::VelQNode &entry, int code) override
+    {
+        if (m_next)
+            m_next->unknownStyleSlot(entry, code);
+    }
+    void colorMisread(const std::string &text, VelQtLib::VelQColorFault fault, std::size_t stop,
+                      uint32_t value) override
+    {
+        if (m_next)
+            m_next->colorMisread(text, fault, stop, value);
+    }
+    void styleLookup(VelQtLib::VelQStyleKind kind, const QString &name, bool found) override
+    {
+        if (m_next)
+            m_next->styleLookup(kind, name, found);
+    }
+    void imageLookup(const QString &name, bool found, const QString &source) override
+    {
+        if (m_next)
+            m_next->imageLookup(name, found, source);
+    }
+    void controlCreated(const VelQtLib::VelQNode &node, QWidget *control) override
+    {
+        if (m_next)
+            m_next->controlCreated(node, control);
+    }
+    void unknownControlType(const VelQtLib::VelQNode &node, const char *typeName) override
+    {
+        if (m_next)
+            m_next->unknownControlType(node, typeName);
+    }
+    void styleDefined(const VelQtLib::VelQNode &entry, VelQtLib::VelQStyleKind kind, const QString &name) override
+    {
+        if (m_next)
+            m_next->styleDefined(entry, kind, name);
+    }
+    void styleSkipped(const VelQtLib::VelQNode &entry, VelQtLib::VelQStyleSkip reason) override
+    {
+        if (m_next)
+            m_next->styleSkipped(entry, reason);
+    }
+    void packageFailed(const QString &path, VelQtLib::VelQPackageFault fault) override
+    {
+        if (m_next)
+            m_next->packageFailed(path, fault);
+    }
+    void packageEntrySkipped(const QString &path, qint64 index, const std::string &name,
+                             VelQtLib::VelQEntrySkip reason) override
+    {
+        if (m_next)
+            m_next->packageEntrySkipped(path, index, name, reason);
+    }
+    void documentStarted(VelQtLib::VelQDocumentKind kind, const QString &name, const QString &source) override
+    {
+        if (m_next)
+            m_next->documentStarted(kind, name, source);
+    }
+    void documentFinished(VelQtLib::VelQDocumentKind kind, const QString &name) override
+    {
+        if (m_next)
+            m_next->documentFinished(kind, name);
+    }
+    void documentMissing(VelQtLib::VelQDocumentKind kind, const QString &name) override
+    {
+        if (m_next)
+            m_next->documentMissing(kind, name);
+    }
+    void nodeSkipped(const VelQtLib::VelQNode &node, VelQtLib::VelQNodeSkip reason) override
+    {
+        if (m_next)
+            m_next->nodeSkipped(node, reason);
+    }
+
+private:
+    VelQtLib::VelQDiagnosticsSink *m_next;
+    Loaded m_loaded;
+};
+
+NodeInfo describeNode(const VelQtLib::VelQNode &node, const QString &file)
 {
     using VelQtLib::VelQJson::element;
     NodeInfo info;
     info.type = QString::fromStdString(VelQtLib::VelQJson::stringOr(node, "type"));
-    if (const Json::Value *styles = VelQtLib::VelQJson::arrayMember(node, "style")) {
-        for (Json::ArrayIndex i = 0; i < styles->size(); ++i) {
-            const Json::Value *entry = element(*styles, i);
+    if (const VelQtLib::VelQNode *styles = VelQtLib::VelQJson::arrayMember(node, "style")) {
+        for (uint32_t i = 0; i < styles->size(); ++i) {
+            const VelQtLib::VelQNode *entry = element(*styles, i);
             std::string name;
             int code = 0;
             if (!entry)
                 continue;
-            if (const Json::Value *first = element(*entry, 0))
+            if (const VelQtLib::VelQNode *first = element(*entry, 0))
                 VelQtLib::VelQJson::toString(*first, name);
-            if (const Json::Value *third = element(*entry, 2))
+            if (const VelQtLib::VelQNode *third = element(*entry, 2))
                 VelQtLib::VelQJson::toInt(*third, code);
             info.styles << QStringLiteral("%1 [%2]").arg(QString::fromStdString(name)).arg(code);
         }
     }
     info.file = file;
-    int column = 0;
-    VelQtLib::VelQJson::textPosition(text.constData(), std::size_t(text.size()), node.getOffsetStart(), info.line,
-                                     column);
+    info.line = node.line();
     return info;
 }
 
@@ -88,7 +236,7 @@ void describeTree(const QObject *parent, const QHash<const QObject *, NodeInfo> 
 
 } // namespace
 
-bool hasWindowKeys(const Json::Value &document)
+bool hasWindowKeys(const VelQtLib::VelQNode &document)
 {
     for (const char *key : kWindowKeys) {
         if (VelQtLib::VelQJson::has(document, key))
@@ -172,7 +320,7 @@ void PreviewHost::removeTree()
 
 void PreviewHost::rebuild(const DocumentSnapshot &snapshot)
 {
-    const bool frameless = hasWindowKeys(snapshot.root);
+    const bool frameless = snapshot.document && snapshot.document->root() && hasWindowKeys(*snapshot.document->root());
     const bool isFrameless = qobject_cast<VelQtLib::VelQWindow *>(m_window) != nullptr;
     if (!m_window || frameless != isFrameless)
         makeWindow(frameless);
@@ -194,14 +342,16 @@ void PreviewHost::rebuild(const DocumentSnapshot &snapshot)
     }
     m_window->resize(size);
 
-    VelQtLib::setBuildObserver([this, &snapshot](QWidget *control, const Json::Value &node) {
-        m_nodes.insert(control, describeNode(node, snapshot.file, snapshot.bytes));
-        // A control that goes away must not lend its entry to a later
-        // object at the same address.
-        connect(control, &QObject::destroyed, this, [this](QObject *gone) { m_nodes.remove(gone); });
-    });
-    VelQtLib::loadLayoutFile(m_window, snapshot.name);
-    VelQtLib::setBuildObserver(nullptr);
+    {
+        NodeSink sink([this, &snapshot](const VelQtLib::VelQNode &node, QWidget *control) {
+            m_nodes.insert(control, describeNode(node, snapshot.file));
+            // A control that goes away must not lend its entry to a later
+            // object at the same address.
+            connect(control, &QObject::destroyed, this, [this](QObject *gone) { m_nodes.remove(gone); });
+        });
+        const VelQtLib::VelQDiagnosticsScope scope(&sink);
+        VelQtLib::loadLayoutFile(m_window, snapshot.name);
+    }
     // A fixed size from the document wins; otherwise the window keeps the
     // size it had (which the loader's keys may have pinned meanwhile).
     m_window->resize(size);

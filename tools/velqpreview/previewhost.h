@@ -2,15 +2,14 @@
 #define VELQPREVIEW_PREVIEWHOST_H
 
 #include <QHash>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
-
-#include <json/value.h>
-
-#include <QLabel>
 #include <QWidget>
+
+#include "resources/velqdocument.h"
 
 namespace VelQtPreview {
 
@@ -86,7 +85,7 @@ private:
 };
 
 // True when the document sets any key that only a VelQWindow reads.
-bool hasWindowKeys(const Json::Value &document);
+bool hasWindowKeys(const VelQtLib::VelQNode &document);
 
 } // namespace VelQtPreview
 

@@ -52,11 +52,11 @@ bool readFile(const QString &path, QByteArray &out)
 }
 
 // The library reads a document up to its first zero byte.
-bool parseDocument(const QByteArray &bytes, Json::Value &root)
+bool parseDocument(const QByteArray &bytes, VelQtLib::VelQDocument &document)
 {
     const int zero = bytes.indexOf('\0');
     const QByteArray text = zero < 0 ? bytes : bytes.left(zero);
-    return !text.isEmpty() && VelQtLib::VelQJson::parseDocument(text.constData(), std::size_t(text.size()), root);
+    return !text.isEmpty() && VelQtLib::VelQJson::parseDocument(text.constData(), std::size_t(text.size()), document);
 }
 
 } // namespace
@@ -218,8 +218,8 @@ Snapshot PreviewSource::read(const QStringList &documents) const
 
     // Without a style document the controls paint with their built-in
     // defaults; one that does not parse keeps what is on screen.
-    Json::Value styleRoot;
-    snapshot.hasStyleDocument = !styleBytes.isEmpty() && parseDocument(styleBytes, styleRoot);
+    VelQtLib::VelQDocument styleDocument;
+    snapshot.hasStyleDocument = !styleBytes.isEmpty() && parseDocument(styleBytes, styleDocument);
     snapshot.resourcesUsable = styleBytes.isEmpty() || snapshot.hasStyleDocument;
 
     for (const QString &name : documents) {
@@ -237,7 +237,10 @@ Snapshot PreviewSource::read(const QStringList &documents) const
             found = scratch.documentBytes(name, document.bytes);
             document.file = m_kind == Folder ? QDir(m_displayPath).filePath(name) : name;
         }
-        document.parsed = found && parseDocument(document.bytes, document.root);
+        auto parsed = std::make_shared<VelQtLib::VelQDocument>();
+        document.parsed = found && parseDocument(document.bytes, *parsed);
+        if (document.parsed)
+            document.document = std::move(parsed);
         snapshot.documents.append(document);
     }
     return snapshot;

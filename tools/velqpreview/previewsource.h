@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
+
+#include <memory>
 
 namespace VelQtLib {
 class VelQResourceManager;
@@ -32,7 +34,7 @@ struct DocumentSnapshot
     QString name;       // the resource name the library loads it by
     QString file;       // how diagnostics name it
     QByteArray bytes;   // what the library's lookup finds
-    Json::Value root;   // parsed, when `parsed`
+    std::shared_ptr<const VelQtLib::VelQDocument> document; // parsed, when `parsed`
     bool parsed = false;
 };
 

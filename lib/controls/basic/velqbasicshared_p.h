@@ -20,23 +20,21 @@ namespace VelQtLib {
 namespace VelQAttr {
 
 // An image name or other UTF-8 text; `out` is kept when the key is absent.
-// "attr" is read through one reader (VelQJson::ObjectReader), which
-// gathers a small object's members once for all its keys.
 
-inline bool readUtf8(const VelQJson::ObjectReader &attr, VelQJson::Key key, QString &out)
+inline bool readUtf8(const VelQNode &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
-    if (!attr.readString(key, text))
+    if (!VelQJson::readString(attr, key, text))
         return false;
     out = QString::fromUtf8(text.data(), int(text.size()));
     return true;
 }
 
 // A display text, stored as GBK bytes.
-inline bool readGbk(const VelQJson::ObjectReader &attr, VelQJson::Key key, QString &out)
+inline bool readGbk(const VelQNode &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
-    if (!attr.readString(key, text))
+    if (!VelQJson::readString(attr, key, text))
         return false;
     out = fromGbk(text);
     return true;
@@ -49,17 +47,17 @@ constexpr VelQJson::Key kIconHor{"iconHor", "0 the icon at the left, 1 centred, 
 constexpr VelQJson::Key kIconVer{"iconVer", "0 the icon at the top, 1 centred, 2 at the bottom"};
 
 // "iconX", "iconY", "iconHor", "iconVer", each only when present.
-inline void readIconPlacement(const VelQJson::ObjectReader &attr, VelQIconPlacement &placement)
+inline void readIconPlacement(const VelQNode &attr, VelQIconPlacement &placement)
 {
-    attr.readInt(kIconX, placement.x);
-    attr.readInt(kIconY, placement.y);
-    attr.readInt(kIconHor, placement.hor);
-    attr.readInt(kIconVer, placement.ver);
+    VelQJson::readInt(attr, kIconX, placement.x);
+    VelQJson::readInt(attr, kIconY, placement.y);
+    VelQJson::readInt(attr, kIconHor, placement.hor);
+    VelQJson::readInt(attr, kIconVer, placement.ver);
 }
 
 // A node with "attr" always sets the button's text: an "attr" without
 // "text" clears whatever was there.
-inline void applyButtonText(QWidget *owner, const VelQJson::ObjectReader &attr)
+inline void applyButtonText(QWidget *owner, const VelQNode &attr)
 {
     QString text;
     readGbk(attr, {"text", "the text (GBK); an \"attr\" without it clears the text"}, text);

@@ -32,7 +32,7 @@ VelQCheckBoxImpl::VelQCheckBoxImpl(QWidget *owner)
     setFocusColourSource(&uncheckedText);
 }
 
-bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
+bool VelQCheckBoxImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -48,11 +48,11 @@ bool VelQCheckBoxImpl::loadStyle(const Json::Value &node)
         .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = attrOf(node)) {
-        const VelQJson::ObjectReader attr(*attrObject);
+    if (const VelQNode *attrObject = attrOf(node)) {
+        const VelQNode &attr = *attrObject;
         VelQAttr::readIconPlacement(attr, iconPlacement);
-        attr.readBool({"showIcon", "false: no box image"}, showIcon);
-        attr.readBool({"showText", "false: the text is not drawn"}, showText);
+        VelQJson::readBool(attr, {"showIcon", "false: no box image"}, showIcon);
+        VelQJson::readBool(attr, {"showText", "false: the text is not drawn"}, showText);
         VelQAttr::applyButtonText(owner(), attr);
         VelQAttr::readUtf8(attr, {"iconPath", "the box image while unchecked; the built-in \"IDB_UNCHECK\" by default"},
                            iconPath);

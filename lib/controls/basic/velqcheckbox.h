@@ -16,7 +16,7 @@ class VELQTLIB_EXPORT VelQCheckBoxImpl : public VelQControlBaseImpl
 public:
     explicit VelQCheckBoxImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     // Index 0-3 sets one state's skin, 4 all four; other indices do nothing.

@@ -67,7 +67,7 @@ VelQContainerImpl::VelQContainerImpl(QWidget *owner)
 {
 }
 
-bool VelQContainerImpl::loadStyle(const Json::Value &node)
+bool VelQContainerImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -75,7 +75,7 @@ bool VelQContainerImpl::loadStyle(const Json::Value &node)
         .role("background", "painted over the whole container, mid-grey by default; the last entry found wins")
         .apply(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         int layout = ChildLayoutNone;
         VelQJson::readInt(*attr,
                           {"childLayout",

@@ -25,7 +25,7 @@ class VELQTLIB_EXPORT VelQContainerImpl : public VelQControlBaseImpl
 public:
     explicit VelQContainerImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     // Writes each taking-part child's x and/or y for the arrangement.

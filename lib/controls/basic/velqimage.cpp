@@ -32,13 +32,13 @@ VelQImageImpl::VelQImageImpl(QWidget *owner)
 {
 }
 
-bool VelQImageImpl::loadStyle(const Json::Value &node)
+bool VelQImageImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
-    if (const Json::Value *attrObject = attrOf(node)) {
-        const VelQJson::ObjectReader attr(*attrObject);
+    if (const VelQNode *attrObject = attrOf(node)) {
+        const VelQNode &attr = *attrObject;
         VelQAttr::readUtf8(attr, {"path", "the image shown"}, path);
-        attr.readBool({"fill", "false: the image at its own size, centred; true: stretched over the control"},
+        VelQJson::readBool(attr, {"fill", "false: the image at its own size, centred; true: stretched over the control"},
                       fillImage);
     }
     return result;

@@ -17,7 +17,7 @@ class VELQTLIB_EXPORT VelQImageImpl : public VelQControlBaseImpl
 public:
     explicit VelQImageImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // A picture looks the same when disabled: no state bookkeeping.
     void onPaint(QPaintEvent *event) override;
     void draw(QPainter *painter, const QRect &rect) override;

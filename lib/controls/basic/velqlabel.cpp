@@ -45,14 +45,14 @@ VelQLabelImpl::VelQLabelImpl(QWidget *owner)
 {
 }
 
-bool VelQLabelImpl::loadStyle(const Json::Value &node)
+bool VelQLabelImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this).text(0, {&textStyle}).role("text", "the text's font, colour and alignment").apply(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         QString text;
-        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr),
+        if (VelQAttr::readGbk(*attr,
                               {"text", "the text (GBK), cut short with an ellipsis when the label is too narrow"},
                               text))
             setFullText(text);

@@ -16,7 +16,7 @@ class VELQTLIB_EXPORT VelQLabelImpl : public VelQControlBaseImpl
 public:
     explicit VelQLabelImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // Paints the text as the label shows it, for surfaces other than the
     // label itself (item views draw hidden labels).
     void draw(QPainter *painter, const QRect &rect) override;

@@ -30,7 +30,7 @@ VelQLabelExImpl::VelQLabelExImpl(QWidget *owner)
     document.setPlainText(QStringLiteral("label"));
 }
 
-bool VelQLabelExImpl::loadStyle(const Json::Value &node)
+bool VelQLabelExImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -38,9 +38,9 @@ bool VelQLabelExImpl::loadStyle(const Json::Value &node)
         .role("text", "the text's font and colour; its alignment is not used")
         .apply(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         QString text;
-        if (VelQAttr::readGbk(VelQJson::ObjectReader(*attr), {"text", "the text (GBK), wrapped inside the control"},
+        if (VelQAttr::readGbk(*attr, {"text", "the text (GBK), wrapped inside the control"},
                               text))
             setText(text);
     }

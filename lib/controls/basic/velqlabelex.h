@@ -35,7 +35,7 @@ class VELQTLIB_EXPORT VelQLabelExImpl : public VelQControlBaseImpl
 public:
     explicit VelQLabelExImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     // The mouse moves the highlight only; the visual state stays as it is.

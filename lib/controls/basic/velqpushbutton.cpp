@@ -38,7 +38,7 @@ VelQPushButtonImpl::VelQPushButtonImpl(QWidget *owner)
     setFocusColourSource(&texts[StateNormal]);
 }
 
-bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
+bool VelQPushButtonImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -50,15 +50,15 @@ bool VelQPushButtonImpl::loadStyle(const Json::Value &node)
         .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = attrOf(node)) {
-        const VelQJson::ObjectReader attr(*attrObject);
-        attr.readBool({"hasIcon", "false: no icon, even with \"iconPath\""}, hasIcon);
-        attr.readBool({"showText", "false: the text is not drawn"}, showText);
+    if (const VelQNode *attrObject = attrOf(node)) {
+        const VelQNode &attr = *attrObject;
+        VelQJson::readBool(attr, {"hasIcon", "false: no icon, even with \"iconPath\""}, hasIcon);
+        VelQJson::readBool(attr, {"showText", "false: the text is not drawn"}, showText);
         VelQAttr::readUtf8(attr, {"iconPath", "the icon's image, drawn over the text"}, iconPath);
         VelQAttr::readUtf8(attr, {"hotIconPath", "the icon while hovered; empty: \"iconPath\""}, hotIconPath);
         VelQAttr::readIconPlacement(attr, iconPlacement);
-        attr.readInt({"txtX", "moves the text's box right by this many pixels"}, txtX);
-        attr.readInt({"txtY", "moves the text's box down by this many pixels"}, txtY);
+        VelQJson::readInt(attr, {"txtX", "moves the text's box right by this many pixels"}, txtX);
+        VelQJson::readInt(attr, {"txtY", "moves the text's box down by this many pixels"}, txtY);
         VelQAttr::applyButtonText(owner(), attr);
     }
     return result;

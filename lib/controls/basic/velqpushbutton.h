@@ -16,7 +16,7 @@ class VELQTLIB_EXPORT VelQPushButtonImpl : public VelQControlBaseImpl
 public:
     explicit VelQPushButtonImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     bool hasIcon = true;

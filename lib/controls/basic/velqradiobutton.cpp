@@ -13,10 +13,10 @@ namespace VelQtLib {
 namespace {
 
 // -1 in a document means "keep the alignment as it is".
-void readAlignment(const VelQJson::ObjectReader &attr, VelQJson::Key key, int32_t &code)
+void readAlignment(const VelQNode &attr, VelQJson::Key key, int32_t &code)
 {
     int value = 0;
-    if (attr.readInt(key, value) && value != -1)
+    if (VelQJson::readInt(attr, key, value) && value != -1)
         code = value;
 }
 
@@ -29,7 +29,7 @@ VelQRadioButtonImpl::VelQRadioButtonImpl(QWidget *owner)
     setFocusColourSource(&uncheckedText);
 }
 
-bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
+bool VelQRadioButtonImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -45,10 +45,10 @@ bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
         .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attrObject = attrOf(node)) {
-        const VelQJson::ObjectReader attr(*attrObject);
-        attr.readBool({"showIcon", "false: no mark"}, showIcon);
-        attr.readBool({"showText", "false: the text is not drawn"}, showText);
+    if (const VelQNode *attrObject = attrOf(node)) {
+        const VelQNode &attr = *attrObject;
+        VelQJson::readBool(attr, {"showIcon", "false: no mark"}, showIcon);
+        VelQJson::readBool(attr, {"showText", "false: the text is not drawn"}, showText);
         VelQAttr::readUtf8(
             attr, {"iconPath", "the mark while unchecked, none by default (\"IDB_UNSELECT\" is built in)"}, iconPath);
         VelQAttr::readUtf8(attr, {"hotIconPath", "the mark while unchecked and hovered; empty: \"iconPath\""},
@@ -61,8 +61,8 @@ bool VelQRadioButtonImpl::loadStyle(const Json::Value &node)
                       iconPlacement.hor);
         readAlignment(attr, {"iconVer", "0 the mark at the top, 1 centred, 2 at the bottom; -1 changes nothing"},
                       iconPlacement.ver);
-        attr.readInt(VelQAttr::kIconX, iconPlacement.x);
-        attr.readInt(VelQAttr::kIconY, iconPlacement.y);
+        VelQJson::readInt(attr, VelQAttr::kIconX, iconPlacement.x);
+        VelQJson::readInt(attr, VelQAttr::kIconY, iconPlacement.y);
         VelQAttr::applyButtonText(owner(), attr);
     }
     return result;

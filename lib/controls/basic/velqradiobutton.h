@@ -16,7 +16,7 @@ class VELQTLIB_EXPORT VelQRadioButtonImpl : public VelQControlBaseImpl
 public:
     explicit VelQRadioButtonImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     // The mark image for the state and checked flag (may be empty).

@@ -7,7 +7,7 @@ VelQCanvasImpl::VelQCanvasImpl(QWidget *owner)
 {
 }
 
-bool VelQCanvasImpl::loadStyle(const Json::Value &node)
+bool VelQCanvasImpl::loadStyle(const VelQNode &node)
 {
     return beginLoad(&node);
 }

@@ -16,7 +16,7 @@ public:
     explicit VelQCanvasImpl(QWidget *owner);
 
     // Reads no "style": a canvas has nothing to skin.
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
 };
 
 // An empty area in the layout: it holds children and paints nothing, so

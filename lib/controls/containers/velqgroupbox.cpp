@@ -26,7 +26,7 @@ VelQGroupBoxImpl::VelQGroupBoxImpl(QWidget *owner)
 {
 }
 
-bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
+bool VelQGroupBoxImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -36,7 +36,7 @@ bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
         .role("title", "the title set into the top line")
         .apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     std::string text;
     // The other keys belong to a titled box: without a title none is read.
     if (!attr || !VelQJson::readString(*attr, {"text", "the title (GBK); without it no other key is read"}, text))
@@ -50,7 +50,7 @@ bool VelQGroupBoxImpl::loadStyle(const Json::Value &node)
 
     // Text or a number: the kind picks the reading, so that no reading is
     // tried in vain (a diagnostics sink would take that for a fault).
-    if (const Json::Value *color = VelQJson::member(
+    if (const VelQNode *color = VelQJson::member(
             *attr, {"color", "the frame line's colour: hexadecimal text or a number, RRGGBB, always opaque"})) {
         std::string hex;
         uint32_t rgb = 0;

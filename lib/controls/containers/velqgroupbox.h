@@ -18,7 +18,7 @@ class VELQTLIB_EXPORT VelQGroupBoxImpl : public VelQControlBaseImpl
 public:
     explicit VelQGroupBoxImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     // The title's width (0 while the title is hidden) and font height.

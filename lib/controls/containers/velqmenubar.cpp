@@ -12,7 +12,7 @@ VelQMenuBarImpl::VelQMenuBarImpl(QWidget *owner)
 {
 }
 
-bool VelQMenuBarImpl::loadStyle(const Json::Value &node)
+bool VelQMenuBarImpl::loadStyle(const VelQNode &node)
 {
     return beginLoad(&node);
 }

@@ -20,7 +20,7 @@ class VELQTLIB_EXPORT VelQMenuBarImpl : public VelQControlBaseImpl
 public:
     explicit VelQMenuBarImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     void onMousePress(QMouseEvent *event) override;
     void onMouseRelease(QMouseEvent *event) override;

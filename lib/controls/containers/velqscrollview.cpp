@@ -15,7 +15,7 @@ VelQScrollViewImpl::VelQScrollViewImpl(QWidget *owner)
 
 VelQScrollViewImpl::~VelQScrollViewImpl() = default;
 
-bool VelQScrollViewImpl::loadStyle(const Json::Value &node)
+bool VelQScrollViewImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     // Every entry of code 0 or more is the background, so the last one found

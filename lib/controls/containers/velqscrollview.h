@@ -20,7 +20,7 @@ public:
     explicit VelQScrollViewImpl(QWidget *owner);
     ~VelQScrollViewImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // Adopts the first container child as the scrolled content, unless a
     // content is held already.
     void finishLoad() override;

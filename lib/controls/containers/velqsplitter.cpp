@@ -9,7 +9,7 @@ VelQSplitterImpl::VelQSplitterImpl(QWidget *owner)
 {
 }
 
-bool VelQSplitterImpl::loadStyle(const Json::Value &node)
+bool VelQSplitterImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this).skin(0, {&background}).role("background", "painted over the whole splitter").apply(node);

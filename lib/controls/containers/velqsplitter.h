@@ -16,7 +16,7 @@ class VELQTLIB_EXPORT VelQSplitterImpl : public VelQControlBaseImpl
 public:
     explicit VelQSplitterImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
 
     VelQSkinStyle background;

@@ -20,11 +20,11 @@ namespace {
 
 // The items of a document's "items": objects with a display "text" (GBK)
 // and an "icon" image name (UTF-8); other elements are passed over.
-QVector<VelQTabItem> documentItems(const Json::Value &list)
+QVector<VelQTabItem> documentItems(const VelQNode &list)
 {
     QVector<VelQTabItem> items;
-    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-        const Json::Value *element = VelQJson::element(list, i);
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const VelQNode *element = VelQJson::element(list, i);
         if (!element || !element->isObject())
             continue;
         std::string text;
@@ -44,7 +44,7 @@ VelQTabWidgetImpl::VelQTabWidgetImpl(QWidget *owner)
     setFocusColourSource(&itemTexts[2]);
 }
 
-bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
+bool VelQTabWidgetImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -58,7 +58,7 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
         .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         // Negative extents would fold items onto each other; a document
         // gets an empty item or no gap instead.
         VelQJson::readIntInRange(*attr, {"itemSize", "a tab's length along the strip in pixels; 50 by default"},
@@ -71,7 +71,7 @@ bool VelQTabWidgetImpl::loadStyle(const Json::Value &node)
             showText = flag != 0;
         if (VelQJson::readInt(*attr, {"hasIcon", "kept, changes nothing: tabs draw no icons"}, flag))
             hasIcon = flag != 0;
-        if (const Json::Value *list = VelQJson::arrayMember(
+        if (const VelQNode *list = VelQJson::arrayMember(
                 *attr, {"items", "the tabs, in order: objects with a \"text\" and an \"icon\""})) {
             items = documentItems(*list);
             hasDocumentItems = true;

@@ -25,7 +25,7 @@ class VELQTLIB_EXPORT VelQTabWidgetImpl : public VelQControlBaseImpl
 public:
     explicit VelQTabWidgetImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     void finishLoad() override;
     void onMouseMove(QMouseEvent *event) override;

@@ -17,9 +17,9 @@ namespace {
 constexpr int kMaxDigits = 99;
 
 // "color" as hexadecimal text or as a number, either read as 0xRRGGBB.
-bool readDigitColor(const Json::Value &attr, QColor &out)
+bool readDigitColor(const VelQNode &attr, QColor &out)
 {
-    const Json::Value *value =
+    const VelQNode *value =
         VelQJson::member(attr, {"color", "the digits' colour: hexadecimal text or a number, RRGGBB, always opaque"});
     if (!value)
         return false;
@@ -33,7 +33,8 @@ bool readDigitColor(const Json::Value &attr, QColor &out)
     // A negative number is the two's complement of a colour (-16777216 is
     // 0xFF000000); numbers beyond 32 bits saturate.
     int asInt = 0;
-    if (value->isNumeric() && value->asDouble() < 0 && VelQJson::toInt(*value, asInt)) {
+    const bool negative = value->integer() < 0 || value->real() < 0;
+    if (negative && VelQJson::toInt(*value, asInt)) {
         out = QColor(QRgb(static_cast<uint32_t>(asInt)));
         return true;
     }
@@ -51,12 +52,12 @@ VelQLCDNumberImpl::VelQLCDNumberImpl(QWidget *owner)
 {
 }
 
-bool VelQLCDNumberImpl::loadStyle(const Json::Value &node)
+bool VelQLCDNumberImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this).skin(0, {&background}).role("background", "painted behind the digits").apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     auto *lcd = qobject_cast<QLCDNumber *>(owner());
     if (!attr || !lcd)
         return result;

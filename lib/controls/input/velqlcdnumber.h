@@ -17,7 +17,7 @@ class VELQTLIB_EXPORT VelQLCDNumberImpl : public VelQControlBaseImpl
 public:
     explicit VelQLCDNumberImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // The background, then the digit colour into the palette's active group
     // for the segments QLCDNumber draws next.
     void draw(QPainter *painter, const QRect &rect) override;

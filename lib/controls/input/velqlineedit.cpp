@@ -34,7 +34,7 @@ VelQLineEditImpl::VelQLineEditImpl(QWidget *owner)
 {
 }
 
-bool VelQLineEditImpl::loadStyle(const Json::Value &node)
+bool VelQLineEditImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -52,7 +52,7 @@ bool VelQLineEditImpl::loadStyle(const Json::Value &node)
         .role("tip (shown while empty)", "the tip, drawn over the whole field while it is empty")
         .apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     QLineEdit *field = lineEdit();
     if (!attr || !field)
         return result;

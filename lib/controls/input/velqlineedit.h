@@ -21,7 +21,7 @@ class VELQTLIB_EXPORT VelQLineEditImpl : public VelQControlBaseImpl
 public:
     explicit VelQLineEditImpl(QWidget *owner);
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     void finishLoad() override;
 

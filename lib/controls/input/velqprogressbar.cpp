@@ -20,7 +20,7 @@ QProgressBar *VelQProgressBarImpl::bar() const
     return qobject_cast<QProgressBar *>(owner());
 }
 
-bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
+bool VelQProgressBarImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -32,7 +32,7 @@ bool VelQProgressBarImpl::loadStyle(const Json::Value &node)
         .role("text", "the percentage text")
         .apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     QProgressBar *control = bar();
     if (!attr || !control)
         return result;

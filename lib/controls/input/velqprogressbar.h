@@ -19,7 +19,7 @@ public:
     explicit VelQProgressBarImpl(QWidget *owner);
     ~VelQProgressBarImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
 
     void onPaint(QPaintEvent *event) override;
 

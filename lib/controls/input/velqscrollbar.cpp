@@ -31,7 +31,7 @@ void setRecords(VelQSkinStyle (&records)[4], int state, const VelQSkinStyle &ski
     }
 }
 
-QString attrString(const Json::Value &attr, VelQJson::Key key)
+QString attrString(const VelQNode &attr, VelQJson::Key key)
 {
     const std::string text = VelQJson::stringOr(attr, key);
     return QString::fromUtf8(text.data(), int(text.size()));
@@ -53,12 +53,12 @@ VelQScrollBar *VelQScrollBarImpl::bar() const
     return static_cast<VelQScrollBar *>(owner());
 }
 
-bool VelQScrollBarImpl::loadStyle(const Json::Value &node)
+bool VelQScrollBarImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
-    const Json::Value *attr = attrOf(node);
-    const Json::Value noAttr(Json::objectValue);
-    const Json::Value &keys = attr ? *attr : noAttr;
+    const VelQNode *attr = attrOf(node);
+    const VelQNode &noAttr = VelQNode::null();
+    const VelQNode &keys = attr ? *attr : noAttr;
     upIcon = attrString(keys, VelQScrollBarKeys::upIcon);
     downIcon = attrString(keys, VelQScrollBarKeys::downIcon);
     thumbIcon = attrString(keys, VelQScrollBarKeys::thumbIcon);

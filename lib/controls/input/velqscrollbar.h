@@ -33,7 +33,7 @@ public:
     explicit VelQScrollBarImpl(QWidget *owner);
     ~VelQScrollBarImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
 
     void onPaint(QPaintEvent *event) override;
     void draw(QPainter *painter, const QRect &rect) override;

@@ -17,7 +17,7 @@ namespace VelQtLib {
 namespace {
 
 // A thumb or channel of no size could not be seen, hit or dragged.
-void readSize(const Json::Value &attr, VelQJson::Key key, int &size)
+void readSize(const VelQNode &attr, VelQJson::Key key, int &size)
 {
     VelQJson::readIntInRange(attr, key, size, 1, INT_MAX);
 }
@@ -36,7 +36,7 @@ VelQSlider *VelQSliderImpl::slider() const
     return qobject_cast<VelQSlider *>(owner());
 }
 
-bool VelQSliderImpl::loadStyle(const Json::Value &node)
+bool VelQSliderImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -48,7 +48,7 @@ bool VelQSliderImpl::loadStyle(const Json::Value &node)
         .role("thumb", "the thumb, \"thumbW\" by \"thumbH\"")
         .apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     VelQSlider *control = slider();
     if (!attr || !control)
         return result;

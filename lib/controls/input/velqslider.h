@@ -23,7 +23,7 @@ public:
     explicit VelQSliderImpl(QWidget *owner);
     ~VelQSliderImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
 
     void draw(QPainter *painter, const QRect &rect) override;
     void onMousePress(QMouseEvent *event) override;

@@ -25,7 +25,7 @@ VelQSpinBoxImpl::VelQSpinBoxImpl(QWidget *owner)
 {
 }
 
-bool VelQSpinBoxImpl::loadStyle(const Json::Value &node)
+bool VelQSpinBoxImpl::loadStyle(const VelQNode &node)
 {
     return beginLoad(&node);
 }

@@ -17,7 +17,7 @@ public:
     explicit VelQSpinBoxImpl(QWidget *owner);
 
     // Reads no "style" and no "attr": range, step and value stay QSpinBox's.
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
 };
 
 // Qt's integer spin box placed by the layout engine and drawn by the

@@ -27,7 +27,7 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-bool readText(const Json::Value &attr, VelQJson::Key key, QString &out)
+bool readText(const VelQNode &attr, VelQJson::Key key, QString &out)
 {
     std::string text;
     if (!VelQJson::readString(attr, key, text))
@@ -36,7 +36,7 @@ bool readText(const Json::Value &attr, VelQJson::Key key, QString &out)
     return true;
 }
 
-int thumbExtent(const Json::Value &attr, VelQJson::Key key)
+int thumbExtent(const VelQNode &attr, VelQJson::Key key)
 {
     int extent = 25;
     VelQJson::readIntInRange(attr, key, extent, 0, kMaxExtent);
@@ -67,7 +67,7 @@ QVariantAnimation *VelQSwitchImpl::animation() const
     return m_animation.data();
 }
 
-bool VelQSwitchImpl::loadStyle(const Json::Value &node)
+bool VelQSwitchImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -81,7 +81,7 @@ bool VelQSwitchImpl::loadStyle(const Json::Value &node)
         .role("right text", "the label shown at the right while off (\"rightText\")")
         .apply(node);
 
-    const Json::Value *attr = attrOf(node);
+    const VelQNode *attr = attrOf(node);
     if (!attr)
         return result;
     leftText.clear();

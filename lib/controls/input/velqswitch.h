@@ -26,7 +26,7 @@ public:
     explicit VelQSwitchImpl(QWidget *owner);
     ~VelQSwitchImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     // The second press of a double click: pressed look, no second slide.
     void onMouseDoubleClick(QMouseEvent *event) override;

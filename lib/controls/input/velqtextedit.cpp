@@ -24,7 +24,7 @@ VelQTextEditImpl::VelQTextEditImpl(QWidget *owner)
 
 VelQTextEditImpl::~VelQTextEditImpl() = default;
 
-bool VelQTextEditImpl::loadStyle(const Json::Value &node)
+bool VelQTextEditImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -43,7 +43,7 @@ bool VelQTextEditImpl::loadStyle(const Json::Value &node)
         .apply(node);
 
     VelQTextEdit *edit = qobject_cast<VelQTextEdit *>(owner());
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         std::string text;
         // Unlike the other display texts, the field's own text is UTF-8.
         if (edit

@@ -25,7 +25,7 @@ public:
     explicit VelQTextEditImpl(QWidget *owner);
     ~VelQTextEditImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // Background of the current state, then the tip while the document is
     // empty.
     void draw(QPainter *painter, const QRect &rect) override;

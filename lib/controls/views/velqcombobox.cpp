@@ -22,7 +22,7 @@ VelQComboBoxImpl::VelQComboBoxImpl(QWidget *owner)
 
 VelQComboBoxImpl::~VelQComboBoxImpl() = default;
 
-bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
+bool VelQComboBoxImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     // The pressed and disabled box skins have no code of their own.
@@ -45,7 +45,7 @@ bool VelQComboBoxImpl::loadStyle(const Json::Value &node)
         .role(FocusFrameRole, FocusFrameMeaning)
         .apply(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         std::string value;
         QComboBox *box = qobject_cast<QComboBox *>(owner());
         if (box

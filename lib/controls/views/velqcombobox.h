@@ -20,7 +20,7 @@ public:
     explicit VelQComboBoxImpl(QWidget *owner);
     ~VelQComboBoxImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     // Sample items, in preview mode only.
     void finishLoad() override;

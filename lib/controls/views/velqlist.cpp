@@ -49,7 +49,7 @@ VelQListImpl::VelQListImpl(QWidget *owner)
 
 VelQListImpl::~VelQListImpl() = default;
 
-bool VelQListImpl::loadStyle(const Json::Value &node)
+bool VelQListImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     VelQStyleSlots(this)
@@ -64,7 +64,7 @@ bool VelQListImpl::loadStyle(const Json::Value &node)
         .apply(node);
 
     VelQList *list = qobject_cast<VelQList *>(owner());
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         bool multiselect = false;
         if (list && VelQJson::readBool(*attr, {"multiselect", "true: more rows than one can be selected"}, multiselect))
             list->setSelectionMode(multiselect ? QAbstractItemView::ExtendedSelection

@@ -19,7 +19,7 @@ public:
     explicit VelQListImpl(QWidget *owner);
     ~VelQListImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     // Sample rows, in preview mode only.
     void finishLoad() override;

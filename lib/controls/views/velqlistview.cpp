@@ -48,7 +48,7 @@ VelQListView *VelQListViewImpl::view() const
     return qobject_cast<VelQListView *>(owner());
 }
 
-bool VelQListViewImpl::loadStyle(const Json::Value &node)
+bool VelQListViewImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     // Three item skins are in use; code 2 leaves the fourth alone.
@@ -66,7 +66,7 @@ bool VelQListViewImpl::loadStyle(const Json::Value &node)
         .apply(node);
 
     VelQListView *list = view();
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         VelQJson::readInt(*attr, {"itemHeight", "an item's height in pixels; 0 or absent: 20"}, itemHeight);
         VelQJson::readInt(*attr, {"itemWidth", "an item's width in icon mode (\"itemMode\" not 0); 0 or absent: 20"},
                           itemWidth);

@@ -29,7 +29,7 @@ public:
     explicit VelQListViewImpl(QWidget *owner);
     ~VelQListViewImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // Draws nothing: items come from the template, the background from the
     // viewport filter.
     void draw(QPainter *painter, const QRect &rect) override;

@@ -18,7 +18,7 @@ namespace VelQtLib {
 
 namespace {
 
-bool isScrollBarChild(const Json::Value &element)
+bool isScrollBarChild(const VelQNode &element)
 {
     std::string type;
     return VelQJson::readString(element, {"type", "any text holding \"scrollbar\": the child configures a bar"}, type)
@@ -37,7 +37,7 @@ int sheetLength(int length)
     return std::clamp(length, 0, QWIDGETSIZE_MAX);
 }
 
-void applyIcons(const Json::Value &attr, VelQScrollBar *bar)
+void applyIcons(const VelQNode &attr, VelQScrollBar *bar)
 {
     std::string name;
     if (VelQJson::readString(attr, VelQScrollBarKeys::upIcon, name))
@@ -72,7 +72,7 @@ void VelQScrollBarOwner::setScrollBarWidth(bool horizontal, int width)
     setThicknessSheet(fullThicknessSheet(width, width, width));
 }
 
-void VelQScrollBarOwner::applyScrollBarNodes(const Json::Value &node)
+void VelQScrollBarOwner::applyScrollBarNodes(const VelQNode &node)
 {
     VelQtLib::applyScrollBarChildren(node, this, m_hbar, m_vbar);
 }
@@ -92,7 +92,7 @@ void VelQScrollBarOwner::setArrowSheets(bool horizontal, int size) const
     VelQtLib::setArrowSheets(horizontal ? m_hbar : m_vbar, horizontal, size);
 }
 
-void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
+void applyScrollBarStyles(const VelQNode &element, VelQScrollBar *bar)
 {
     VelQScrollBarImpl *d = bar ? bar->d() : nullptr;
     if (!d)
@@ -112,21 +112,21 @@ void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar)
     bar->update();
 }
 
-void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+void applyScrollBarChildren(const VelQNode &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
                             const std::function<void(bool, int)> &setButtonSize,
                             const std::function<void(bool, int)> &setBarWidth)
 {
-    const Json::Value *children = VelQJson::arrayMember(node, "child");
+    const VelQNode *children = VelQJson::arrayMember(node, "child");
     if (!children)
         return;
-    const Json::Value noAttr(Json::objectValue);
-    for (Json::ArrayIndex i = 0; i < children->size(); ++i) {
-        const Json::Value &element = (*children)[i];
+    const VelQNode &noAttr = VelQNode::null();
+    for (uint32_t i = 0; i < children->size(); ++i) {
+        const VelQNode &element = *children->at(i);
         if (!isScrollBarChild(element))
             continue;
-        const Json::Value *attrMember =
+        const VelQNode *attrMember =
             VelQJson::objectMember(element, {"attr", "the bar's settings: its \"attr\" keys below"});
-        const Json::Value &attr = attrMember ? *attrMember : noAttr;
+        const VelQNode &attr = attrMember ? *attrMember : noAttr;
 
         const bool isHorizontal = VelQJson::boolOr(
             attr, {"hor", "true: the child configures the horizontal bar; else the vertical one"}, false);

@@ -22,7 +22,7 @@
 #include <QString>
 #include <QVector>
 
-#include <json/value.h>
+#include "resources/velqdocument.h"
 
 #include <functional>
 
@@ -53,7 +53,7 @@ class VelQScrollBar;
 //      disabled, 6 sub-line (all), 7-9 sub-line single states, 10 thumb
 //      (all), 11-13 thumb single states; other codes are ignored.
 // Either callback may be empty. Later children override earlier ones.
-VELQTLIB_EXPORT void applyScrollBarChildren(const Json::Value &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
+VELQTLIB_EXPORT void applyScrollBarChildren(const VelQNode &node, VelQScrollBar *horizontal, VelQScrollBar *vertical,
                             const std::function<void(bool horizontal, int size)> &setButtonSize,
                             const std::function<void(bool horizontal, int width)> &setBarWidth);
 
@@ -61,7 +61,7 @@ VELQTLIB_EXPORT void applyScrollBarChildren(const Json::Value &node, VelQScrollB
 // setScrollButtonSize(bool, int) and setScrollBarWidth(bool, int):
 //     applyScrollBarChildren(node, this, m_hbar, m_vbar);
 template <class ScrollArea>
-void applyScrollBarChildren(const Json::Value &node, ScrollArea *area, VelQScrollBar *horizontal,
+void applyScrollBarChildren(const VelQNode &node, ScrollArea *area, VelQScrollBar *horizontal,
                             VelQScrollBar *vertical)
 {
     applyScrollBarChildren(
@@ -92,7 +92,7 @@ public:
     virtual void setScrollBarWidth(bool horizontal, int width);
 
     // The "scrollbar" children of `node`, onto this control's bars.
-    void applyScrollBarNodes(const Json::Value &node);
+    void applyScrollBarNodes(const VelQNode &node);
 
 protected:
     VelQScrollBarOwner() = default;
@@ -112,7 +112,7 @@ private:
 };
 
 // Applies one "scrollbar" element's "style" array to `bar` (step 5 above).
-VELQTLIB_EXPORT void applyScrollBarStyles(const Json::Value &element, VelQScrollBar *bar);
+VELQTLIB_EXPORT void applyScrollBarStyles(const VelQNode &element, VelQScrollBar *bar);
 
 // ---------------------------------------------------------------------------
 // Style sheets

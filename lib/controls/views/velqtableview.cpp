@@ -143,7 +143,7 @@ VelQTableView *VelQTableViewImpl::grid() const
     return static_cast<VelQTableView *>(owner());
 }
 
-bool VelQTableViewImpl::loadStyle(const Json::Value &node)
+bool VelQTableViewImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
 
@@ -163,7 +163,7 @@ bool VelQTableViewImpl::loadStyle(const Json::Value &node)
         .apply(node);
 
     VelQTableView *view = grid();
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         bool multiSelect = false;
         if (VelQJson::readBool(*attr, {"multiselect", "true: more rows than one can be selected"}, multiSelect))
             view->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection

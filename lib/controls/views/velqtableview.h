@@ -37,7 +37,7 @@ public:
     explicit VelQTableViewImpl(QWidget *owner);
     ~VelQTableViewImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     void draw(QPainter *painter, const QRect &rect) override;
     // Sample columns and rows, in preview mode only.
     void finishLoad() override;

@@ -30,7 +30,7 @@ VelQTreeViewImpl::VelQTreeViewImpl(QWidget *owner)
 
 VelQTreeViewImpl::~VelQTreeViewImpl() = default;
 
-bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
+bool VelQTreeViewImpl::loadStyle(const VelQNode &node)
 {
     const bool result = beginLoad(&node);
     // No code of its own for the selected font: 6 sets it with the others.
@@ -50,7 +50,7 @@ bool VelQTreeViewImpl::loadStyle(const Json::Value &node)
     if (VelQTreeView *tree = qobject_cast<VelQTreeView *>(owner()))
         tree->applyScrollBarNodes(node);
 
-    if (const Json::Value *attr = attrOf(node)) {
+    if (const VelQNode *attr = attrOf(node)) {
         // The platform style paints a row's branch indicator through a
         // pixmap as tall as the row, which a huge height cannot allocate.
         VelQJson::readIntInRange(*attr, {"itemHeight", "a row's height in pixels; 0 or absent: 20"}, itemHeight,

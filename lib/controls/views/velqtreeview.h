@@ -23,7 +23,7 @@ public:
     explicit VelQTreeViewImpl(QWidget *owner);
     ~VelQTreeViewImpl() override;
 
-    bool loadStyle(const Json::Value &node);
+    bool loadStyle(const VelQNode &node);
     // The background over `rect`.
     void draw(QPainter *painter, const QRect &rect) override;
     // Sample rows, in preview mode only.

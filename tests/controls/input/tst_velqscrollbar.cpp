@@ -248,7 +248,7 @@ void tst_VelQScrollBar::paintsRecordsOfEachState()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(VelQtTest::node(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
 
@@ -281,7 +281,7 @@ void tst_VelQScrollBar::disabledBarLooksTheSame()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar bar(Qt::Vertical);
-    applyScrollBarChildren(parse(kColouredBar), &horizontal, &bar, {}, {});
+    applyScrollBarChildren(VelQtTest::node(kColouredBar), &horizontal, &bar, {}, {});
     setUpBar(bar);
     const QImage enabled = renderWidget(&bar);
     bar.setEnabled(false);
@@ -376,7 +376,7 @@ void tst_VelQScrollBar::scrollBarChildren()
     VelQScrollBar vertical(Qt::Vertical);
     QStringList seen;
     applyScrollBarChildren(
-        parse(node.constData()), &horizontal, &vertical,
+        VelQtTest::node(node.constData()), &horizontal, &vertical,
         [&seen](bool hor, int size) { seen << QStringLiteral("size %1 %2").arg(hor ? "h" : "v").arg(size); },
         [&seen](bool hor, int width) { seen << QStringLiteral("width %1 %2").arg(hor ? "h" : "v").arg(width); });
     QCOMPARE(seen, calls);
@@ -388,7 +388,7 @@ void tst_VelQScrollBar::laterChildrenOverrideEarlier()
 {
     VelQScrollBar horizontal(Qt::Horizontal);
     VelQScrollBar vertical(Qt::Vertical);
-    applyScrollBarChildren(parse(R"({"child":[
+    applyScrollBarChildren(VelQtTest::node(R"({"child":[
         {"type":"qtscrollbar","attr":{"upicon":"first","downicon":"keep"},"style":[["thumbN",0,10],["bg",0,0]]},
         {"type":"qtscrollbar","attr":{"upicon":"second"},"style":[["thumbH",0,10]]}]})"),
                            &horizontal, &vertical, {}, {});
@@ -423,7 +423,7 @@ void tst_VelQScrollBar::styleEntriesFanOut()
     QFETCH(QVector<QRgb>, addLine);
     VelQScrollBar bar(Qt::Vertical);
     const QByteArray element = "{\"style\":" + styles + "}";
-    applyScrollBarStyles(parse(element.constData()), &bar);
+    applyScrollBarStyles(VelQtTest::node(element.constData()), &bar);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(fillOf(bar.d()->addLineSkins[i]), addLine.at(i));
     // Only the add-line records were addressed.
