@@ -1,6 +1,6 @@
 target_sources(VelQtLibObjects PRIVATE
     resources/velqdiagnostics.h resources/velqdiagnostics.cpp
-    resources/velqlogging.h resources/velqlogging_p.h resources/velqlogging.cpp
+    resources/velqlogging_p.h resources/velqlogging.cpp
     resources/velqlimits.h
     resources/velqdocument.h resources/velqdocument.cpp
     resources/velqjson.h resources/velqjson.cpp

@@ -1,5 +1,3 @@
-#include "resources/velqlogging.h"
-
 #include "resources/velqlogging_p.h"
 
 #include "resources/velqdiagnostics.h"

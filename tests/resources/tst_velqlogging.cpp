@@ -1,6 +1,6 @@
 #include "layout/velqlayoutloader.h"
 #include "resources/velqdiagnostics.h"
-#include "resources/velqlogging.h"
+#include "resources/velqlogging_p.h"
 #include "resources/velqresourcemanager.h"
 #include "velqtlib.h"
 #include "window/velqwindow.h"
