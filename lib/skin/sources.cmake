@@ -3,5 +3,5 @@ target_sources(VelQtLibObjects PRIVATE
 )
 target_sources(VelQtLibObjects PRIVATE
     skin/velqcontrolbaseimpl.h skin/velqcontrolbaseimpl.cpp
-    skin/velqskinpainter.cpp
+    skin/velqskinpainter.h skin/velqskinpainter.cpp
 )

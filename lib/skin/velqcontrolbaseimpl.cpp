@@ -362,4 +362,103 @@ void VelQControlBaseImpl::repaintOwner()
         m_owner->repaint();
 }
 
+
+// The painting primitives under their old names: out of line, so that the
+// library keeps exporting them.
+void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect)
+{
+    VelQSkinPainter::drawSkin(painter, skin, rect);
+}
+
+void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawSkin(painter, skin, x, y, w, h);
+}
+
+void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawFill(painter, fill, x, y, w, h);
+}
+
+bool VelQControlBaseImpl::paintsOpaquely(const VelQSkinStyle &skin)
+{
+    return VelQSkinPainter::paintsOpaquely(skin);
+}
+
+void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &slices,
+                                        int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawNinePatch(painter, name, slices, x, y, w, h);
+}
+
+void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const VelQNinePatch &patch, int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawNinePatch(painter, patch, x, y, w, h);
+}
+
+void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement,
+                                   int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawIcon(painter, name, placement, x, y, w, h);
+}
+
+void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement,
+                                   const QRect &rect)
+{
+    VelQSkinPainter::drawIcon(painter, name, placement, rect);
+}
+
+void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
+                                         int x, int y, int w, int h, bool horizontal)
+{
+    VelQSkinPainter::drawStyledText(painter, text, style, x, y, w, h, horizontal);
+}
+
+void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
+                                         const QRect &rect)
+{
+    VelQSkinPainter::drawStyledText(painter, text, style, rect);
+}
+
+QSize VelQControlBaseImpl::textExtent(const VelQTextStyle &style, const QString &text)
+{
+    return VelQSkinPainter::textExtent(style, text);
+}
+
+int VelQControlBaseImpl::elideWidth(int w)
+{
+    return VelQSkinPainter::elideWidth(w);
+}
+
+void VelQControlBaseImpl::drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &style,
+                                         const QFont &font, int x, int y, int w, int h)
+{
+    VelQSkinPainter::drawElidedText(painter, shown, style, font, x, y, w, h);
+}
+
+void VelQControlBaseImpl::setUpTextPainter(QPainter *painter, const VelQTextStyle &style, const QFont &font)
+{
+    VelQSkinPainter::setUpTextPainter(painter, style, font);
+}
+
+qreal VelQControlBaseImpl::devicePixelRatio(const QPainter *painter)
+{
+    return VelQSkinPainter::devicePixelRatio(painter);
+}
+
+const QImage *VelQControlBaseImpl::imageFor(const QPainter *painter, const QString &name)
+{
+    return VelQSkinPainter::imageFor(painter, name);
+}
+
+Qt::Alignment VelQControlBaseImpl::horizontalAlignment(int code)
+{
+    return VelQSkinPainter::horizontalAlignment(code);
+}
+
+Qt::Alignment VelQControlBaseImpl::verticalAlignment(int code)
+{
+    return VelQSkinPainter::verticalAlignment(code);
+}
+
 } // namespace VelQtLib

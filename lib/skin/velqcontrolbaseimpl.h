@@ -2,6 +2,7 @@
 #define VELQTLIB_VELQCONTROLBASEIMPL_H
 
 #include "resources/velqstyles.h"
+#include "skin/velqskinpainter.h"
 #include "skin/velqstyleslots.h"
 #include "velqtlib_export.h"
 
@@ -35,25 +36,8 @@ enum VelQControlState : int32_t {
     StateDisabled = 3,
 };
 
-// Where an icon sits in its rectangle: offsets and alignment codes
-// (0 left/top, 1 centre, 2 right/bottom).
-struct VelQIconPlacement
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t hor = 0;
-    int32_t ver = 0;
-};
-
-// An image name followed by its slices, the block form of drawNinePatch.
-struct VelQNinePatch
-{
-    QString img;
-    VelQImageSlices slices;
-};
-
 // The implementation object behind every control: visual state, event
-// handling, style loading and the painting primitives.
+// handling and style loading; it paints with VelQSkinPainter.
 class VELQTLIB_EXPORT VelQControlBaseImpl : public QObject
 {
     Q_OBJECT
@@ -119,15 +103,12 @@ public:
     void setState(VelQControlState state) { m_state = state; }
     QWidget *owner() const { return m_owner; }
 
-    // Painting primitives. They read nothing of the implementation, so they
-    // are static and serve delegates and other painters as well.
+    // The painting primitives of VelQSkinPainter, under the names the
+    // controls and their delegates call them by (velqskinpainter.h says
+    // what each does).
     static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect);
     static void drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h);
     static void drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h);
-    // Whether drawSkin(skin) leaves every pixel of its rectangle opaque,
-    // whatever was there, on a painter without antialiasing whose transform
-    // is a whole-pixel translation: an enabled square plain or gradient fill
-    // of opaque colours. False when that is not certain.
     static bool paintsOpaquely(const VelQSkinStyle &skin);
     static void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &slices,
                               int x, int y, int w, int h);
@@ -141,25 +122,12 @@ public:
     static void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
                                const QRect &rect);
     static QSize textExtent(const VelQTextStyle &style, const QString &text);
-    // The horizontal text of drawStyledText in two steps, for painters that
-    // draw the same texts many times: `shown` is the text as drawn (for an
-    // eliding style, elided to elideWidth(w) in `font`, which is
-    // fontFromTextStyle(style)).
     static int elideWidth(int w);
     static void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &style,
                                const QFont &font, int x, int y, int w, int h);
-    // The pen, brush, font and hint drawElidedText sets before it draws.
     static void setUpTextPainter(QPainter *painter, const VelQTextStyle &style, const QFont &font);
-
-    // The pixel ratio of the device `painter` paints on (2 on a 2x screen);
-    // 1 without a painter.
     static qreal devicePixelRatio(const QPainter *painter);
-    // The image of `name` for that device: its "@2x" variant from ratio 1.5
-    // on, when there is one. Sizes taken from it for placing things are its
-    // logical size (VelQResourceManager::logicalSize).
     static const QImage *imageFor(const QPainter *painter, const QString &name);
-
-    // Qt alignment flags of the text style's codes.
     static Qt::Alignment horizontalAlignment(int code);
     static Qt::Alignment verticalAlignment(int code);
 

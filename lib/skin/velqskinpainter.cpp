@@ -1,8 +1,4 @@
-// The painting primitives of VelQControlBaseImpl. They change the painter's
-// pen, brush, font and hints and leave them so; a caller that paints more
-// afterwards picks up that state.
-
-#include "skin/velqcontrolbaseimpl.h"
+#include "skin/velqskinpainter.h"
 
 #include "resources/velqresourcemanager.h"
 
@@ -114,8 +110,8 @@ QTextOption textOption(const VelQTextStyle &style)
 {
     // A default option keeps word wrapping on: unelided text wraps.
     QTextOption option;
-    option.setAlignment(VelQControlBaseImpl::horizontalAlignment(style.hor)
-                        | VelQControlBaseImpl::verticalAlignment(style.ver));
+    option.setAlignment(VelQSkinPainter::horizontalAlignment(style.hor)
+                        | VelQSkinPainter::verticalAlignment(style.ver));
     return option;
 }
 
@@ -178,14 +174,22 @@ void tileCentre(QPainter *painter, const QImage &image, const QRect &target, con
     painter->restore();
 }
 
+// The box drawElidedText draws the text of a w x h rectangle into.
+QRectF textBox(const VelQTextStyle &t, int x, int y, int w, int h)
+{
+    return QRectF(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+}
+
 } // namespace
 
-void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect)
+namespace VelQSkinPainter {
+
+void drawSkin(QPainter *painter, const VelQSkinStyle &skin, const QRect &rect)
 {
     drawSkin(painter, skin, rect.left(), rect.top(), rect.width(), rect.height());
 }
 
-void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h)
+void drawSkin(QPainter *painter, const VelQSkinStyle &skin, int x, int y, int w, int h)
 {
     if (!painter || !skin.enabled)
         return;
@@ -195,7 +199,7 @@ void VelQControlBaseImpl::drawSkin(QPainter *painter, const VelQSkinStyle &skin,
         drawNinePatch(painter, skin.img, skin.slices, x, y, w, h);
 }
 
-bool VelQControlBaseImpl::paintsOpaquely(const VelQSkinStyle &skin)
+bool paintsOpaquely(const VelQSkinStyle &skin)
 {
     // The border is drawn over the fill, inside its rectangle.
     const VelQFillStyle &fill = skin.fill;
@@ -204,7 +208,7 @@ bool VelQControlBaseImpl::paintsOpaquely(const VelQSkinStyle &skin)
         && (!fill.gradient || opaque(fill.gradientColor));
 }
 
-void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
+void drawFill(QPainter *painter, const VelQFillStyle &fill, int x, int y, int w, int h)
 {
     if (!painter)
         return;
@@ -252,13 +256,12 @@ void VelQControlBaseImpl::drawFill(QPainter *painter, const VelQFillStyle &fill,
         drawBorderLines(painter, fill, x, y, w, h);
 }
 
-void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const VelQNinePatch &patch, int x, int y, int w, int h)
+void drawNinePatch(QPainter *painter, const VelQNinePatch &patch, int x, int y, int w, int h)
 {
     drawNinePatch(painter, patch.img, patch.slices, x, y, w, h);
 }
 
-void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &s, int x,
-                                        int y, int w, int h)
+void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices &s, int x, int y, int w, int h)
 {
     if (!painter || w == 0 || h == 0)
         return;
@@ -316,14 +319,12 @@ void VelQControlBaseImpl::drawNinePatch(QPainter *painter, const QString &name, 
         painter->drawImage(centreTarget, *image, centreSource);
 }
 
-void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement,
-                                   const QRect &rect)
+void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement, const QRect &rect)
 {
     drawIcon(painter, name, placement, rect.left(), rect.top(), rect.width(), rect.height());
 }
 
-void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &p, int x,
-                                   int y, int w, int h)
+void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &p, int x, int y, int w, int h)
 {
     if (!painter)
         return;
@@ -338,28 +339,17 @@ void VelQControlBaseImpl::drawIcon(QPainter *painter, const QString &name, const
     painter->drawImage(QRectF(QPointF(bounded(left + p.x), bounded(top + p.y)), covered), *image);
 }
 
-void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style,
-                                         const QRect &rect)
+void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style, const QRect &rect)
 {
     drawStyledText(painter, text, style, rect.left(), rect.top(), rect.width(), rect.height(), style.isHor);
 }
 
-int VelQControlBaseImpl::elideWidth(int w)
+int elideWidth(int w)
 {
     return bounded(qint64(w) - 2);
 }
 
-namespace {
-
-// The box drawElidedText draws the text of a w x h rectangle into.
-QRectF textBox(const VelQTextStyle &t, int x, int y, int w, int h)
-{
-    return QRectF(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
-}
-
-} // namespace
-
-void VelQControlBaseImpl::setUpTextPainter(QPainter *painter, const VelQTextStyle &t, const QFont &font)
+void setUpTextPainter(QPainter *painter, const VelQTextStyle &t, const QFont &font)
 {
     painter->setBrush(QBrush(t.color));
     painter->setRenderHint(QPainter::TextAntialiasing);
@@ -367,8 +357,8 @@ void VelQControlBaseImpl::setUpTextPainter(QPainter *painter, const VelQTextStyl
     painter->setFont(font);
 }
 
-void VelQControlBaseImpl::drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &t,
-                                         const QFont &font, int x, int y, int w, int h)
+void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &t, const QFont &font, int x, int y,
+                    int w, int h)
 {
     if (!painter)
         return;
@@ -376,8 +366,8 @@ void VelQControlBaseImpl::drawElidedText(QPainter *painter, const QString &shown
     painter->drawText(textBox(t, x, y, w, h), shown, textOption(t));
 }
 
-void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x,
-                                         int y, int w, int h, bool horizontal)
+void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x, int y, int w, int h,
+                    bool horizontal)
 {
     if (!painter)
         return;
@@ -425,7 +415,7 @@ void VelQControlBaseImpl::drawStyledText(QPainter *painter, const QString &text,
     painter->restore();
 }
 
-qreal VelQControlBaseImpl::devicePixelRatio(const QPainter *painter)
+qreal devicePixelRatio(const QPainter *painter)
 {
     if (!painter)
         return 1;
@@ -436,18 +426,18 @@ qreal VelQControlBaseImpl::devicePixelRatio(const QPainter *painter)
     return device ? device->devicePixelRatioF() : 1;
 }
 
-const QImage *VelQControlBaseImpl::imageFor(const QPainter *painter, const QString &name)
+const QImage *imageFor(const QPainter *painter, const QString &name)
 {
     return VelQResourceManager::instance()->findImage(name, devicePixelRatio(painter));
 }
 
-QSize VelQControlBaseImpl::textExtent(const VelQTextStyle &style, const QString &text)
+QSize textExtent(const VelQTextStyle &style, const QString &text)
 {
     const QFontMetrics metrics(fontFromTextStyle(style));
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
-Qt::Alignment VelQControlBaseImpl::horizontalAlignment(int code)
+Qt::Alignment horizontalAlignment(int code)
 {
     switch (code) {
     case 0:
@@ -461,7 +451,7 @@ Qt::Alignment VelQControlBaseImpl::horizontalAlignment(int code)
     }
 }
 
-Qt::Alignment VelQControlBaseImpl::verticalAlignment(int code)
+Qt::Alignment verticalAlignment(int code)
 {
     switch (code) {
     case 0:
@@ -475,4 +465,5 @@ Qt::Alignment VelQControlBaseImpl::verticalAlignment(int code)
     }
 }
 
+} // namespace VelQSkinPainter
 } // namespace VelQtLib

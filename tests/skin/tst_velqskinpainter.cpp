@@ -1,4 +1,4 @@
-#include "skin/velqcontrolbaseimpl.h"
+#include "skin/velqskinpainter.h"
 
 #include "resources/velqstyles.h"
 
@@ -190,7 +190,7 @@ void tst_VelQSkinPainter::squareFillBorder()
     QImage image = markerImage(110, 40);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+        VelQSkinPainter::drawFill(&painter, fill, 0, 0, 100, 30);
     }
     QCOMPARE(image.pixel(50, 0), top);
     QCOMPARE(image.pixel(50, 29), bottom);
@@ -243,7 +243,7 @@ void tst_VelQSkinPainter::borderLinesAsQtDrawsThem()
     {
         QPainter painter(&drawn);
         prepare(painter);
-        VelQControlBaseImpl::drawFill(&painter, fill, 5, 6, 90, 30);
+        VelQSkinPainter::drawFill(&painter, fill, 5, 6, 90, 30);
     }
     {
         QPainter painter(&expected);
@@ -264,7 +264,7 @@ void tst_VelQSkinPainter::fillLeavesBorderPen()
     fill.borderSize = 3;
     QImage image = markerImage(20, 20);
     QPainter painter(&image);
-    VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 20, 20);
+    VelQSkinPainter::drawFill(&painter, fill, 0, 0, 20, 20);
     QCOMPARE(painter.pen().color(), QColor(kBorder));
     QCOMPARE(painter.pen().width(), 3);
     QCOMPARE(painter.pen().style(), Qt::SolidLine);
@@ -281,7 +281,7 @@ void tst_VelQSkinPainter::roundedFill()
     QImage plain = markerImage(100, 30);
     {
         QPainter painter(&plain);
-        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+        VelQSkinPainter::drawFill(&painter, fill, 0, 0, 100, 30);
         QVERIFY(painter.testRenderHint(QPainter::Antialiasing));
     }
     QCOMPARE(plain.pixel(0, 0), kMarker);
@@ -295,7 +295,7 @@ void tst_VelQSkinPainter::roundedFill()
     QImage outlined = markerImage(100, 30);
     {
         QPainter painter(&outlined);
-        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+        VelQSkinPainter::drawFill(&painter, fill, 0, 0, 100, 30);
     }
     // The outline runs inset by the border size, antialiased across rows 0
     // and 1; the fill behind it and the corners stay as they were.
@@ -334,7 +334,7 @@ void tst_VelQSkinPainter::roundedFillBorderSides()
     QImage image = markerImage(100, 30);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+        VelQSkinPainter::drawFill(&painter, fill, 0, 0, 100, 30);
     }
     // The middle stretch of each side, clear of the rounded corners: the
     // edge row or column and the one inside it.
@@ -378,7 +378,7 @@ void tst_VelQSkinPainter::gradientFill()
     QPainter painter(&image);
     const QBrush before(Qt::yellow);
     painter.setBrush(before);
-    VelQControlBaseImpl::drawFill(&painter, fill, 0, 0, 100, 30);
+    VelQSkinPainter::drawFill(&painter, fill, 0, 0, 100, 30);
     QCOMPARE(painter.brush(), before);
     painter.end();
 
@@ -442,7 +442,7 @@ void tst_VelQSkinPainter::opaqueSkinsHideWhatIsUnder()
     QFETCH(VelQSkinStyle, skin);
     QFETCH(bool, opaque);
     QFETCH(bool, hides);
-    QCOMPARE(VelQControlBaseImpl::paintsOpaquely(skin), opaque);
+    QCOMPARE(VelQSkinPainter::paintsOpaquely(skin), opaque);
 
     const QRect rect(3, 4, 30, 20);
     QImage images[2];
@@ -452,7 +452,7 @@ void tst_VelQSkinPainter::opaqueSkinsHideWhatIsUnder()
         images[i].fill(underlays[i]);
         QPainter painter(&images[i]);
         painter.translate(1, 0);
-        VelQControlBaseImpl::drawSkin(&painter, skin, rect.translated(-1, 0));
+        VelQSkinPainter::drawSkin(&painter, skin, rect.translated(-1, 0));
     }
     bool hidden = true;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -495,7 +495,7 @@ void tst_VelQSkinPainter::skinChoosesSurface()
     QImage image = markerImage(60, 40);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawSkin(&painter, skin, QRect(10, 10, 30, 20));
+        VelQSkinPainter::drawSkin(&painter, skin, QRect(10, 10, 30, 20));
     }
     QCOMPARE(image.pixel(25, 20), centre);
     QCOMPARE(image.pixel(5, 5), kMarker);
@@ -512,7 +512,7 @@ void tst_VelQSkinPainter::ninePatchStretchesEdges()
     QImage image = markerImage(100, 50);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
     }
     // Corners keep their 10 x 10 size.
     QCOMPARE(image.pixel(0, 0), kPiece[0][0]);
@@ -546,7 +546,7 @@ void tst_VelQSkinPainter::ninePatchTilesCentre()
     QImage image = markerImage(100, 50);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 100, 50);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 100, 50);
     }
     QVector<int> stripeColumns;
     for (int x = 0; x < 100; ++x)
@@ -566,7 +566,7 @@ void tst_VelQSkinPainter::ninePatchTilesCentre()
     QImage cut = markerImage(100, 50);
     {
         QPainter painter(&cut);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 95, 45);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9striped.png"), slices, 0, 0, 95, 45);
     }
     QCOMPARE(cut.pixel(80, 25), kStripe);
     QCOMPARE(cut.pixel(84, 25), kPiece[1][1]);
@@ -583,8 +583,8 @@ void tst_VelQSkinPainter::ninePatchAllSlicesZeroStretchesImage()
     QImage image = markerImage(80, 80);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), VelQImageSlices(), 10, 10, 60,
-                                           60);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9.png"), VelQImageSlices(), 10, 10, 60,
+                                       60);
     }
     QCOMPARE(image.pixel(10, 10), kPiece[0][0]);
     QCOMPARE(image.pixel(29, 29), kPiece[0][0]);
@@ -601,7 +601,7 @@ void tst_VelQSkinPainter::ninePatchNarrowTargetSkipsInvalidPieces()
     QImage image = markerImage(40, 50);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 15, 50);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 15, 50);
     }
     QVERIFY(!containsColour(image, kPiece[0][1]));
     QVERIFY(!containsColour(image, kPiece[2][1]));
@@ -645,7 +645,7 @@ void tst_VelQSkinPainter::ninePatchDegenerateCentre()
     QImage image = markerImage(100, 50);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 100, 50);
     }
     if (left > 0 && top > 0)
         QCOMPARE(image.pixel(50, 25), kMarker);
@@ -693,7 +693,7 @@ void tst_VelQSkinPainter::iconPlacement()
     {
         QPainter painter(&image);
         painter.translate(origin);
-        VelQControlBaseImpl::drawIcon(&painter, QStringLiteral("icon16.png"), placement, rect);
+        VelQSkinPainter::drawIcon(&painter, QStringLiteral("icon16.png"), placement, rect);
     }
     // Never scaled, whatever the rectangle.
     QCOMPARE(paintedBounds(image), QRect(topLeft + origin, QSize(16, 16)));
@@ -725,7 +725,7 @@ void tst_VelQSkinPainter::textElision()
     QImage image = markerImage(rect.width() + 40, rect.height());
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawStyledText(&painter, text, style, rect);
+        VelQSkinPainter::drawStyledText(&painter, text, style, rect);
         // The caller's painter keeps the text pen and font.
         QCOMPARE(painter.pen().color(), QColor(kTextColour));
         QCOMPARE(painter.font().pixelSize(), style.size);
@@ -769,7 +769,7 @@ void tst_VelQSkinPainter::textAlignment()
     QImage image = markerImage(rect.width(), rect.height());
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawStyledText(&painter, QStringLiteral("Mid"), style, rect);
+        VelQSkinPainter::drawStyledText(&painter, QStringLiteral("Mid"), style, rect);
     }
     const QRect bounds = paintedBounds(image);
     QVERIFY(!bounds.isNull());
@@ -807,14 +807,14 @@ void tst_VelQSkinPainter::horizontalTextOffsets()
     QImage plain = markerImage(150, 60);
     {
         QPainter painter(&plain);
-        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
+        VelQSkinPainter::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
     }
     style.x = 13;
     style.y = 7;
     QImage shifted = markerImage(150, 60);
     {
         QPainter painter(&shifted);
-        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
+        VelQSkinPainter::drawStyledText(&painter, text, style, QRect(0, 0, 150, 60));
     }
     QCOMPARE(paintedBounds(shifted), paintedBounds(plain).translated(13, 7));
 }
@@ -834,7 +834,7 @@ void tst_VelQSkinPainter::verticalTextReadsTopToBottom()
     QImage vertical = markerImage(60, 140);
     {
         QPainter painter(&vertical);
-        VelQControlBaseImpl::drawStyledText(&painter, text, style, target);
+        VelQSkinPainter::drawStyledText(&painter, text, style, target);
         QCOMPARE(painter.transform(), QTransform());
     }
 
@@ -898,8 +898,8 @@ void tst_VelQSkinPainter::verticalTextDegenerateSize()
     QImage image = markerImage(50, 50);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawStyledText(&painter, QStringLiteral("text"), style, rect.x(), rect.y(),
-                                            rect.width(), rect.height(), false);
+        VelQSkinPainter::drawStyledText(&painter, QStringLiteral("text"), style, rect.x(), rect.y(),
+                                        rect.width(), rect.height(), false);
     }
     QVERIFY(paintedBounds(image).isNull());
 }
@@ -910,21 +910,21 @@ void tst_VelQSkinPainter::textExtentMatchesPaintedText()
     style.ver = 0;
     style.elideMode = Qt::ElideNone;
     const QString text = QStringLiteral("Extent");
-    const QSize extent = VelQControlBaseImpl::textExtent(style, text);
+    const QSize extent = VelQSkinPainter::textExtent(style, text);
 
     QImage image = markerImage(200, 60);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawStyledText(&painter, text, style, QRect(0, 0, 200, 60));
+        VelQSkinPainter::drawStyledText(&painter, text, style, QRect(0, 0, 200, 60));
     }
     const QRect bounds = paintedBounds(image);
     QVERIFY(QRect(QPoint(-2, -2), extent + QSize(4, 4)).contains(bounds));
     QVERIFY(bounds.width() >= extent.width() - 4);
 
-    QCOMPARE(VelQControlBaseImpl::textExtent(style, QString()).width(), 0);
+    QCOMPARE(VelQSkinPainter::textExtent(style, QString()).width(), 0);
     VelQTextStyle large = style;
     large.size = 28;
-    const QSize largeExtent = VelQControlBaseImpl::textExtent(large, text);
+    const QSize largeExtent = VelQSkinPainter::textExtent(large, text);
     QVERIFY(largeExtent.width() > extent.width());
     QVERIFY(largeExtent.height() > extent.height());
 }
@@ -937,21 +937,21 @@ void tst_VelQSkinPainter::nullPainterPaintsNothing()
     VelQTextStyle vertical = blackText();
     vertical.isHor = false;
     const QRect rect(0, 0, 40, 40);
-    VelQControlBaseImpl::drawSkin(nullptr, skin, rect);
-    VelQControlBaseImpl::drawFill(nullptr, skin.fill, 0, 0, 40, 40);
-    VelQControlBaseImpl::drawNinePatch(nullptr, QStringLiteral("skin9.png"), slices, 0, 0, 40, 40);
-    VelQControlBaseImpl::drawNinePatch(nullptr, VelQNinePatch{QStringLiteral("skin9.png"), slices}, 0, 0, 40, 40);
-    VelQControlBaseImpl::drawIcon(nullptr, QStringLiteral("icon16.png"), VelQIconPlacement(), rect);
-    VelQControlBaseImpl::drawStyledText(nullptr, QStringLiteral("text"), blackText(), rect);
-    VelQControlBaseImpl::drawStyledText(nullptr, QStringLiteral("text"), vertical, rect);
+    VelQSkinPainter::drawSkin(nullptr, skin, rect);
+    VelQSkinPainter::drawFill(nullptr, skin.fill, 0, 0, 40, 40);
+    VelQSkinPainter::drawNinePatch(nullptr, QStringLiteral("skin9.png"), slices, 0, 0, 40, 40);
+    VelQSkinPainter::drawNinePatch(nullptr, VelQNinePatch{QStringLiteral("skin9.png"), slices}, 0, 0, 40, 40);
+    VelQSkinPainter::drawIcon(nullptr, QStringLiteral("icon16.png"), VelQIconPlacement(), rect);
+    VelQSkinPainter::drawStyledText(nullptr, QStringLiteral("text"), blackText(), rect);
+    VelQSkinPainter::drawStyledText(nullptr, QStringLiteral("text"), vertical, rect);
 
     // And a real painter with an unknown image name touches nothing.
     QImage image = markerImage(40, 40);
     {
         QPainter painter(&image);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("nosuch.png"), slices, 0, 0, 40, 40);
-        VelQControlBaseImpl::drawIcon(&painter, QStringLiteral("nosuch.png"), VelQIconPlacement(), rect);
-        VelQControlBaseImpl::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 0, 40);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("nosuch.png"), slices, 0, 0, 40, 40);
+        VelQSkinPainter::drawIcon(&painter, QStringLiteral("nosuch.png"), VelQIconPlacement(), rect);
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("skin9.png"), slices, 0, 0, 0, 40);
     }
     QVERIFY(paintedBounds(image).isNull());
 }
