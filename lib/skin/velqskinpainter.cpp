@@ -3,6 +3,8 @@
 #include "resources/velqresourcemanager.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,8 +13,10 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace VelQtLib {
 
@@ -46,6 +50,28 @@ QLinearGradient horizontalGradient(const VelQFillStyle &fill, int x, int w)
     return gradient;
 }
 
+// The format of the image that the raster engine of `painter` paints into
+// (a widget's backing store, a QImage); Format_Invalid for any other
+// engine or device.
+QImage::Format rasterFormat(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return QImage::Format_Invalid;
+    const QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return QImage::Format_Invalid;
+    return static_cast<const QImage *>(device)->format();
+}
+
+// A transform of at most `kind` (a translation, a scale) whose offsets are
+// whole pixels.
+bool isWholePixelTransform(const QTransform &transform, QTransform::TransformationType kind)
+{
+    return transform.type() <= kind && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
 // Whether a one-pixel square-capped line drawn by `painter` covers exactly
 // the pixels from one end to the other, both included, as a filled
 // rectangle does: so on the raster engine into a 32-bit image, without
@@ -56,13 +82,7 @@ bool linesFillAsRectangles(QPainter *painter)
     if (painter->testRenderHint(QPainter::Antialiasing)
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    const QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return false;
-    const QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    switch (static_cast<const QImage *>(device)->format()) {
+    switch (rasterFormat(painter)) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
@@ -70,9 +90,7 @@ bool linesFillAsRectangles(QPainter *painter)
     default:
         return false;
     }
-    const QTransform transform = painter->deviceTransform();
-    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy());
+    return isWholePixelTransform(painter->deviceTransform(), QTransform::TxTranslate);
 }
 
 // Lines for the sides that are switched on, bottom first.
@@ -174,11 +192,130 @@ void tileCentre(QPainter *painter, const QImage &image, const QRect &target, con
     painter->restore();
 }
 
-// The box drawElidedText draws the text of a w x h rectangle into.
-QRectF textBox(const VelQTextStyle &t, int x, int y, int w, int h)
+// The horizontal text as shown, into the box of a w x h rectangle, with
+// the painter set up for it.
+void drawShownText(QPainter *painter, const QString &shown, const VelQTextStyle &t, int x, int y, int w, int h)
 {
-    return QRectF(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+    const QRectF box(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+    painter->drawText(box, shown, textOption(t));
 }
+
+// Images with alpha come out of Qt's PNG reader as ARGB32. Qt's raster
+// engine blends and scales ARGB32_Premultiplied images on fast paths, but
+// an ARGB32 image on a generic one that converts every pixel in every draw
+// (and, scaled, fills a transformed texture): a stretched nine-patch piece
+// costs about twice, a corner or an icon three times what it costs
+// premultiplied. So such an image is drawn from a premultiplied copy, made
+// once per image. Both give the same pixels while the raster engine puts
+// them on whole device pixels, without smoothing, into a premultiplied or
+// opaque image (a test holds Qt to that); anywhere else the image is drawn
+// as it is.
+// Bench row "render" (2,029 controls, 728 nine-patches drawn): the ratio
+// to QUiLoader goes from about 1.06 without the copies to 0.97 with them.
+bool drawsCopiesExactly(const QPainter *painter)
+{
+    if (painter->testRenderHint(QPainter::SmoothPixmapTransform)
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // Into a straight (not premultiplied) ARGB32 image the two differ.
+    const QImage::Format format = rasterFormat(painter);
+    return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32)
+        && isWholePixelTransform(painter->deviceTransform(), QTransform::TxScale);
+}
+
+// The copies, per thread (painting into images is allowed on any thread),
+// by the image's cache key, which changes with its pixels. Copies of
+// images the resource manager has dropped stay until the bound clears
+// them all.
+constexpr qint64 kCopyBytes = 32 * 1024 * 1024;
+
+struct DrawingCopies
+{
+    std::unordered_map<qint64, QImage> images;
+    qint64 bytes = 0;
+};
+
+QImage drawingCopy(const QPainter *painter, const QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32 || !drawsCopiesExactly(painter))
+        return image;
+    thread_local DrawingCopies copies;
+    const auto found = copies.images.find(image.cacheKey());
+    if (found != copies.images.end())
+        return found->second;
+    const qint64 size = qint64(image.bytesPerLine()) * image.height();
+    if (size > kCopyBytes)
+        return image;
+    if (copies.bytes + size > kCopyBytes) {
+        copies.images.clear();
+        copies.bytes = 0;
+    }
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    copies.bytes += size;
+    return copies.images.emplace(image.cacheKey(), copy).first->second;
+}
+
+// Elided texts, per thread, by everything the result depends on: the text,
+// the font as the painter or widget holds it, the device's resolution, the
+// mode and the width. So a restyle, a new font, a resize and a new text
+// all find their own entry, and an entry never needs to be taken back;
+// only a change of the installed fonts, which can change any text's
+// width, clears them (by a generation the GUI thread counts).
+// Bench row "render": without them the first render shapes the text of
+// every button and check box twice (the benchmark's 1,352 show 65 texts),
+// and the ratio to QUiLoader is about 1.13 instead of 0.97.
+struct ElideKey
+{
+    QString text;
+    QFont font;
+    int dpi;
+    int mode;
+    int width;
+
+    bool operator==(const ElideKey &other) const
+    {
+        return width == other.width && mode == other.mode && dpi == other.dpi && text == other.text
+            && font == other.font;
+    }
+};
+
+struct ElideKeyHash
+{
+    std::size_t operator()(const ElideKey &key) const
+    {
+        const std::size_t numbers = (std::size_t(uint(key.width)) * 31u + std::size_t(uint(key.mode))) * 131u
+            + std::size_t(uint(key.dpi));
+        return std::size_t(qHash(key.text)) ^ (std::size_t(qHash(key.font)) * 7u) ^ numbers;
+    }
+};
+
+// Enough for every text a large window shows at once, grids apart (they
+// keep their own).
+constexpr std::size_t kElidedTexts = 4096;
+
+std::atomic<int> g_fontGeneration{0};
+
+// Counts the changes of the installed fonts, once there is an application.
+void followFontDatabase()
+{
+    static std::atomic<QGuiApplication *> followed{nullptr};
+    QGuiApplication *app = qGuiApp;
+    if (!app || followed.load(std::memory_order_acquire) == app)
+        return;
+    QGuiApplication *expected = followed.load();
+    if (!followed.compare_exchange_strong(expected, app))
+        return;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++g_fontGeneration; });
+    // A later application is followed anew.
+    QObject::connect(app, &QObject::destroyed, [] { followed.store(nullptr); });
+}
+
+struct ElidedTexts
+{
+    std::unordered_map<ElideKey, QString, ElideKeyHash> texts;
+    int generation = 0;
+};
 
 } // namespace
 
@@ -265,9 +402,11 @@ void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices
 {
     if (!painter || w == 0 || h == 0)
         return;
-    const QImage *image = imageFor(painter, name);
-    if (!image || image->isNull())
+    const QImage *found = imageFor(painter, name);
+    if (!found || found->isNull())
         return;
+    const QImage drawn = drawingCopy(painter, *found);
+    const QImage *image = &drawn;
     // Slices and targets are logical pixels; an image of ratio k is cut at k
     // times the slices, so a 2x variant keeps its corners' logical size.
     const qint64 k = qMax(1, qRound(image->devicePixelRatio()));
@@ -336,7 +475,8 @@ void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &p
     const qint64 top = alignedPosition(p.ver, y, h, size.height());
     // At its logical size: a 2x variant puts all of its pixels on the device.
     const QSizeF covered = QSizeF(image->size()) / image->devicePixelRatio();
-    painter->drawImage(QRectF(QPointF(bounded(left + p.x), bounded(top + p.y)), covered), *image);
+    painter->drawImage(QRectF(QPointF(bounded(left + p.x), bounded(top + p.y)), covered),
+                       drawingCopy(painter, *image));
 }
 
 void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &style, const QRect &rect)
@@ -347,6 +487,26 @@ void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle 
 int elideWidth(int w)
 {
     return bounded(qint64(w) - 2);
+}
+
+QString elidedText(const QFont &font, const QPaintDevice *device, const QString &text, Qt::TextElideMode mode,
+                   int width)
+{
+    followFontDatabase();
+    thread_local ElidedTexts cache;
+    const int generation = g_fontGeneration.load(std::memory_order_relaxed);
+    if (cache.generation != generation || cache.texts.size() >= kElidedTexts) {
+        cache.texts.clear();
+        cache.generation = generation;
+    }
+    ElideKey key{text, font, device ? device->logicalDpiY() : 0, int(mode), width};
+    const auto found = cache.texts.find(key);
+    if (found != cache.texts.end())
+        return found->second;
+    const QFontMetrics metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    const QString shown = metrics.elidedText(text, mode, width);
+    cache.texts.emplace(std::move(key), shown);
+    return shown;
 }
 
 void setUpTextPainter(QPainter *painter, const VelQTextStyle &t, const QFont &font)
@@ -363,7 +523,7 @@ void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle
     if (!painter)
         return;
     setUpTextPainter(painter, t, font);
-    painter->drawText(textBox(t, x, y, w, h), shown, textOption(t));
+    drawShownText(painter, shown, t, x, y, w, h);
 }
 
 void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x, int y, int w, int h,
@@ -374,10 +534,13 @@ void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle 
     const QFont font = fontFromTextStyle(t);
 
     if (horizontal) {
-        drawElidedText(painter,
-                       t.elideMode == Qt::ElideNone ? text
-                                                    : QFontMetrics(font).elidedText(text, Qt::ElideRight, elideWidth(w)),
-                       t, font, x, y, w, h);
+        setUpTextPainter(painter, t, font);
+        // Measured in the font as the painter draws it, which shares its
+        // font engine with the drawing.
+        const QString shown = t.elideMode == Qt::ElideNone
+            ? text
+            : elidedText(painter->font(), painter->device(), text, Qt::ElideRight, elideWidth(w));
+        drawShownText(painter, shown, t, x, y, w, h);
         return;
     }
 

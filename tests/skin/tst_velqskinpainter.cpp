@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -11,10 +12,13 @@
 #include <QTextOption>
 
 #include <climits>
+#include <functional>
+#include <random>
 
 using namespace VelQtLib;
 
 Q_DECLARE_METATYPE(VelQtLib::VelQSkinStyle)
+Q_DECLARE_METATYPE(QImage::Format)
 
 namespace {
 
@@ -73,6 +77,19 @@ const QRgb kPiece[3][3] = {
     {qRgb(40, 0, 0), qRgb(50, 0, 0), qRgb(60, 0, 0)},
     {qRgb(70, 0, 0), qRgb(80, 0, 0), qRgb(90, 0, 0)},
 };
+// An image of random colours and coverage, as Qt's PNG reader gives one
+// with alpha: ARGB32, not premultiplied.
+QImage translucentNoise(int w, int h, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgba(int(random() % 256), int(random() % 256), int(random() % 256),
+                                       random() % 3 == 0 ? 255 : int(random() % 256)));
+    return image;
+}
+
 // First column and first row of the centre piece, to see tile boundaries.
 const QRgb kStripe = qRgb(200, 200, 0);
 const QRgb kIcon = qRgb(255, 0, 255);
@@ -108,6 +125,8 @@ private slots:
     void ninePatchNarrowTargetSkipsInvalidPieces();
     void ninePatchDegenerateCentre_data();
     void ninePatchDegenerateCentre();
+    void translucentImagesAsQtDrawsThem_data();
+    void translucentImagesAsQtDrawsThem();
 
     void iconPlacement_data();
     void iconPlacement();
@@ -121,6 +140,8 @@ private slots:
     void verticalTextDegenerateSize_data();
     void verticalTextDegenerateSize();
     void textExtentMatchesPaintedText();
+    void keptElisionFollowsItsInputs_data();
+    void keptElisionFollowsItsInputs();
 
     void nullPainterPaintsNothing();
 
@@ -149,6 +170,9 @@ void tst_VelQSkinPainter::initTestCase()
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(kIcon);
     QVERIFY(icon.save(QStringLiteral("icon16.png")));
+
+    QVERIFY(translucentNoise(30, 30, 9).save(QStringLiteral("noise9.png")));
+    QVERIFY(translucentNoise(16, 16, 16).save(QStringLiteral("noise16.png")));
 }
 
 void tst_VelQSkinPainter::squareFillBorder_data()
@@ -653,6 +677,85 @@ void tst_VelQSkinPainter::ninePatchDegenerateCentre()
         QCOMPARE(paintedBounds(image), QRect(0, 0, 100, 50));
 }
 
+void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<QRect>("target");
+
+    const QRect apart(5, 4, 57, 43);
+    // Narrower and lower than the slices: edges and corners overlap.
+    const QRect overlapping(3, 6, 16, 11);
+    const QImage::Format premultiplied = QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("premultiplied") << premultiplied << QTransform() << false << apart;
+    QTest::newRow("premultiplied, overlapping") << premultiplied << QTransform() << false << overlapping;
+    QTest::newRow("opaque") << QImage::Format_RGB32 << QTransform() << false << apart;
+    QTest::newRow("moved") << premultiplied << QTransform::fromTranslate(3, -2) << false << apart;
+    QTest::newRow("twice the size") << premultiplied << QTransform::fromScale(2, 2) << false << apart;
+    QTest::newRow("twice, overlapping") << QImage::Format_RGB32 << QTransform::fromScale(2, 2) << false
+                                        << overlapping;
+    QTest::newRow("half a pixel off") << premultiplied << QTransform::fromTranslate(0.5, 0.25) << false << apart;
+    QTest::newRow("not premultiplied") << QImage::Format_ARGB32 << QTransform() << false << apart;
+    QTest::newRow("smoothly scaled") << premultiplied << QTransform::fromScale(1.5, 1.5) << true << apart;
+}
+
+void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem()
+{
+    // A nine-patch and an icon with every degree of coverage come out as
+    // Qt draws the images it read: pixel for pixel, whatever the painter.
+    QFETCH(QImage::Format, format);
+    QFETCH(QTransform, transform);
+    QFETCH(bool, smooth);
+    QFETCH(QRect, target);
+
+    VelQImageSlices slices;
+    slices.left = slices.right = slices.top = slices.bottom = 10;
+    const VelQIconPlacement iconPlace{3, 2, 2, 2};
+    const auto paint = [&](QImage &image, const std::function<void(QPainter &)> &draw) {
+        image.fill(qRgba(40, 90, 160, 200));
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        draw(painter);
+    };
+    QImage ours(140, 120, format);
+    paint(ours, [&](QPainter &painter) {
+        VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("noise9.png"), slices, target.x(), target.y(),
+                                       target.width(), target.height());
+        VelQSkinPainter::drawIcon(&painter, QStringLiteral("noise16.png"), iconPlace, target);
+    });
+
+    const QImage skin(QStringLiteral("noise9.png"));
+    const QImage icon(QStringLiteral("noise16.png"));
+    QCOMPARE(skin.format(), QImage::Format_ARGB32);
+    QImage expected(ours.size(), format);
+    paint(expected, [&](QPainter &painter) {
+        const int x = target.x();
+        const int y = target.y();
+        const int w = target.width();
+        const int h = target.height();
+        // The pieces in their order: edges, corners, centre.
+        const QRect pieces[][2] = {
+            {QRect(x + 10, y, w - 20, 10), QRect(10, 0, 10, 10)},
+            {QRect(x + 10, y + h - 10, w - 20, 10), QRect(10, 20, 10, 10)},
+            {QRect(x, y + 10, 10, h - 20), QRect(0, 10, 10, 10)},
+            {QRect(x + w - 10, y + 10, 10, h - 20), QRect(20, 10, 10, 10)},
+            {QRect(x, y, 10, 10), QRect(0, 0, 10, 10)},
+            {QRect(x + w - 10, y, 10, 10), QRect(20, 0, 10, 10)},
+            {QRect(x, y + h - 10, 10, 10), QRect(0, 20, 10, 10)},
+            {QRect(x + w - 10, y + h - 10, 10, 10), QRect(20, 20, 10, 10)},
+            {QRect(x + 10, y + 10, w - 20, h - 20), QRect(10, 10, 10, 10)},
+        };
+        for (const auto &piece : pieces) {
+            if (piece[0].isValid())
+                painter.drawImage(piece[0], skin, piece[1]);
+        }
+        painter.drawImage(QPoint(x + w - 16 + 3, y + h - 16 + 2), icon);
+    });
+    QCOMPARE(ours, expected);
+}
+
 void tst_VelQSkinPainter::iconPlacement_data()
 {
     QTest::addColumn<QRect>("rect");
@@ -927,6 +1030,67 @@ void tst_VelQSkinPainter::textExtentMatchesPaintedText()
     const QSize largeExtent = VelQSkinPainter::textExtent(large, text);
     QVERIFY(largeExtent.width() > extent.width());
     QVERIFY(largeExtent.height() > extent.height());
+}
+
+void tst_VelQSkinPainter::keptElisionFollowsItsInputs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<qreal>("letterSpacing");
+
+    const QString text = QStringLiteral("A rather long file name that cannot fit.txt");
+    // The first row paints what every later row changes one thing of.
+    QTest::newRow("first") << text << 160 << 14 << false << 100.0;
+    QTest::newRow("same again") << text << 160 << 14 << false << 100.0;
+    QTest::newRow("another text") << QStringLiteral("Another rather long name that cannot fit.txt") << 160 << 14
+                                  << false << 100.0;
+    QTest::newRow("narrower") << text << 120 << 14 << false << 100.0;
+    QTest::newRow("wider, whole") << text << 600 << 14 << false << 100.0;
+    QTest::newRow("larger font") << text << 160 << 17 << false << 100.0;
+    QTest::newRow("bold") << text << 160 << 14 << true << 100.0;
+    // From the application's font, which a style leaves alone.
+    QTest::newRow("letter spacing") << text << 160 << 14 << false << 130.0;
+}
+
+void tst_VelQSkinPainter::keptElisionFollowsItsInputs()
+{
+    // Elided texts are kept between paints: each row paints into the same
+    // kind of device after the rows before it, and must show what eliding
+    // afresh shows.
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, size);
+    QFETCH(bool, bold);
+    QFETCH(qreal, letterSpacing);
+
+    const QFont before = QGuiApplication::font();
+    QFont spaced = before;
+    spaced.setLetterSpacing(QFont::PercentageSpacing, letterSpacing);
+    QGuiApplication::setFont(spaced);
+    VelQTextStyle style = blackText();
+    style.size = size;
+    style.bold = bold;
+    const QRect rect(4, 2, width, 30);
+
+    QImage ours = markerImage(width + 20, 34);
+    {
+        QPainter painter(&ours);
+        VelQSkinPainter::drawStyledText(&painter, text, style, rect);
+    }
+    QImage expected = markerImage(ours.width(), ours.height());
+    {
+        QPainter painter(&expected);
+        const QFont font = fontFromTextStyle(style);
+        VelQSkinPainter::setUpTextPainter(&painter, style, font);
+        const QString shown =
+            painter.fontMetrics().elidedText(text, Qt::ElideRight, VelQSkinPainter::elideWidth(rect.width()));
+        VelQSkinPainter::drawElidedText(&painter, shown, style, font, rect.x(), rect.y(), rect.width(),
+                                        rect.height());
+    }
+    QGuiApplication::setFont(before);
+    QCOMPARE(ours, expected);
 }
 
 void tst_VelQSkinPainter::nullPainterPaintsNothing()

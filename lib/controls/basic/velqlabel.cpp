@@ -4,7 +4,6 @@
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
-#include <QFontMetrics>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -103,8 +102,8 @@ void VelQLabelImpl::elideToWidth()
         return;
     }
     const auto elide = (mode >= Qt::ElideLeft && mode <= Qt::ElideMiddle) ? Qt::TextElideMode(mode) : Qt::ElideRight;
-    const QFontMetrics metrics(fontFromTextStyle(textStyle));
-    target->setText(metrics.elidedText(fullText, elide, target->width(), 0));
+    // In the font QLabel paints with, which then shares its font engine.
+    target->setText(VelQSkinPainter::elidedText(target->font(), target, fullText, elide, target->width()));
 }
 
 QLabel *VelQLabelImpl::label() const

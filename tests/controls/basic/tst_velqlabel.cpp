@@ -55,6 +55,7 @@ private slots:
     void elidesAndReexpands();
     void newTextFollowsWidth();
     void noElisionWithElideNone();
+    void elidesInTheFontItPaints();
     void drawPaintsShownTextIntoOtherSurface();
 };
 
@@ -228,6 +229,22 @@ void tst_VelQLabel::noElisionWithElideNone()
     label->d()->textStyle.elideMode = Qt::ElideNone;
     label->resize(50, 20);
     QCOMPARE(label->text(), kLong);
+}
+
+void tst_VelQLabel::elidesInTheFontItPaints()
+{
+    // What a style leaves open the label's font takes from its parent, as
+    // it paints: here letters set wide apart, so less of the text fits.
+    QWidget parent;
+    QFont spaced = parent.font();
+    spaced.setLetterSpacing(QFont::PercentageSpacing, 160);
+    parent.setFont(spaced);
+    auto *label = new VelQLabel(&parent);
+    label->loadFromJson(parse("{\"attr\":{\"text\":\"" + kLong.toLatin1() + "\"}}"));
+    label->resize(150, 20);
+    parent.show();
+    QCOMPARE(label->font().letterSpacing(), 160.0);
+    QCOMPARE(label->text(), label->fontMetrics().elidedText(kLong, Qt::ElideRight, 150));
 }
 
 void tst_VelQLabel::drawPaintsShownTextIntoOtherSurface()

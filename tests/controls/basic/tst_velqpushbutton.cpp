@@ -48,6 +48,7 @@ private slots:
     void icon();
     void iconPlacedFromRight();
     void textOffsetsAndShowText();
+    void elidedTextFollowsChanges();
     void clicksStayQts();
 
 private:
@@ -253,6 +254,43 @@ void tst_VelQPushButton::textOffsetsAndShowText()
 
     const auto hidden = loadedButton("{" + styles + R"(,"attr":{"text":"H","showText":false}})", QSize(60, 30));
     QVERIFY(inkBounds(render(hidden.get())).isNull());
+}
+
+void tst_VelQPushButton::elidedTextFollowsChanges()
+{
+    // The elided text a button shows is kept between paints; after a new
+    // text, a resize and a restyle it is what eliding afresh gives.
+    const QByteArray styles = R"([{"type":2, "name":"long", "clr":"000000", "size":13, "hor":1}])";
+    loadCommonStyles(styles);
+    const auto button = loadedButton(R"({"style":[["long",0,4]],"attr":{"text":"A rather long name.txt"}})",
+                                      QSize(90, 24));
+    const auto expected = [&] {
+        QImage image = render(button.get());
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor::fromRgba(kMarker));
+        const VelQTextStyle &style = button->d()->texts[StateNormal];
+        const QFont font = fontFromTextStyle(style);
+        VelQSkinPainter::setUpTextPainter(&painter, style, font);
+        const QString shown = painter.fontMetrics().elidedText(button->text(), Qt::ElideRight,
+                                                               VelQSkinPainter::elideWidth(button->width()));
+        VelQSkinPainter::drawElidedText(&painter, shown, style, font, 0, 0, button->width(), button->height());
+        return image;
+    };
+    // Without a skin the button paints only its text.
+    button->d()->skins[StateNormal].enabled = false;
+    const QImage first = render(button.get());
+    QCOMPARE(first, expected());
+
+    button->setText(QStringLiteral("Another long name.txt"));
+    QCOMPARE(render(button.get()), expected());
+    button->resize(70, 24);
+    QCOMPARE(render(button.get()), expected());
+    loadCommonStyles(R"([{"type":2, "name":"long", "clr":"000000", "size":17, "hor":1}])");
+    VelQControlBaseImpl::restylePendingControls();
+    QCOMPARE(button->d()->texts[StateNormal].size, 17);
+    button->d()->skins[StateNormal].enabled = false;
+    QCOMPARE(render(button.get()), expected());
+    loadCommonStyles();
 }
 
 void tst_VelQPushButton::clicksStayQts()
