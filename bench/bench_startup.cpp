@@ -1,11 +1,12 @@
-// Start-up to the first painted frame: the demo client against an empty
-// QWidget window, each run as a whole process with the firstframe module
+// Start-up to the first painted frame: a program against an anchor (the
+// demo client against a window with one label, that window against an
+// empty one), each run as a whole process with the firstframe module
 // preloaded, which ends it once its window has painted its first frame.
 // The two programs run in turn, each round in the other order; a run is
 // the wall time from fork to the end of the process.
 //
 //     bench_startup <key> <label> <target> <working folder> <preload module>
-//                   <client> <anchor> [--rounds N] [--smoke]
+//                   <program> <anchor> <anchor's label> [--rounds N] [--smoke]
 //
 // The platform is whatever QT_QPA_PLATFORM (and DISPLAY) say.
 
@@ -79,10 +80,10 @@ int main(int argc, char **argv)
         else if (std::strncmp(argv[i], "--", 2) != 0)
             positional.emplace_back(argv[i]);
     }
-    if (positional.size() != 7) {
+    if (positional.size() != 8) {
         std::fprintf(stderr,
-                     "usage: bench_startup <key> <label> <target> <folder> <preload> <client> <anchor> "
-                     "[--rounds N]\n");
+                     "usage: bench_startup <key> <label> <target> <folder> <preload> <program> <anchor> "
+                     "<anchor's label> [--rounds N]\n");
         return 2;
     }
     Bench::Options options = Bench::parseOptions(argc, argv);
@@ -90,7 +91,7 @@ int main(int argc, char **argv)
     if (!options.smoke && std::find(argv, argv + argc, std::string("--rounds")) == argv + argc)
         options.rounds = 31;
     // The runs start in another folder: every path is made absolute first.
-    for (std::size_t i = 3; i < positional.size(); ++i) {
+    for (std::size_t i = 3; i < 7; ++i) {
         char *absolute = realpath(positional[i].c_str(), nullptr);
         if (!absolute) {
             std::fprintf(stderr, "bench_startup: no such file %s\n", positional[i].c_str());
@@ -115,6 +116,6 @@ int main(int argc, char **argv)
         return 1;
     }
     Bench::report(positional[0].c_str(), QString::fromStdString(positional[1]),
-                  QStringLiteral("empty QWidget window"), rounds, Bench::Milliseconds, std::atof(positional[2].c_str()));
+                  QString::fromStdString(positional[7]), rounds, Bench::Milliseconds, std::atof(positional[2].c_str()));
     return 0;
 }

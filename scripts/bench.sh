@@ -82,10 +82,14 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 bench=$build/bench
 startup=("$bench/bench_startup")
-startup_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$build/app/VelQtNetDisk" "$bench/bench_emptywindow")
-# For information: the same window with one label against the empty one,
-# what setting Qt's fonts up costs any window that shows text.
-label_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$bench/bench_labelwindow" "$bench/bench_emptywindow")
+# The client against a window with one label: the least any window that
+# shows text pays, since its first text sets Qt's fonts up.
+startup_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$build/app/VelQtNetDisk" "$bench/bench_labelwindow"
+    "window with one label")
+# For information: that window against an empty one, what setting Qt's
+# fonts up costs.
+label_args=("$build/app" "$bench/libvelqbenchfirstframe.so" "$bench/bench_labelwindow" "$bench/bench_emptywindow"
+    "empty QWidget window")
 
 export QT_QPA_PLATFORM=offscreen
 declare -A program_rows=(
@@ -109,7 +113,7 @@ if wanted startup || wanted startup-label; then
     echo "== start-up, offscreen" >&2
 fi
 if wanted startup; then
-    "${startup[@]}" startup "start-up to the first painted frame, offscreen" 1.5 "${startup_args[@]}" "${rounds[@]}" \
+    "${startup[@]}" startup "start-up to the first painted frame, offscreen" 1.3 "${startup_args[@]}" "${rounds[@]}" \
         | tee -a "$results" | grep -v '^ROW' >&2
 fi
 if wanted startup-label; then
@@ -123,7 +127,7 @@ if { wanted startup-xvfb || wanted startup-label-xvfb; } && command -v Xvfb >/de
     if xsession_start 1600x1000; then
         echo "== start-up, Xvfb" >&2
         if wanted startup-xvfb; then
-            QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.15 "${startup_args[@]}" \
+            QT_QPA_PLATFORM=xcb "${startup[@]}" startup-xvfb "same under Xvfb" 1.2 "${startup_args[@]}" \
                 "${rounds[@]}" | tee -a "$results" | grep -v '^ROW' >&2 || true
         fi
         if wanted startup-label-xvfb; then
