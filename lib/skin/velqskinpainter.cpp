@@ -211,7 +211,7 @@ void drawShownText(QPainter *painter, const QString &shown, const VelQTextStyle 
 // opaque image (a test holds Qt to that); anywhere else the image is drawn
 // as it is.
 // Bench row "render" (2,029 controls, 728 nine-patches drawn): the ratio
-// to QUiLoader goes from about 1.06 without the copies to 0.97 with them.
+// to QUiLoader is about 1.11 without the copies and 1.03 with them.
 bool drawsCopiesExactly(const QPainter *painter)
 {
     if (painter->testRenderHint(QPainter::SmoothPixmapTransform)
@@ -257,14 +257,14 @@ QImage drawingCopy(const QPainter *painter, const QImage &image)
 }
 
 // Elided texts, per thread, by everything the result depends on: the text,
-// the font as the painter or widget holds it, the device's resolution, the
-// mode and the width. So a restyle, a new font, a resize and a new text
+// the font as the painter holds it, the device's resolution, the mode and
+// the width. So a restyle, a new font, a resize and a new text
 // all find their own entry, and an entry never needs to be taken back;
 // only a change of the installed fonts, which can change any text's
 // width, clears them (by a generation the GUI thread counts).
 // Bench row "render": without them the first render shapes the text of
 // every button and check box twice (the benchmark's 1,352 show 65 texts),
-// and the ratio to QUiLoader is about 1.13 instead of 0.97.
+// and the ratio to QUiLoader is about 1.13 instead of 1.03.
 struct ElideKey
 {
     QString text;
@@ -316,6 +316,29 @@ struct ElidedTexts
     std::unordered_map<ElideKey, QString, ElideKeyHash> texts;
     int generation = 0;
 };
+
+// QFontMetrics(font, device).elidedText(text, mode, width), kept.
+QString keptElidedText(const QFont &font, const QPaintDevice *device, const QString &text, Qt::TextElideMode mode,
+                       int width)
+{
+    // A painter that is not painting has no device.
+    if (!device)
+        return QFontMetrics(font).elidedText(text, mode, width);
+    followFontDatabase();
+    thread_local ElidedTexts cache;
+    const int generation = g_fontGeneration.load(std::memory_order_relaxed);
+    if (cache.generation != generation || cache.texts.size() >= kElidedTexts) {
+        cache.texts.clear();
+        cache.generation = generation;
+    }
+    ElideKey key{text, font, device->logicalDpiY(), int(mode), width};
+    const auto found = cache.texts.find(key);
+    if (found != cache.texts.end())
+        return found->second;
+    const QString shown = QFontMetrics(font, device).elidedText(text, mode, width);
+    cache.texts.emplace(std::move(key), shown);
+    return shown;
+}
 
 } // namespace
 
@@ -489,26 +512,6 @@ int elideWidth(int w)
     return bounded(qint64(w) - 2);
 }
 
-QString elidedText(const QFont &font, const QPaintDevice *device, const QString &text, Qt::TextElideMode mode,
-                   int width)
-{
-    followFontDatabase();
-    thread_local ElidedTexts cache;
-    const int generation = g_fontGeneration.load(std::memory_order_relaxed);
-    if (cache.generation != generation || cache.texts.size() >= kElidedTexts) {
-        cache.texts.clear();
-        cache.generation = generation;
-    }
-    ElideKey key{text, font, device ? device->logicalDpiY() : 0, int(mode), width};
-    const auto found = cache.texts.find(key);
-    if (found != cache.texts.end())
-        return found->second;
-    const QFontMetrics metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
-    const QString shown = metrics.elidedText(text, mode, width);
-    cache.texts.emplace(std::move(key), shown);
-    return shown;
-}
-
 void setUpTextPainter(QPainter *painter, const VelQTextStyle &t, const QFont &font)
 {
     painter->setBrush(QBrush(t.color));
@@ -539,7 +542,7 @@ void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle 
         // font engine with the drawing.
         const QString shown = t.elideMode == Qt::ElideNone
             ? text
-            : elidedText(painter->font(), painter->device(), text, Qt::ElideRight, elideWidth(w));
+            : keptElidedText(painter->font(), painter->device(), text, Qt::ElideRight, elideWidth(w));
         drawShownText(painter, shown, t, x, y, w, h);
         return;
     }

@@ -13,7 +13,6 @@
 
 class QFont;
 class QImage;
-class QPaintDevice;
 class QPainter;
 
 namespace VelQtLib {
@@ -71,13 +70,6 @@ VELQTLIB_EXPORT void drawElidedText(QPainter *painter, const QString &shown, con
                                     const QFont &font, int x, int y, int w, int h);
 // The pen, brush, font and hint drawElidedText sets before it draws.
 VELQTLIB_EXPORT void setUpTextPainter(QPainter *painter, const VelQTextStyle &style, const QFont &font);
-
-// QFontMetrics(font, device).elidedText(text, mode, width), or without a
-// device QFontMetrics(font)'s. Kept: the same texts are shown in the same
-// fonts and widths again and again (every button of a row, every repaint),
-// and eliding shapes the whole text.
-QString elidedText(const QFont &font, const QPaintDevice *device, const QString &text, Qt::TextElideMode mode,
-                   int width);
 
 // The pixel ratio of the device `painter` paints on (2 on a 2x screen);
 // 1 without a painter.

@@ -4,6 +4,7 @@
 #include "resources/velqjson.h"
 #include "skin/velqstyleslots.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -103,7 +104,7 @@ void VelQLabelImpl::elideToWidth()
     }
     const auto elide = (mode >= Qt::ElideLeft && mode <= Qt::ElideMiddle) ? Qt::TextElideMode(mode) : Qt::ElideRight;
     // In the font QLabel paints with, which then shares its font engine.
-    target->setText(VelQSkinPainter::elidedText(target->font(), target, fullText, elide, target->width()));
+    target->setText(target->fontMetrics().elidedText(fullText, elide, target->width()));
 }
 
 QLabel *VelQLabelImpl::label() const
