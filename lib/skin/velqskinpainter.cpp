@@ -539,7 +539,8 @@ void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle 
     if (horizontal) {
         setUpTextPainter(painter, t, font);
         // Measured in the font as the painter draws it, which shares its
-        // font engine with the drawing.
+        // font engine with the drawing: a font of its own made the client
+        // match 16 fonts before its first frame instead of 11.
         const QString shown = t.elideMode == Qt::ElideNone
             ? text
             : keptElidedText(painter->font(), painter->device(), text, Qt::ElideRight, elideWidth(w));
