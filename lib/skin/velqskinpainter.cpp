@@ -201,23 +201,26 @@ void drawShownText(QPainter *painter, const QString &shown, const VelQTextStyle 
 }
 
 // Images with alpha come out of Qt's PNG reader as ARGB32. Qt's raster
-// engine blends and scales ARGB32_Premultiplied images on fast paths, but
-// an ARGB32 image on a generic one that converts every pixel in every draw
-// (and, scaled, fills a transformed texture): a stretched nine-patch piece
-// costs about twice, a corner or an icon three times what it costs
-// premultiplied. So such an image is drawn from a premultiplied copy, made
-// once per image. Both give the same pixels while the raster engine puts
-// them on whole device pixels, without smoothing, into a premultiplied or
-// opaque image (a test holds Qt to that); anywhere else the image is drawn
-// as it is.
+// engine blends and scales ARGB32_Premultiplied images on fast paths (the
+// way it draws every QPixmap), but an ARGB32 image on a generic one that
+// converts every pixel in every draw and, stretched, fills a transformed
+// texture: a corner or an icon costs three times, a stretched piece twice
+// what it costs premultiplied. So such an image is drawn from a
+// premultiplied copy, made once per image, where the raster engine puts
+// pixels on whole device pixels without smoothing, into a premultiplied
+// or opaque image; anywhere else it is drawn as read. A piece drawn at its
+// own size gets the very pixels the image gives; a stretched one may take
+// the neighbouring source pixel where a device pixel's centre falls right
+// between two, since the two scalers round such ties apart (a test holds
+// Qt to both).
 // Bench row "render" (2,029 controls, 728 nine-patches drawn): the ratio
-// to QUiLoader is about 1.11 without the copies and 1.03 with them.
-bool drawsCopiesExactly(const QPainter *painter)
+// to QUiLoader is about 1.10 without the copies and 1.03 with them.
+bool drawsFromCopies(const QPainter *painter)
 {
     if (painter->testRenderHint(QPainter::SmoothPixmapTransform)
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    // Into a straight (not premultiplied) ARGB32 image the two differ.
+    // Into a straight (not premultiplied) ARGB32 image the two blend apart.
     const QImage::Format format = rasterFormat(painter);
     return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32)
         && isWholePixelTransform(painter->deviceTransform(), QTransform::TxScale);
@@ -235,9 +238,10 @@ struct DrawingCopies
     qint64 bytes = 0;
 };
 
+// What `painter` draws `image` from: its premultiplied copy, or the image.
 QImage drawingCopy(const QPainter *painter, const QImage &image)
 {
-    if (image.format() != QImage::Format_ARGB32 || !drawsCopiesExactly(painter))
+    if (image.format() != QImage::Format_ARGB32 || !drawsFromCopies(painter))
         return image;
     thread_local DrawingCopies copies;
     const auto found = copies.images.find(image.cacheKey());
@@ -478,7 +482,7 @@ void drawNinePatch(QPainter *painter, const QString &name, const VelQImageSlices
     if (s.repeatCenter)
         tileCentre(painter, *image, centreTarget, centreSource, QSizeF(centreSource.size()) / qreal(k));
     else
-        painter->drawImage(centreTarget, *image, centreSource);
+        piece(centreTarget, centreSource);
 }
 
 void drawIcon(QPainter *painter, const QString &name, const VelQIconPlacement &placement, const QRect &rect)

@@ -683,31 +683,44 @@ void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem_data()
     QTest::addColumn<QTransform>("transform");
     QTest::addColumn<bool>("smooth");
     QTest::addColumn<QRect>("target");
+    // Whether stretched pieces are drawn as Qt draws the premultiplied
+    // image (as it draws every QPixmap) rather than the image as read.
+    QTest::addColumn<bool>("premultiplied");
 
     const QRect apart(5, 4, 57, 43);
     // Narrower and lower than the slices: edges and corners overlap.
     const QRect overlapping(3, 6, 16, 11);
-    const QImage::Format premultiplied = QImage::Format_ARGB32_Premultiplied;
-    QTest::newRow("premultiplied") << premultiplied << QTransform() << false << apart;
-    QTest::newRow("premultiplied, overlapping") << premultiplied << QTransform() << false << overlapping;
-    QTest::newRow("opaque") << QImage::Format_RGB32 << QTransform() << false << apart;
-    QTest::newRow("moved") << premultiplied << QTransform::fromTranslate(3, -2) << false << apart;
-    QTest::newRow("twice the size") << premultiplied << QTransform::fromScale(2, 2) << false << apart;
+    // Edges and centre stretched a hundredfold, to a width at which the two
+    // scalers round a tie apart.
+    const QRect far(2, 3, 1222, 37);
+    const QImage::Format argb32pm = QImage::Format_ARGB32_Premultiplied;
+    const QTransform none;
+    QTest::newRow("premultiplied") << argb32pm << none << false << apart << true;
+    QTest::newRow("premultiplied, overlapping") << argb32pm << none << false << overlapping << true;
+    QTest::newRow("opaque") << QImage::Format_RGB32 << none << false << apart << true;
+    QTest::newRow("moved") << argb32pm << QTransform::fromTranslate(3, -2) << false << apart << true;
+    QTest::newRow("stretched far") << argb32pm << none << false << far << true;
+    QTest::newRow("twice the size") << argb32pm << QTransform::fromScale(2, 2) << false << apart << true;
+    QTest::newRow("twice, stretched far") << argb32pm << QTransform::fromScale(2, 2) << false << far << true;
     QTest::newRow("twice, overlapping") << QImage::Format_RGB32 << QTransform::fromScale(2, 2) << false
-                                        << overlapping;
-    QTest::newRow("half a pixel off") << premultiplied << QTransform::fromTranslate(0.5, 0.25) << false << apart;
-    QTest::newRow("not premultiplied") << QImage::Format_ARGB32 << QTransform() << false << apart;
-    QTest::newRow("smoothly scaled") << premultiplied << QTransform::fromScale(1.5, 1.5) << true << apart;
+                                        << overlapping << true;
+    QTest::newRow("half a pixel off") << argb32pm << QTransform::fromTranslate(0.5, 0.25) << false << far
+                                      << false;
+    QTest::newRow("not premultiplied") << QImage::Format_ARGB32 << none << false << apart << false;
+    QTest::newRow("smoothing") << argb32pm << none << true << apart << false;
+    QTest::newRow("smoothly scaled") << argb32pm << QTransform::fromScale(1.5, 1.5) << true << apart << false;
 }
 
 void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem()
 {
-    // A nine-patch and an icon with every degree of coverage come out as
-    // Qt draws the images it read: pixel for pixel, whatever the painter.
+    // A nine-patch and an icon with every degree of coverage, on painters
+    // of every kind: what is drawn at its own size has the pixels of the
+    // image as read, and stretched pieces are as Qt draws that image.
     QFETCH(QImage::Format, format);
     QFETCH(QTransform, transform);
     QFETCH(bool, smooth);
     QFETCH(QRect, target);
+    QFETCH(bool, premultiplied);
 
     VelQImageSlices slices;
     slices.left = slices.right = slices.top = slices.bottom = 10;
@@ -719,7 +732,8 @@ void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem()
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         draw(painter);
     };
-    QImage ours(140, 120, format);
+    const QRect covered = transform.mapRect(target.adjusted(-4, -4, 4, 4));
+    QImage ours(covered.right() + 1, covered.bottom() + 1, format);
     paint(ours, [&](QPainter &painter) {
         VelQSkinPainter::drawNinePatch(&painter, QStringLiteral("noise9.png"), slices, target.x(), target.y(),
                                        target.width(), target.height());
@@ -729,6 +743,7 @@ void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem()
     const QImage skin(QStringLiteral("noise9.png"));
     const QImage icon(QStringLiteral("noise16.png"));
     QCOMPARE(skin.format(), QImage::Format_ARGB32);
+    const QImage stretched = premultiplied ? skin.convertToFormat(QImage::Format_ARGB32_Premultiplied) : skin;
     QImage expected(ours.size(), format);
     paint(expected, [&](QPainter &painter) {
         const int x = target.x();
@@ -749,7 +764,7 @@ void tst_VelQSkinPainter::translucentImagesAsQtDrawsThem()
         };
         for (const auto &piece : pieces) {
             if (piece[0].isValid())
-                painter.drawImage(piece[0], skin, piece[1]);
+                painter.drawImage(piece[0], piece[0].size() == piece[1].size() ? skin : stretched, piece[1]);
         }
         painter.drawImage(QPoint(x + w - 16 + 3, y + h - 16 + 2), icon);
     });
