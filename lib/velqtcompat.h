@@ -50,6 +50,13 @@ inline int velqItemOptionWidth(const QStyleOptionViewItem &option)
 
 #endif
 
+// Whether QPainter::drawStaticText puts a line's pixels where drawText
+// puts them for the same text, font and box. Under Qt 5.15 it does (the
+// grid's kept texts are tested against drawText pixel for pixel); under
+// Qt 6.4 a vertically centred line lands apart, so there the grid draws
+// each text with drawText.
+constexpr bool velqStaticTextMatchesDrawText = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+
 } // namespace VelQtLib
 
 #endif // VELQTLIB_VELQTCOMPAT_H

@@ -533,6 +533,45 @@ void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle
     drawShownText(painter, shown, t, x, y, w, h);
 }
 
+QStaticText preparedText(const QString &shown, const VelQTextStyle &t, const QFont &font, int w)
+{
+    QStaticText text(shown);
+    text.setTextFormat(Qt::PlainText);
+    // The box's own alignment across, as drawText places lines in it; the
+    // vertical place is the painter's.
+    QTextOption option = textOption(t);
+    option.setAlignment(horizontalAlignment(t.hor));
+    text.setTextOption(option);
+    text.setTextWidth(boundedRect(t.x, 0, qint64(w) - t.x, 0).width());
+    text.prepare(QTransform(), font);
+    return text;
+}
+
+void drawPreparedText(QPainter *painter, const QStaticText &text, const VelQTextStyle &t, const QFont &font, int x,
+                      int y, int w, int h)
+{
+    if (!painter)
+        return;
+    setUpTextPainter(painter, t, font);
+    const QRectF box(boundedRect(qint64(x) + t.x, qint64(y) + t.y, qint64(w) - t.x, qint64(h) - t.y));
+    const QSizeF size = text.size();
+    qreal top = box.top();
+    const Qt::Alignment vertical = verticalAlignment(t.ver);
+    if (vertical & Qt::AlignBottom)
+        top += box.height() - size.height();
+    else if (vertical & Qt::AlignVCenter)
+        top += (box.height() - size.height()) / 2;
+    // drawText clips to its box; only a text that overflows it shows that.
+    const bool overflows = size.height() > box.height() || size.width() > box.width();
+    if (overflows) {
+        painter->save();
+        painter->setClipRect(box, Qt::IntersectClip);
+    }
+    painter->drawStaticText(QPointF(box.left(), top), text);
+    if (overflows)
+        painter->restore();
+}
+
 void drawStyledText(QPainter *painter, const QString &text, const VelQTextStyle &t, int x, int y, int w, int h,
                     bool horizontal)
 {

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <Qt>
 
@@ -68,6 +69,14 @@ VELQTLIB_EXPORT QSize textExtent(const VelQTextStyle &style, const QString &text
 VELQTLIB_EXPORT int elideWidth(int w);
 VELQTLIB_EXPORT void drawElidedText(QPainter *painter, const QString &shown, const VelQTextStyle &style,
                                     const QFont &font, int x, int y, int w, int h);
+// The same text laid out once (QStaticText), for painters that draw the
+// same texts in every paint: drawPreparedText(preparedText(shown, ...))
+// gives the pixels drawElidedText(shown, ...) gives in a box of that width.
+// The layout follows `font` and the style's "hor"; a new font, width or
+// style needs a new one. Bench row "grid-paint".
+VELQTLIB_EXPORT QStaticText preparedText(const QString &shown, const VelQTextStyle &style, const QFont &font, int w);
+VELQTLIB_EXPORT void drawPreparedText(QPainter *painter, const QStaticText &text, const VelQTextStyle &style,
+                                      const QFont &font, int x, int y, int w, int h);
 // The pen, brush, font and hint drawElidedText sets before it draws.
 VELQTLIB_EXPORT void setUpTextPainter(QPainter *painter, const VelQTextStyle &style, const QFont &font);
 

@@ -101,7 +101,7 @@ const QFont &VelQTableViewImpl::cellFont(int slot, const VelQTextStyle &style)
 
 void VelQTableViewImpl::forgetCellTexts()
 {
-    m_elidedTexts.clear();
+    m_keptTexts.clear();
 }
 
 void VelQTableViewImpl::drawCellText(QPainter *painter, const QString &text, int state, const QRect &rect)
@@ -114,6 +114,18 @@ void VelQTableViewImpl::drawHeaderText(QPainter *painter, const QString &text, c
     drawKeptText(painter, text, HeaderSlot, headerFonts[0], rect);
 }
 
+namespace {
+
+// The text as a cell of width `w` shows it.
+QString shownText(const QString &text, const VelQTextStyle &style, const QFont &font, int w)
+{
+    return style.elideMode == Qt::ElideNone
+        ? text
+        : QFontMetrics(font).elidedText(text, Qt::ElideRight, VelQSkinPainter::elideWidth(w));
+}
+
+} // namespace
+
 void VelQTableViewImpl::drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style,
                                      const QRect &rect)
 {
@@ -122,20 +134,43 @@ void VelQTableViewImpl::drawKeptText(QPainter *painter, const QString &text, int
         return;
     }
     const QFont &font = cellFont(slot, style);
-    // Eliding shapes the text; a grid shows the same texts in every paint.
-    QString shown = text;
-    if (style.elideMode != Qt::ElideNone) {
-        const int width = elideWidth(rect.width());
-        const ElideKey key{text, width, slot};
-        auto found = m_elidedTexts.find(key);
-        if (found == m_elidedTexts.end()) {
-            if (m_elidedTexts.size() >= MaxElidedTexts)
-                m_elidedTexts.clear();
-            found = m_elidedTexts.emplace(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width)).first;
-        }
-        shown = found->second;
+    // Eliding and laying out shape the text; a grid shows the same texts in
+    // every paint, so it keeps them elided and, from their second paint,
+    // laid out. A text of more lines than one (or with tabs) is drawn as
+    // drawText lays it out, each time, and so is every text where the two
+    // do not give the same pixels (velqtcompat.h). Bench row
+    // "grid-paint": 0.34 of the anchor drawing every text anew, 0.20 kept;
+    // "grid-scroll", whose pages show most texts once, 0.45 and 0.50.
+    const ElideKey key{text, rect.width(), slot};
+    auto found = m_keptTexts.find(key);
+    if (found != m_keptTexts.end()
+        && (found->second.hor != style.hor || found->second.x != style.x
+            || found->second.elideMode != int(style.elideMode))) {
+        m_keptTexts.erase(found);
+        found = m_keptTexts.end();
     }
-    drawElidedText(painter, shown, style, font, rect.left(), rect.top(), rect.width(), rect.height());
+    if (found == m_keptTexts.end()) {
+        if (m_keptTexts.size() >= MaxElidedTexts)
+            m_keptTexts.clear();
+        KeptText kept{shownText(text, style, font, rect.width()), QStaticText(), false, style.hor, style.x,
+                      int(style.elideMode)};
+        found = m_keptTexts.emplace(key, std::move(kept)).first;
+        drawElidedText(painter, found->second.shown, style, font, rect.left(), rect.top(), rect.width(),
+                       rect.height());
+        return;
+    }
+    KeptText &kept = found->second;
+    if (!velqStaticTextMatchesDrawText || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+        || text.contains(QLatin1Char('\t'))) {
+        drawElidedText(painter, kept.shown, style, font, rect.left(), rect.top(), rect.width(), rect.height());
+        return;
+    }
+    if (!kept.laidOut) {
+        kept.text = VelQSkinPainter::preparedText(kept.shown, style, font, rect.width());
+        kept.laidOut = true;
+    }
+    VelQSkinPainter::drawPreparedText(painter, kept.text, style, font, rect.left(), rect.top(), rect.width(),
+                                      rect.height());
 }
 
 VelQTableView *VelQTableViewImpl::grid() const

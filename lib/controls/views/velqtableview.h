@@ -14,6 +14,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSize>
+#include <QStaticText>
 #include <QTableView>
 #include <QVector>
 
@@ -141,8 +142,21 @@ private:
     void drawKeptText(QPainter *painter, const QString &text, int slot, const VelQTextStyle &style, const QRect &rect);
     void forgetCellTexts();
     CellFont m_cellFonts[5];
-    // Texts as shown, elided to a width in the font of a slot.
-    std::unordered_map<ElideKey, QString, ElideKeyHash> m_elidedTexts;
+    // Texts as shown (elided to a width in the font of a slot) and laid out:
+    // a grid draws the same texts in every paint.
+    struct KeptText
+    {
+        QString shown;
+        // Laid out once the text is drawn a second time: a page scrolled
+        // into view shows texts once, a repaint shows them again.
+        QStaticText text;
+        bool laidOut;
+        // What of the style the layout followed; code may change it.
+        int hor;
+        int x;
+        int elideMode;
+    };
+    std::unordered_map<ElideKey, KeptText, ElideKeyHash> m_keptTexts;
 };
 
 // Paints cells by state, icons and check glyphs; toggles the check role on a
