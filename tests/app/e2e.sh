@@ -346,8 +346,8 @@ click_in_window "$window" "$(caption_button_centre_x "$WINDOW_W" "$BTN_CLOSE_RIG
 app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 # Waits for the client to end and checks it ended with exit code 0.
 expect_exit_zero() {
-    local what=$1 status=0
-    if xsession_wait 100 app_gone; then
+    local what=$1 tenths=${2:-100} status=0
+    if xsession_wait "$tenths" app_gone; then
         wait "$app_pid" || status=$?
         app_pid=
         check "$what with exit code 0 (got $status)" eval '((status == 0))'
@@ -485,10 +485,12 @@ else
     peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo none)
     check "the client survives painting it (peak ${peak_kb} kB)" eval '! app_gone'
     check "and holds under 600 MB" eval '[[ "$peak_kb" =~ ^[0-9]+$ ]] && ((peak_kb < 600 * 1024))'
-    # Its close button lies off the screen: the window manager closes it.
-    xdotool key alt+F4 || true
+    # Its close button lies off the screen: the window manager closes it,
+    # once the window is active again. Tearing down a backing store of
+    # 8192 x 8192 takes its time on a busy machine of two cores.
+    xdotool windowactivate --sync "$window" key alt+F4 >/dev/null 2>&1 || xdotool key alt+F4 || true
 fi
-expect_exit_zero "it closes"
+expect_exit_zero "it closes" 300
 
 if ((failures > 0)); then
     kept=${E2E_SHOTS:-$PWD/e2e-shots}
